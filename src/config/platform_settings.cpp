@@ -1,0 +1,59 @@
+#include "config/platform_settings.h"
+
+#include "base/numbers.h"
+#include "config/profile_ini.h"
+
+namespace ortavel {
+namespace {
+
+constexpr std::string_view kSection = "piattaforma";
+
+int ReadPort(const ProfileIni& ini, std::string_view key, int defaultValue)
+{
+    const auto value = TryStrToInt(ini.ReadString(kSection, key, ""));
+    return value && *value > 0 && *value <= 65535 ? *value : defaultValue;
+}
+
+// An empty value counts as missing: an empty device path or folder is never meant.
+std::string ReadText(const ProfileIni& ini, std::string_view key, const std::string& defaultValue)
+{
+    std::string value = ini.ReadString(kSection, key, "");
+    return value.empty() ? defaultValue : value;
+}
+
+}  // namespace
+
+PlatformSettings::PlatformSettings()
+{
+    for (std::size_t index = 0; index < ComPaths.size(); ++index) {
+        ComPaths[index] = "/dev/ttyS" + std::to_string(index);
+    }
+}
+
+std::string PlatformSettings::ComPath(int portNumber) const
+{
+    if (portNumber < 1 || portNumber > static_cast<int>(ComPaths.size())) {
+        return {};
+    }
+    return ComPaths[static_cast<std::size_t>(portNumber - 1)];
+}
+
+PlatformSettings LoadPlatformSettings(const ProfileIni& ini)
+{
+    PlatformSettings settings;
+    for (std::size_t index = 0; index < settings.ComPaths.size(); ++index) {
+        const std::string key = "com" + std::to_string(index + 1);
+        settings.ComPaths[index] = ReadText(ini, key, settings.ComPaths[index]);
+    }
+    settings.RemotePort = ReadPort(ini, "porta_remoto", settings.RemotePort);
+    settings.RemoteBindAddress = ini.ReadString(kSection, "indirizzo_remoto", "");
+    settings.WakeUpAddress = ReadText(ini, "indirizzo_risveglio", settings.WakeUpAddress);
+    settings.ColourPort = ReadPort(ini, "porta_colore", settings.ColourPort);
+    settings.ColourTelnetPort = ReadPort(ini, "porta_telnet_colore", settings.ColourTelnetPort);
+    settings.FloppyFolder = ReadText(ini, "cartella_floppy", settings.FloppyFolder);
+    settings.TraceFolder = ReadText(ini, "cartella_traccia", settings.TraceFolder);
+    settings.PdfOutput = ini.ReadString(kSection, "stampa_pdf", "");
+    return settings;
+}
+
+}  // namespace ortavel

@@ -1,0 +1,31 @@
+// How this installation meets Linux: device paths of the serial ports, network ports and
+// addresses, the folders that stand for the floppy and the traceability folder, and the PDF
+// output. Read from the "[piattaforma]" section of "ov7.ini"; the program never writes it.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace ortavel {
+
+class ProfileIni;
+
+struct PlatformSettings {
+    std::array<std::string, 32> ComPaths;  // COM1..COM32
+    int RemotePort = 23;
+    std::string RemoteBindAddress;  // empty: every interface
+    std::string WakeUpAddress = "255.255.255.255";
+    int ColourPort = 2907;
+    int ColourTelnetPort = 23;
+    std::string FloppyFolder = "/media/floppy";
+    std::string TraceFolder = "/var/lib/ortavel/traccia";
+    std::string PdfOutput;  // empty: printouts go through the print dialog
+
+    PlatformSettings();
+    // The device path of COM n (1..32); empty outside that range.
+    std::string ComPath(int portNumber) const;
+};
+
+PlatformSettings LoadPlatformSettings(const ProfileIni& ini);
+
+}  // namespace ortavel

@@ -1,0 +1,184 @@
+#include "supervision/headless_console.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+
+namespace ortavel {
+namespace {
+
+std::string_view KindWord(MessageKind kind)
+{
+    switch (kind) {
+        case MessageKind::Error: return "ERROR";
+        case MessageKind::Warning: return "WARNING";
+        case MessageKind::Information:
+        case MessageKind::Confirmation: break;
+    }
+    return "INFO";
+}
+
+std::string_view WithoutLineEnd(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+}  // namespace
+
+HeadlessConsole::HeadlessConsole(std::ostream& output, std::ostream& diagnostics)
+    : output_(output), diagnostics_(diagnostics)
+{
+}
+
+void HeadlessConsole::FeedLine(std::string_view line)
+{
+    input_.emplace_back(Trim(WithoutLineEnd(line)));
+}
+
+void HeadlessConsole::FeedEnd() { inputEnded_ = true; }
+
+std::optional<ConsoleCommand> HeadlessConsole::NextCommand()
+{
+    while (!input_.empty()) {
+        const std::string line = std::move(input_.front());
+        input_.pop_front();
+        if (line.empty() || QueueIfAnswer(line)) {
+            continue;
+        }
+        if (auto command = ParseCommand(line)) {
+            return command;
+        }
+    }
+    if (inputEnded_ && !closeSent_) {
+        closeSent_ = true;
+        return ConsoleCommand{ConsoleCommand::Kind::Close};
+    }
+    return std::nullopt;
+}
+
+bool HeadlessConsole::QueueIfAnswer(const std::string& line)
+{
+    if (line == "yes" || line == "no") {
+        questionAnswers_.push_back(line == "yes");
+        return true;
+    }
+    if (line == "none") {
+        listAnswers_.emplace_back(std::nullopt);
+        return true;
+    }
+    if (line.starts_with("row ")) {
+        const auto row = TryStrToInt(line.substr(4));
+        if (row && *row >= 1) {
+            listAnswers_.emplace_back(*row);
+        } else {
+            diagnostics_ << "riga non valida: " << line << std::endl;
+        }
+        return true;
+    }
+    return false;
+}
+
+std::optional<ConsoleCommand> HeadlessConsole::ParseCommand(const std::string& line)
+{
+    if (line == "exit") {
+        return ConsoleCommand{ConsoleCommand::Kind::Exit};
+    }
+    if (line == "close") {
+        return ConsoleCommand{ConsoleCommand::Kind::Close};
+    }
+    if (line.starts_with("menu ")) {
+        const std::string path = Utf8ToCp1252(Trim(line.substr(5)));
+        if (const auto item = FindMenuItem(path)) {
+            return ConsoleCommand{ConsoleCommand::Kind::Menu, *item};
+        }
+        diagnostics_ << "voce di menu inesistente: " << line.substr(5) << std::endl;
+        return std::nullopt;
+    }
+    diagnostics_ << "comando sconosciuto: " << line << std::endl;
+    return std::nullopt;
+}
+
+void HeadlessConsole::QueueLeadingAnswers()
+{
+    if (hooks_.PullInput) {
+        hooks_.PullInput();
+    }
+    // Only the answers that come before the next command belong to this operation; the rest
+    // wait for the commands they follow.
+    while (!input_.empty() && (input_.front().empty() || QueueIfAnswer(input_.front()))) {
+        input_.pop_front();
+    }
+}
+
+std::optional<int> HeadlessConsole::TakeListAnswer()
+{
+    QueueLeadingAnswers();
+    if (listAnswers_.empty()) {
+        return std::nullopt;
+    }
+    const auto answer = listAnswers_.front();
+    listAnswers_.pop_front();
+    return answer;
+}
+
+void HeadlessConsole::Beep() { PrintLine("BEEP"); }
+
+void HeadlessConsole::ShowMessage(MessageKind kind, std::string_view text)
+{
+    PrintLine(std::string(KindWord(kind)) + " " + Cp1252ToUtf8(text));
+}
+
+bool HeadlessConsole::Ask(MessageKind, std::string_view text)
+{
+    QueueLeadingAnswers();
+    bool answer = false;
+    if (!questionAnswers_.empty()) {
+        answer = questionAnswers_.front();
+        questionAnswers_.pop_front();
+    }
+    PrintLine("ASK " + Cp1252ToUtf8(text) + (answer ? " -> SI" : " -> NO"));
+    return answer;
+}
+
+void HeadlessConsole::SetPanel(int index, std::string_view text, PanelAlignment)
+{
+    if (index < 0 || index >= kStatusPanelCount) {
+        return;
+    }
+    auto& shown = panels_[static_cast<std::size_t>(index)];
+    if (shown && *shown == text) {
+        return;
+    }
+    shown = std::string(text);
+    PrintLine("PANEL " + std::to_string(index) + " " + Cp1252ToUtf8(text));
+}
+
+void HeadlessConsole::StartTimer1()
+{
+    if (hooks_.StartTimer1) {
+        hooks_.StartTimer1();
+    }
+}
+
+void HeadlessConsole::CloseMainWindow()
+{
+    if (hooks_.CloseMainWindow) {
+        hooks_.CloseMainWindow();
+    }
+}
+
+void HeadlessConsole::Terminate()
+{
+    if (hooks_.Terminate) {
+        hooks_.Terminate();
+    }
+}
+
+void HeadlessConsole::PrintLine(std::string_view utf8)
+{
+    output_ << utf8 << std::endl;
+}
+
+}  // namespace ortavel

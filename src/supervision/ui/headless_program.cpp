@@ -1,0 +1,113 @@
+#include "supervision/ui/headless_program.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <iostream>
+
+#include "supervision/headless_console.h"
+#include "supervision/ui/console_input.h"
+#include "supervision/ui/loop_driver.h"
+#include "supervision/workstation.h"
+
+namespace ortavel {
+namespace {
+
+// Runs the console's commands one after the other, once start-up is over and until the
+// "window" is closed.
+class CommandRunner {
+public:
+    CommandRunner(HeadlessConsole& console, Workstation& workstation)
+        : console_(console), workstation_(workstation)
+    {
+    }
+
+    void Start()
+    {
+        started_ = true;
+        RunPending();
+    }
+
+    void RunPending()
+    {
+        if (!started_ || running_) {
+            return;
+        }
+        running_ = true;
+        while (!closed_) {
+            const auto command = console_.NextCommand();
+            if (!command) {
+                break;
+            }
+            Run(*command);
+        }
+        running_ = false;
+    }
+
+    void CloseWindow()
+    {
+        if (closed_) {
+            return;
+        }
+        closed_ = true;
+        RunGuarded(console_, [this] { workstation_.FormClose(); });
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+
+private:
+    void Run(const ConsoleCommand& command)
+    {
+        switch (command.What) {
+            case ConsoleCommand::Kind::Menu:
+                if (!workstation_.MainWindow().Menu.Reachable(command.Item)) {
+                    std::cerr << "voce di menu disabilitata: " << MenuPath(command.Item)
+                              << std::endl;
+                    return;
+                }
+                RunGuarded(console_, [&] { workstation_.RunMenu(command.Item); });
+                return;
+            case ConsoleCommand::Kind::Exit:
+                RunGuarded(console_, [this] { workstation_.FineClick(); });
+                return;
+            case ConsoleCommand::Kind::Close:
+                CloseWindow();
+                return;
+        }
+    }
+
+    HeadlessConsole& console_;
+    Workstation& workstation_;
+    bool started_ = false;
+    bool running_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+int RunHeadlessProgram(const WorkstationSetup& setup)
+{
+    HeadlessConsole console(std::cout, std::cerr);
+    Workstation workstation(console, setup);
+    LoopDriver driver(workstation, console);
+    CommandRunner runner(console, workstation);
+    ConsoleInput input(console, [&runner] { runner.RunPending(); });
+
+    console.SetHooks({
+        .StartTimer1 = [&driver] { driver.StartTimer1(); },
+        .CloseMainWindow = [&runner] { runner.CloseWindow(); },
+        .Terminate =
+            [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
+        .PullInput = [&input] { input.PullWaitingInput(); },
+    });
+
+    QTimer::singleShot(0, [&] {
+        RunGuarded(console, [&] { workstation.FormShow(); });
+        if (workstation.QuitRequested()) {
+            console.Terminate();
+            return;
+        }
+        runner.Start();
+    });
+    return QCoreApplication::exec();
+}
+
+}  // namespace ortavel

@@ -1,0 +1,56 @@
+// TMain, the main window: the menu bar built from the menu table, the five status panels and
+// the two production frames with the customer's logo. It draws the Workstation's main window
+// model and forwards the operator's menu choices and the closing of the window.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+
+#include "supervision/main_menu.h"
+#include "supervision/main_window_model.h"
+#include "supervision/ui_port.h"
+
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+
+namespace ortavel {
+
+class Workstation;
+
+class TMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TMain(Workstation& workstation, Ui& ui, QWidget* parent = nullptr);
+
+    // Redraws caption, menus, frame and logo from the model; what did not change is left
+    // alone, so a redraw with nothing new costs no repaint.
+    void Refresh();
+    void SetPanel(int index, const QString& text, PanelAlignment alignment);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenuBar();
+    QAction* AddMenuItem(const MenuItemSpec& spec);
+    void BuildStatusBar();
+    void BuildFrames();
+    void ShowLogo(const Logo& logo);
+
+    Workstation& workstation_;
+    Ui& ui_;
+    std::array<QAction*, kMenuItemCount> menuActions_{};
+    std::array<QMenu*, kMenuItemCount> menus_{};
+    std::array<QLabel*, kStatusPanelCount> panels_{};
+    QStackedWidget* frames_ = nullptr;
+    std::array<QLabel*, 2> logos_{};
+    Logo shownLogo_;
+    bool logoShown_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,35 @@
+// The core's port to the operator in the windowed program: message boxes, the beep, the main
+// window's status panels and redraws, Timer1 and the two ways of ending the program.
+#pragma once
+
+#include <QPointer>
+#include <string_view>
+
+#include "supervision/ui/loop_driver.h"
+#include "supervision/ui/main_window.h"
+#include "supervision/ui_port.h"
+
+namespace ortavel {
+
+// Made before the Workstation, which needs it; the window and the loop driver, which need the
+// Workstation, are attached afterwards. Until then the calls that concern them do nothing.
+class QtUi : public Ui {
+public:
+    void AttachMainWindow(TMain* window) { window_ = window; }
+    void AttachLoopDriver(LoopDriver* driver) { driver_ = driver; }
+
+    void Beep() override;
+    void ShowMessage(MessageKind kind, std::string_view text) override;
+    bool Ask(MessageKind kind, std::string_view text) override;
+    void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
+    void MainWindowChanged() override;
+    void StartTimer1() override;
+    void CloseMainWindow() override;
+    void Terminate() override;
+
+private:
+    QPointer<TMain> window_;
+    QPointer<LoopDriver> driver_;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,40 @@
+#include "supervision/ui/windowed_program.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "supervision/ui/loop_driver.h"
+#include "supervision/ui/main_window.h"
+#include "supervision/ui/qt_ui.h"
+
+namespace ortavel {
+
+namespace {
+
+// The start-up sequence runs once the window is on screen, so its questions and messages have
+// a window to stand over.
+void StartUp(Workstation& workstation, QtUi& ui)
+{
+    RunGuarded(ui, [&workstation] { workstation.FormShow(); });
+    if (workstation.QuitRequested()) {
+        ui.Terminate();
+    }
+}
+
+}  // namespace
+
+int RunWindowedProgram(const WorkstationSetup& setup)
+{
+    QtUi ui;
+    Workstation workstation(ui, setup);
+    TMain window(workstation, ui);
+    LoopDriver driver(workstation, ui);
+    ui.AttachMainWindow(&window);
+    ui.AttachLoopDriver(&driver);
+
+    window.showMaximized();
+    QTimer::singleShot(0, &window, [&workstation, &ui] { StartUp(workstation, ui); });
+    return QApplication::exec();
+}
+
+}  // namespace ortavel

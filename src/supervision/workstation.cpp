@@ -1,0 +1,225 @@
+#include "supervision/workstation.h"
+
+#include <utility>
+
+#include "archive/legacy_config.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "config/profile_ini.h"
+
+namespace ortavel {
+
+using namespace literals;
+
+namespace {
+
+constexpr std::string_view kSettingsFile = "ov7.ini";
+constexpr std::string_view kPreviousProgramFile = "ov7.tmp";
+constexpr std::string_view kPreviousProgramSection = "precedente";
+constexpr std::string_view kPreviousProgramKey = "prog lavorazione";
+constexpr std::string_view kNoPreviousProgram = "9999";
+constexpr std::string_view kLegacySettingsFile = "q83.cfg";
+constexpr int kUnitStatePanel = 3;
+
+}  // namespace
+
+Workstation::Workstation(Ui& ui, WorkstationSetup setup)
+    : ui_(ui),
+      setup_(std::move(setup)),
+      log_(setup_.WorkingFolder / "lm3.log", setup_.Clock)
+{
+    ApplyMenuGating();
+}
+
+std::filesystem::path Workstation::FileInWorkingFolder(std::string_view name) const
+{
+    return setup_.WorkingFolder / name;
+}
+
+void Workstation::FormShow()
+{
+    if (!instanceLock_.TryAcquire(setup_.LockFile)) {
+        // Another workstation drives this machine: finish start-up without asking anything,
+        // then end.
+        quitRequested_ = true;
+    }
+    mainWindow_.Caption = "OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp;
+    state_.FirmwareVersion = "-----";
+    log_.WriteLog("start LM3\r\n");
+    LoadSettings();
+    OfferLegacyImport();
+    BuildMagnetStrings(config_);
+    BuildControlUnitConfig(config_);
+
+    state_.BoardIdentified = false;
+    state_.UnitOn = false;
+    state_.SendResetCode = false;
+    state_.NoteOpen = false;
+    state_.ResumedNote = 0;
+    state_.StateDigit = 0;
+    state_.WorkProgram = kNoProgram;
+    state_.AccountingProgram = kNoProgram;
+    state_.TestScreen = 0;
+    state_.PollCounter = 1;
+
+    LoadLogo();
+    mainWindow_.ClassTabsVisible = config_.ColourEnabled;
+    SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    state_.StartMinutes = MinutesSinceEpoch(setup_.Clock());
+    ReadPreviousWorkProgram();
+    mainWindow_.VisibleFrame = 1;
+    ApplyMenuGating();
+    ui_.MainWindowChanged();
+    ui_.StartTimer1();
+}
+
+void Workstation::LoadSettings()
+{
+    const ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+    platform_ = LoadPlatformSettings(ini);
+    try {
+        LoadMachineConfig(config_, ini);
+    } catch (const std::exception& error) {
+        // The keys before the faulty one are loaded, the rest keep their defaults; start-up
+        // goes on so that the operator can mend the value from the installation view.
+        Inform(MessageKind::Error, error.what());
+    }
+}
+
+void Workstation::OfferLegacyImport()
+{
+    const auto legacyFile = FileInWorkingFolder(kLegacySettingsFile);
+    std::error_code error;
+    if (!std::filesystem::exists(legacyFile, error)) {
+        return;
+    }
+    if (!Ask(MessageKind::Information, "Importazione configurazione versione precedente? ")) {
+        return;
+    }
+    try {
+        ImportLegacyConfigFile(config_, legacyFile);
+        ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+        SaveMachineConfig(config_, ini);
+    } catch (const std::exception& failure) {
+        // "q83.cfg" is kept, so the import is offered again at the next start.
+        Inform(MessageKind::Error, failure.what());
+        return;
+    }
+    if (Ask(MessageKind::Information, "Cancello configurazione precedente? ")) {
+        std::filesystem::remove(legacyFile, error);
+    }
+}
+
+void Workstation::LoadLogo()
+{
+    const auto jpeg = FileInWorkingFolder("customer.jpg");
+    const auto bitmap = FileInWorkingFolder("customer.bmp");
+    std::error_code error;
+    if (std::filesystem::exists(jpeg, error)) {
+        mainWindow_.CustomerLogo.Jpeg = DecodeJpegFile(jpeg);
+        if (!mainWindow_.CustomerLogo.Jpeg) {
+            Inform(MessageKind::Error, "Immagine customer.jpg non leggibile");
+        }
+    } else if (std::filesystem::exists(bitmap, error)) {
+        mainWindow_.CustomerLogo.Bitmap = bitmap;
+    }
+}
+
+void Workstation::ReadPreviousWorkProgram()
+{
+    const ProfileIni marker(FileInWorkingFolder(kPreviousProgramFile));
+    const std::string value =
+        marker.ReadString(kPreviousProgramSection, kPreviousProgramKey, kNoPreviousProgram);
+    if (value != kNoPreviousProgram) {
+        state_.PreviousWorkProgram = TryStrToInt(value).value_or(0);
+    }
+}
+
+void Workstation::WritePreviousWorkProgram()
+{
+    ProfileIni marker(FileInWorkingFolder(kPreviousProgramFile));
+    const std::string value = state_.WorkProgram > 98 ? std::string(kNoPreviousProgram)
+                                                      : std::to_string(state_.WorkProgram);
+    marker.WriteString(kPreviousProgramSection, kPreviousProgramKey, value);
+}
+
+void Workstation::FineClick()
+{
+    if (state_.AccountingProgram > 0 || state_.WorkProgram > 0) {
+        WritePreviousWorkProgram();
+    }
+    ui_.CloseMainWindow();
+}
+
+void Workstation::FormClose()
+{
+    SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    log_.WriteLog("Stop Lm3\r\n");
+}
+
+void Workstation::Timer1Timer() {}
+
+void Workstation::IdlePass() {}
+
+void Workstation::RunMenu(MenuItem item)
+{
+    if (!mainWindow_.Menu.Reachable(item)) {
+        return;
+    }
+    switch (item) {
+        case MenuItem::FineFine:
+            FineClick();
+            break;
+        default:
+            break;
+    }
+}
+
+bool Workstation::HasHandler(MenuItem item)
+{
+    return item == MenuItem::FineFine;
+}
+
+void Workstation::ApplyMenuGating()
+{
+    MenuModel& menu = mainWindow_.Menu;
+    for (const MenuItemSpec& spec : MainMenuItems()) {
+        if (!HasChildren(spec.Item)) {
+            menu.SetEnabled(spec.Item, HasHandler(spec.Item));
+        }
+    }
+    menu.SetEnabled(MenuItem::Lavorazione, state_.UnitOn);
+    menu.SetEnabled(MenuItem::AssistenzaPeso, state_.UnitOn);
+    menu.SetEnabled(MenuItem::AssistenzaColore, config_.ColourEnabled);
+}
+
+void Workstation::SetPanel(int index, std::string_view text, PanelAlignment alignment)
+{
+    ui_.SetPanel(index, text, alignment);
+}
+
+void Workstation::Inform(MessageKind kind, std::string_view text)
+{
+    if (!quitRequested_) {
+        ui_.ShowMessage(kind, text);
+    }
+}
+
+bool Workstation::Ask(MessageKind kind, std::string_view text)
+{
+    // A workstation that is about to end closes its questions unanswered.
+    return !quitRequested_ && ui_.Ask(kind, text);
+}
+
+void RunGuarded(Ui& ui, const std::function<void()>& entryPoint)
+{
+    try {
+        entryPoint();
+    } catch (const std::exception& error) {
+        ui.ShowMessage(MessageKind::Error, error.what());
+    } catch (...) {
+        ui.ShowMessage(MessageKind::Error, "Errore imprevisto");
+    }
+}
+
+}  // namespace ortavel

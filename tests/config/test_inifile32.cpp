@@ -1,0 +1,274 @@
+#include "config/inifile32.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace ortavel {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class IniFile32Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("ortavel_inifile32_" + std::to_string(::getpid()) +
+                                               "_" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path File() const { return folder_ / "programmi.lm3"; }
+
+    static void Put(const fs::path& path, std::string_view bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Get(const fs::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(IniFile32Test, EveryLineEndEndsALine)
+{
+    Put(File(), "[a]\rx=1\ny=2\r\n\r\n;z=3");
+    const TIniFile32 ini(File());
+    EXPECT_EQ(ini.Lines(), (Lines{"[a]", "x=1", "y=2", "", ";z=3"}));
+}
+
+TEST_F(IniFile32Test, MissingFileHasNoLinesAndIsNotCreated)
+{
+    const TIniFile32 ini(File());
+    EXPECT_TRUE(ini.Lines().empty());
+    EXPECT_EQ(ini.ReadValue("a", "x", "d"), "d");
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(IniFile32Test, ReadValueMatchesKeysExactlyAndSectionsWithoutRegardToCase)
+{
+    Put(File(),
+        "[Lotto]\r\n"
+        "vuoto=\r\n"
+        " nome =  Mele  \r\n"
+        ";nota=x\r\n"
+        "doppio=1\r\n"
+        "doppio=2\r\n"
+        "[Spazio] \r\n"
+        "dentro=t\r\n"
+        " [Davanti]\r\n"
+        "d=1\r\n");
+    const TIniFile32 ini(File());
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"Lotto", "vuoto", "default"},    // present but empty
+        {"lotto", "nome", "Mele"},        // section in lower case, name and value trimmed
+        {"Lotto", "Nome", "default"},     // key case differs
+        {"Lotto", ";nota", "x"},          // no comments
+        {"Lotto", "doppio", "1"},         // the first line wins
+        {"Spazio", "dentro", "default"},  // header with a trailing blank is not found...
+        {"Lotto", "dentro", "default"},   // ...but still ends the body before it
+        {"Davanti", "d", "default"},      // header with a leading blank
+        {"Manca", "nome", "default"},     // missing section
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ReadValue(c.section, c.key, "default"), c.expected);
+    }
+}
+
+TEST_F(IniFile32Test, ReadIntegerValueTakesDecimalOrZeroXHexadecimalAndNeverThrows)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"42", 42},          {"  -12  ", -12},
+        {"+7", 7},           {"-2147483648", INT_MIN},
+        {"0x1F", 31},        {"0X1f", 31},
+        {"0xFFFFFFFF", -1},  {"0x", -5},  // too short for hexadecimal, and not decimal
+        {"12a", -5},         {"", -5},
+        {"4 2", -5},         {"$1F", -5},  // the decimal reading takes no other hexadecimal form
+        {"-0x1F", -5},       {"0x 1F", -5},
+        {"0xG", -5},         {"2147483648", -5},
+        {"0x100000000", -5},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE("'" + text + "'");
+        Put(File(), "[n]\r\nv=" + text + "\r\n");
+        const TIniFile32 ini(File());
+        EXPECT_EQ(ini.ReadIntegerValue("n", "v", -5), expected);
+    }
+}
+
+TEST_F(IniFile32Test, ReadSectionKeysListsNonEmptyNamesInFileOrder)
+{
+    Put(File(), "[a]\r\nz=1\r\n\r\nsenza\r\n b =2\r\n=3\r\n;c=4\r\n[b]\r\nw=5\r\n");
+    const TIniFile32 ini(File());
+    Lines keys = {"stale"};
+    ini.ReadSectionKeys("A", keys);
+    EXPECT_EQ(keys, (Lines{"z", "b", ";c"}));
+    ini.ReadSectionKeys("manca", keys);
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(IniFile32Test, WriteValueRewritesWholeFile)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"new section in a missing file", std::nullopt, "S", "k", "v", "\r\n[S]\r\nk=v\r\n"},
+        {"new section after an empty line", "[a]\r\nx=1\r\n", "b", "y", "2",
+         "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"},
+        {"empty key writes the header only", "[a]\r\n", "b", "", "2", "[a]\r\n\r\n[b]\r\n"},
+        {"new key directly before the next header, after empty lines",
+         "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", "a", "z", "3",
+         "[a]\r\nx=1\r\n\r\nz=3\r\n[b]\r\ny=2\r\n"},
+        {"replaced in place, written as given, line ends made CR LF", "[Lotto]\nnome=Mele\rK=1",
+         "lotto", "nome", " Pere ", "[Lotto]\r\nnome= Pere \r\nK=1\r\n"},
+        {"key case differs: a new line", "[a]\r\nNome=1\r\n", "a", "nome", "2",
+         "[a]\r\nNome=1\r\nnome=2\r\n"},
+        {"header with a trailing blank: a new section", "[a] \r\nx=1\r\n", "a", "x", "2",
+         "[a] \r\nx=1\r\n\r\n[a]\r\nx=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(File());
+        if (c.before) {
+            Put(File(), *c.before);
+        }
+        TIniFile32 ini(File());
+        ini.WriteValue(c.section, c.key, c.value);
+        EXPECT_EQ(Get(File()), c.after);
+    }
+}
+
+TEST_F(IniFile32Test, WriteIntegerValueWritesPlainDecimal)
+{
+    TIniFile32 ini(File());
+    ini.WriteIntegerValue("n", "v", -42);
+    EXPECT_EQ(Get(File()), "\r\n[n]\r\nv=-42\r\n");
+    EXPECT_EQ(ini.ReadIntegerValue("n", "v", 0), -42);
+}
+
+TEST_F(IniFile32Test, EveryWriteSavesEvenWhenNothingChanged)
+{
+    Put(File(), "[a]\r\nx=1\r\n");
+    TIniFile32 ini(File());
+    Put(File(), "changed elsewhere");
+    ini.WriteValue("a", "x", "1");
+    EXPECT_EQ(Get(File()), "[a]\r\nx=1\r\n");
+    Put(File(), "changed elsewhere");
+    ini.WriteValue("a", "", "1");
+    EXPECT_EQ(Get(File()), "[a]\r\nx=1\r\n");
+}
+
+TEST_F(IniFile32Test, DeleteKeyRemovesTheFirstMatchingLineOfTheSection)
+{
+    Put(File(), "[a]\r\nx=1\r\ny=2\r\nx=3\r\n[b]\r\nx=4\r\n");
+    TIniFile32 ini(File());
+    ini.DeleteKey("A", "x");
+    EXPECT_EQ(Get(File()), "[a]\r\ny=2\r\nx=3\r\n[b]\r\nx=4\r\n");
+}
+
+TEST_F(IniFile32Test, DeleteOrEraseOfSomethingMissingDoesNotSave)
+{
+    const std::string before = "[a]\r\nX=1\r\n\r\nsenza\r\n[b] \r\nx=2\r\n";
+    Put(File(), before);
+    TIniFile32 ini(File());
+    Put(File(), "changed elsewhere");
+    ini.DeleteKey("a", "x");  // key case differs
+    ini.DeleteKey("a", "y");
+    ini.DeleteKey("a", "");  // an empty key names neither the blank line nor "senza"
+    ini.DeleteKey("c", "X");
+    ini.EraseSection("b");  // only "[b] " exists
+    EXPECT_EQ(Get(File()), "changed elsewhere");
+    EXPECT_EQ(ini.Lines(), (Lines{"[a]", "X=1", "", "senza", "[b] ", "x=2"}));
+}
+
+TEST_F(IniFile32Test, EraseSectionLeavesAnEmptyLineUnlessItWasFirst)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* section;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"first section", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", "A", "[b]\r\ny=2\r\n"},
+        {"middle section", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n[c]\r\n", "b",
+         "[a]\r\nx=1\r\n\r\n\r\n[c]\r\n"},
+        {"body ends at a header the lookup cannot find", "[a]\r\n[b]\r\ny=2\r\n[c] \r\nz=3\r\n",
+         "b", "[a]\r\n\r\n[c] \r\nz=3\r\n"},
+        {"only section", "[a]\r\nx=1\r\n", "a", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(File(), c.before);
+        TIniFile32 ini(File());
+        ini.EraseSection(c.section);
+        EXPECT_EQ(Get(File()), c.after);
+    }
+}
+
+TEST_F(IniFile32Test, EmptyLinesAccumulateWhereSectionsAreErasedAndWrittenAgain)
+{
+    TIniFile32 ini(File());
+    ini.WriteValue("a", "x", "1");
+    ini.WriteValue("b", "y", "2");
+    ini.EraseSection("b");
+    ini.WriteValue("b", "y", "3");
+    EXPECT_EQ(Get(File()), "\r\n[a]\r\nx=1\r\n\r\n\r\n\r\n[b]\r\ny=3\r\n");
+}
+
+TEST_F(IniFile32Test, FailedSaveLeavesFileAndLinesAsBefore)
+{
+    const fs::path folder = folder_ / "cfg";
+    fs::create_directories(folder);
+    Put(folder / "dati.tmp", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n");
+    TIniFile32 ini(folder / "dati.tmp");
+    const Lines before = ini.Lines();
+
+    // The folder becomes a regular file, so nothing can be written below it.
+    fs::remove_all(folder);
+    Put(folder, "blocker");
+    const std::vector<std::function<void()>> writes = {
+        [&] { ini.WriteValue("a", "x", "9"); },
+        [&] { ini.WriteValue("c", "z", "9"); },
+        [&] { ini.WriteIntegerValue("a", "w", 9); },
+        [&] { ini.DeleteKey("a", "x"); },
+        [&] { ini.EraseSection("b"); },
+    };
+    for (std::size_t index = 0; index < writes.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_THROW(writes[index](), FileError);
+        EXPECT_EQ(ini.Lines(), before);
+    }
+    EXPECT_EQ(Get(folder), "blocker");
+}
+
+}  // namespace
+}  // namespace ortavel

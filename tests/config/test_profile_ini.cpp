@@ -1,0 +1,184 @@
+#include "config/profile_ini.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "platform/files.h"
+
+namespace ortavel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileIniTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("ortavel_profile_ini_" + std::to_string(::getpid()) +
+                                               "_" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path File() const { return folder_ / "ov7.ini"; }
+
+    static void Put(const fs::path& path, std::string_view bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Get(const fs::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path folder_;
+};
+
+constexpr std::string_view kSample =
+    "; installation\r\n"
+    "[Seriale]\r\n"
+    "  Porta  =  3  \r\n"
+    "vuoto=\r\n"
+    ";commento=1\r\n"
+    "  ; spento = 2\r\n"
+    "uguale = a=b\r\n"
+    "senza uguale\r\n"
+    "  [ Stampa ]  \r\n"
+    "font=Arial\r\n"
+    ";[nascosta]\r\n"
+    "dentro=stampa\r\n";
+
+TEST_F(ProfileIniTest, FindsSectionsAndKeysWithoutRegardToCaseAndTrimsValues)
+{
+    Put(File(), kSample);
+    const ProfileIni ini(File());
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"seriale", "porta", "3"},
+        {"SERIALE", "PORTA", "3"},
+        {"Seriale", "vuoto", ""},
+        {"Seriale", "uguale", "a=b"},
+        {"Seriale", ";commento", std::nullopt},
+        {"Seriale", "; spento", std::nullopt},
+        {"Seriale", "senza uguale", std::nullopt},
+        {"Seriale", "font", std::nullopt},
+        {"stampa", "font", "Arial"},
+        {"Stampa", "dentro", "stampa"},
+        {"nascosta", "dentro", std::nullopt},
+        {"manca", "porta", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.Find(c.section, c.key), c.expected);
+    }
+}
+
+TEST_F(ProfileIniTest, EmptyValueReadsAsEmptyAndMissingKeyAsDefault)
+{
+    Put(File(), kSample);
+    const ProfileIni ini(File());
+    EXPECT_EQ(ini.ReadString("seriale", "vuoto", "predefinito"), "");
+    EXPECT_EQ(ini.ReadString("seriale", "manca", "predefinito"), "predefinito");
+    EXPECT_EQ(ini.ReadString("manca", "porta", "predefinito"), "predefinito");
+    EXPECT_EQ(ini.ReadString("seriale", "porta", "predefinito"), "3");
+}
+
+TEST_F(ProfileIniTest, EveryLineEndEndsALine)
+{
+    Put(File(), "[a]\rx=1\ny=2\r\n\r\nz=3");
+    const ProfileIni ini(File());
+    EXPECT_EQ(ini.Find("a", "x"), "1");
+    EXPECT_EQ(ini.Find("a", "y"), "2");
+    EXPECT_EQ(ini.Find("a", "z"), "3");
+}
+
+TEST_F(ProfileIniTest, MissingFileReadsAsEmptyAndIsNotCreated)
+{
+    const ProfileIni ini(File());
+    EXPECT_EQ(ini.Find("a", "x"), std::nullopt);
+    EXPECT_EQ(ini.ReadString("a", "x", "d"), "d");
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(ProfileIniTest, WritesKeyInPlaceAtEndOfSectionOrInNewSection)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", std::nullopt, "s", "k", "v", "[s]\r\nk=v\r\n"},
+        {"replaced in place, names as the caller spells them, line ends made CR LF",
+         "[Seriale]\nPorta = 3\raltro=1\r\n", "SERIALE", "porta", "5",
+         "[Seriale]\r\nporta=5\r\naltro=1\r\n"},
+        {"value written as given", "[a]\r\nx=1\r\n", "a", "x", " 7 ", "[a]\r\nx= 7 \r\n"},
+        {"new key before the blank lines that separate sections",
+         "[a]\r\nx=1\r\n\r\n\r\n[b]\r\ny=2\r\n", "a", "z", "3",
+         "[a]\r\nx=1\r\nz=3\r\n\r\n\r\n[b]\r\ny=2\r\n"},
+        {"new key in the last section, before trailing blank lines", "[a]\r\nx=1\r\n  \r\n\r\n",
+         "A", "z", "3", "[a]\r\nx=1\r\nz=3\r\n  \r\n\r\n"},
+        {"new key in an empty section", "[a]\r\n\r\n[b]\r\n", "a", "k", "v",
+         "[a]\r\nk=v\r\n\r\n[b]\r\n"},
+        {"a comment is not the key", "[a]\r\n;x=1\r\n", "a", "x", "2", "[a]\r\n;x=1\r\nx=2\r\n"},
+        {"new section at the end, no blank line before it", "[a]\r\nx=1\r\n\r\n", "b", "y", "2",
+         "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"},
+        {"new section after a last line without line end", "[a]\r\nx=1", "b", "y", "2",
+         "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(File());
+        if (c.before) {
+            Put(File(), *c.before);
+        }
+        ProfileIni ini(File());
+        ini.WriteString(c.section, c.key, c.value);
+        EXPECT_EQ(Get(File()), c.after);
+        EXPECT_EQ(ini.Find(c.section, c.key), Trim(c.value));
+    }
+}
+
+TEST_F(ProfileIniTest, FailedSaveLeavesFileAndLinesAsBefore)
+{
+    const fs::path folder = folder_ / "cfg";
+    const fs::path file = folder / "ov7.ini";
+    fs::create_directories(folder);
+    Put(file, "[a]\r\nx=1\r\n");
+    ProfileIni ini(file);
+
+    // The folder becomes a regular file, so nothing can be written below it.
+    fs::remove_all(folder);
+    Put(folder, "blocker");
+    EXPECT_THROW(ini.WriteString("a", "x", "2"), FileError);
+    EXPECT_THROW(ini.WriteString("b", "y", "3"), FileError);
+    EXPECT_EQ(Get(folder), "blocker");
+    EXPECT_EQ(ini.ReadString("a", "x", ""), "1");
+    EXPECT_EQ(ini.Find("b", "y"), std::nullopt);
+
+    // Once writing works again, only the later change reaches the file.
+    fs::remove(folder);
+    fs::create_directories(folder);
+    ini.WriteString("a", "z", "4");
+    EXPECT_EQ(Get(file), "[a]\r\nx=1\r\nz=4\r\n");
+}
+
+}  // namespace
+}  // namespace ortavel

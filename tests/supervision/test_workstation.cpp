@@ -1,0 +1,179 @@
+#include "supervision/workstation.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_ui.h"
+#include "support/temp_folder.h"
+
+namespace ortavel {
+namespace {
+
+using testing::ScriptedUi;
+using testing::TempFolder;
+
+constexpr LocalDateTime kNow{2026, 12, 12, 15, 30, 0};
+
+class WorkstationTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ScriptedUi ui;
+
+    WorkstationSetup Setup() const
+    {
+        WorkstationSetup setup;
+        setup.WorkingFolder = folder.Path();
+        setup.LockFile = folder / "ortavel.lock";
+        setup.Clock = [] { return kNow; };
+        return setup;
+    }
+};
+
+TEST_F(WorkstationTest, StartsInAnEmptyFolderWithTheUnitOffAndLeavesOnlyTheLog)
+{
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+
+    EXPECT_EQ(ui.Shown, std::vector<std::string>{"PANEL 3 off"});
+    EXPECT_EQ(ui.Timer1Starts, 1);
+    EXPECT_FALSE(workstation.QuitRequested());
+    EXPECT_EQ(workstation.MainWindow().Caption, "OV7 Calibratrice Peso/Colore + Rintracciabilit\xE0");
+    EXPECT_EQ(workstation.MainWindow().VisibleFrame, 1);
+    EXPECT_TRUE(workstation.MainWindow().CustomerLogo.BuiltIn());
+    EXPECT_EQ(workstation.State().WorkProgram, kNoProgram);
+    EXPECT_EQ(workstation.State().PreviousWorkProgram, 0);
+    EXPECT_EQ(folder.Read("lm3.log"), "12/12/2026 15:30:00 | start LM3\r\n");
+    EXPECT_FALSE(folder.Exists("ov7.ini"));
+}
+
+TEST_F(WorkstationTest, ExitAndTeardownWriteTheMarkerAndTheStopEntry)
+{
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    workstation.RunMenu(MenuItem::FineFine);
+    EXPECT_EQ(ui.Closes, 1);
+    // No program was ever reported: both numbers are still "none".
+    EXPECT_EQ(folder.Read("ov7.tmp"), "[precedente]\r\nprog lavorazione=9999\r\n");
+
+    workstation.FormClose();
+    EXPECT_EQ(folder.Read("lm3.log"),
+              "12/12/2026 15:30:00 | start LM3\r\n12/12/2026 15:30:00 | Stop Lm3\r\n");
+}
+
+struct MarkerCase {
+    const char* contents;
+    int previousProgram;
+};
+
+class PreviousWorkProgram : public WorkstationTest,
+                            public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(PreviousWorkProgram, IsReadFromTheMarkerFile)
+{
+    folder.Write("ov7.tmp", GetParam().contents);
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    EXPECT_EQ(workstation.State().PreviousWorkProgram, GetParam().previousProgram);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PreviousWorkProgram,
+                         ::testing::Values(MarkerCase{"[precedente]\r\nprog lavorazione=12\r\n", 12},
+                                           MarkerCase{"[PRECEDENTE]\r\nProg Lavorazione = 7\r\n", 7},
+                                           MarkerCase{"[precedente]\r\nprog lavorazione=9999\r\n", 0},
+                                           MarkerCase{"[precedente]\r\nprog lavorazione=x\r\n", 0},
+                                           MarkerCase{"[altro]\r\nprog lavorazione=5\r\n", 0}));
+
+TEST_F(WorkstationTest, LegacySettingsAreImportedSavedAndDeletedOnTwoYes)
+{
+    std::string record(151, ' ');
+    record.replace(4, 1, "3");  // three weighing lines
+    folder.Write("q83.cfg", record);
+    ui.Answers = {true, true};
+
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+
+    EXPECT_EQ(ui.Shown[0], "ASK Importazione configurazione versione precedente? ");
+    EXPECT_EQ(ui.Shown[1], "ASK Cancello configurazione precedente? ");
+    EXPECT_EQ(workstation.Config().LineCount, 3);
+    EXPECT_NE(folder.Read("ov7.ini").find("num_linee=3\r\n"), std::string::npos);
+    EXPECT_FALSE(folder.Exists("q83.cfg"));
+}
+
+TEST_F(WorkstationTest, LegacySettingsStayWhenTheOperatorDeclines)
+{
+    folder.Write("q83.cfg", std::string(151, ' '));
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    EXPECT_EQ(ui.Shown[0], "ASK Importazione configurazione versione precedente? ");
+    EXPECT_TRUE(folder.Exists("q83.cfg"));
+    EXPECT_FALSE(folder.Exists("ov7.ini"));
+}
+
+TEST_F(WorkstationTest, ABadSettingIsShownAndStartUpGoesOn)
+{
+    folder.Write("ov7.ini", "[ov7]\r\ncom=1\r\nnum_linee=2x\r\n");
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    EXPECT_EQ(ui.Shown[0], "ERROR '2x' is not a valid integer value");
+    EXPECT_EQ(ui.Panels[3], "off");
+    EXPECT_EQ(ui.Timer1Starts, 1);
+}
+
+TEST_F(WorkstationTest, ASecondWorkstationAsksNothingAndEnds)
+{
+    SingleInstanceLock firstWorkstation;
+    ASSERT_TRUE(firstWorkstation.TryAcquire(folder / "ortavel.lock"));
+    folder.Write("q83.cfg", std::string(151, ' '));
+    ui.Answers = {true, true};
+
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+
+    EXPECT_TRUE(workstation.QuitRequested());
+    EXPECT_EQ(ui.Shown, std::vector<std::string>{"PANEL 3 off"});
+    EXPECT_TRUE(folder.Exists("q83.cfg"));
+}
+
+TEST_F(WorkstationTest, MenusOfferOnlyWhatIsBuiltAndFollowTheUnitAndColour)
+{
+    folder.Write("ov7.ini", "[custom]\r\nConnColore=si\r\nColore Enable=si\r\n");
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    const MenuModel& menu = workstation.MainWindow().Menu;
+    EXPECT_TRUE(menu.Reachable(MenuItem::FineFine));
+    EXPECT_FALSE(menu.Enabled(MenuItem::BolleOpzioniArchivio));
+    EXPECT_FALSE(menu.Enabled(MenuItem::AssistenzaPesoControlloRemoto));
+    EXPECT_FALSE(menu.Enabled(MenuItem::Lavorazione));
+    EXPECT_FALSE(menu.Enabled(MenuItem::AssistenzaPeso));
+    EXPECT_TRUE(menu.Enabled(MenuItem::AssistenzaColore));
+    EXPECT_TRUE(menu.Enabled(MenuItem::Bolle));
+    EXPECT_TRUE(workstation.MainWindow().ClassTabsVisible);
+}
+
+TEST_F(WorkstationTest, ColourMenuIsDisabledWithoutTheColourConnection)
+{
+    folder.Write("ov7.ini", "[custom]\r\nConnColore=no\r\nColore Enable=si\r\n");
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    EXPECT_FALSE(workstation.MainWindow().Menu.Enabled(MenuItem::AssistenzaColore));
+}
+
+TEST_F(WorkstationTest, ABitmapLogoIsUsedWhenThereIsNoJpeg)
+{
+    folder.Write("customer.bmp", "BM");
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    EXPECT_EQ(workstation.MainWindow().CustomerLogo.Bitmap, folder / "customer.bmp");
+}
+
+TEST_F(WorkstationTest, ADamagedJpegLogoIsReportedAndTheBuiltInPictureStays)
+{
+    folder.Write("customer.jpg", "not a picture");
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    EXPECT_EQ(ui.Shown[0], "ERROR Immagine customer.jpg non leggibile");
+    EXPECT_TRUE(workstation.MainWindow().CustomerLogo.BuiltIn());
+}
+
+}  // namespace
+}  // namespace ortavel

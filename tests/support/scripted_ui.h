@@ -1,0 +1,51 @@
+// A Ui for tests: records what the program shows and answers questions from a script.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "supervision/ui_port.h"
+
+namespace ortavel::testing {
+
+class ScriptedUi : public Ui {
+public:
+    std::deque<bool> Answers;        // for the next questions; No when empty
+    std::vector<std::string> Shown;  // "INFO text", "ASK text", "PANEL n text", ...
+    std::array<std::string, kStatusPanelCount> Panels;
+    int Timer1Starts = 0;
+    int Closes = 0;
+    int Terminations = 0;
+
+    void Beep() override { Shown.emplace_back("BEEP"); }
+    void ShowMessage(MessageKind kind, std::string_view text) override
+    {
+        const char* word = kind == MessageKind::Error     ? "ERROR "
+                           : kind == MessageKind::Warning ? "WARNING "
+                                                          : "INFO ";
+        Shown.push_back(word + std::string(text));
+    }
+    bool Ask(MessageKind, std::string_view text) override
+    {
+        Shown.push_back("ASK " + std::string(text));
+        if (Answers.empty()) {
+            return false;
+        }
+        const bool answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    void SetPanel(int index, std::string_view text, PanelAlignment) override
+    {
+        Panels[static_cast<std::size_t>(index)] = text;
+        Shown.push_back("PANEL " + std::to_string(index) + " " + std::string(text));
+    }
+    void MainWindowChanged() override {}
+    void StartTimer1() override { ++Timer1Starts; }
+    void CloseMainWindow() override { ++Closes; }
+    void Terminate() override { ++Terminations; }
+};
+
+}  // namespace ortavel::testing
