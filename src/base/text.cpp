@@ -108,6 +108,37 @@ std::string Utf8ToCp1252(std::string_view utf8)
     return out;
 }
 
+std::vector<std::string> SplitLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t position = 0; position < bytes.size(); ++position) {
+        const char c = bytes[position];
+        if (c != '\r' && c != '\n') {
+            continue;
+        }
+        lines.emplace_back(bytes.substr(start, position - start));
+        if (c == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n') {
+            ++position;
+        }
+        start = position + 1;
+    }
+    if (start < bytes.size()) {
+        lines.emplace_back(bytes.substr(start));
+    }
+    return lines;
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
 std::string Trim(std::string_view text)
 {
     const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ortavel {
 
@@ -13,6 +14,13 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 
 // Characters that Windows-1252 cannot hold become "?", as the platform's own conversion does.
 std::string Utf8ToCp1252(std::string_view utf8);
+
+// The lines of a text file: CR LF, LF and CR each end a line; a last line without an end
+// still counts.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// The lines each followed by CR LF, as the program writes its text files.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
 // Removes leading and trailing characters up to and including the blank (codes 0..32).
 std::string Trim(std::string_view text);

@@ -12,40 +12,6 @@
 namespace ortavel {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-
-// CR LF, LF and CR each end a line; a last line without an end still counts.
-std::vector<std::string> SplitLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t position = 0; position < bytes.size(); ++position) {
-        const char c = bytes[position];
-        if (c != '\r' && c != '\n') {
-            continue;
-        }
-        lines.emplace_back(bytes.substr(start, position - start));
-        if (c == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n') {
-            ++position;
-        }
-        start = position + 1;
-    }
-    if (start < bytes.size()) {
-        lines.emplace_back(bytes.substr(start));
-    }
-    return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += kLineEnd;
-    }
-    return bytes;
-}
-
 // Any "[...]" line ends a body, even one whose blanks keep the header lookup from finding it.
 bool IsSectionLine(std::string_view line)
 {
@@ -197,7 +163,7 @@ void TIniFile32::WriteValue(std::string_view section, std::string_view key, std:
     // Changes are made on a copy and kept only once the file holds them.
     std::vector<std::string> updated = lines_;
     SetValue(updated, section, key, value);
-    ReplaceFileAtomically(fileName_, JoinLines(updated));
+    ReplaceFileAtomically(fileName_, JoinLinesCrLf(updated));
     lines_ = std::move(updated);
 }
 
@@ -219,7 +185,7 @@ void TIniFile32::DeleteKey(std::string_view section, std::string_view key)
     }
     std::vector<std::string> updated = lines_;
     updated.erase(updated.begin() + Offset(*index));
-    ReplaceFileAtomically(fileName_, JoinLines(updated));
+    ReplaceFileAtomically(fileName_, JoinLinesCrLf(updated));
     lines_ = std::move(updated);
 }
 
@@ -234,7 +200,7 @@ void TIniFile32::EraseSection(std::string_view section)
     if (range->header != 0) {
         updated.insert(updated.begin() + Offset(range->header), std::string());
     }
-    ReplaceFileAtomically(fileName_, JoinLines(updated));
+    ReplaceFileAtomically(fileName_, JoinLinesCrLf(updated));
     lines_ = std::move(updated);
 }
 

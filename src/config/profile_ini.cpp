@@ -9,40 +9,6 @@
 namespace ortavel {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-
-// CR LF, LF and CR each end a line; a last line without an end still counts.
-std::vector<std::string> SplitLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t position = 0; position < bytes.size(); ++position) {
-        const char c = bytes[position];
-        if (c != '\r' && c != '\n') {
-            continue;
-        }
-        lines.emplace_back(bytes.substr(start, position - start));
-        if (c == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n') {
-            ++position;
-        }
-        start = position + 1;
-    }
-    if (start < bytes.size()) {
-        lines.emplace_back(bytes.substr(start));
-    }
-    return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line;
-        bytes += kLineEnd;
-    }
-    return bytes;
-}
-
 // The trimmed name of a "[name]" line (blanks allowed around the brackets); nullopt otherwise.
 std::optional<std::string> SectionName(std::string_view line)
 {
@@ -168,7 +134,7 @@ void ProfileIni::WriteString(std::string_view section, std::string_view key, std
     // The change is made on a copy and kept only once the file holds it.
     std::vector<std::string> updated = lines_;
     SetKey(updated, section, key, value);
-    ReplaceFileAtomically(path_, JoinLines(updated));
+    ReplaceFileAtomically(path_, JoinLinesCrLf(updated));
     lines_ = std::move(updated);
 }
 

@@ -86,12 +86,30 @@ TEST_F(MachineConfigLoadTest, MissingFileGivesTheDefaultsAndIsNotCreated)
 
 TEST_F(MachineConfigLoadTest, ReadsTheKeysTheProgramNeverWrites)
 {
-    WriteIni({"[custom]", "ConnColore=si", "Colore Enable=si", "copyrigth2=Riga 2",
-              "copyrigth3=Riga 3", "copyrigth4=Riga 4", "copyrigth=Copyright Test",
-              "prod-oraria=no", "velocita=Y", "nomeserver=Srv", "portserver=2323",
-              "nomeclient=Cli", "desclient=linea 2", "xmoltiply=10", "[password]",
-              "installazione=42", "[ov7]", "barcodedelay=33", "[colore]", "ip=127.0.0.1",
-              "mac=00:1a:2B:ff:10:7e", "[customer]", "image x=10px", "image y=20",
+    WriteIni({"[custom]",
+              "ConnColore=si",
+              "Colore Enable=si",
+              "copyrigth2=Riga 2",
+              "copyrigth3=Riga 3",
+              "copyrigth4=Riga 4",
+              "copyrigth=Copyright Test",
+              "prod-oraria=no",
+              "velocita=Y",
+              "nomeserver=Srv",
+              "portserver=2323",
+              "nomeclient=Cli",
+              "desclient=linea 2",
+              "xmoltiply=10",
+              "[password]",
+              "installazione=42",
+              "[ov7]",
+              "barcodedelay=33",
+              "[colore]",
+              "ip=127.0.0.1",
+              "mac=00:1a:2B:ff:10:7e",
+              "[customer]",
+              "image x=10px",
+              "image y=20",
               "image lx=abc"});
     const MachineConfig config = Load();
 
@@ -110,7 +128,8 @@ TEST_F(MachineConfigLoadTest, ReadsTheKeysTheProgramNeverWrites)
     EXPECT_EQ(config.InstallationPassword, "42");
     EXPECT_EQ(config.BarcodeDelay, 33);
     EXPECT_EQ(config.ColourUnitAddress, "127.0.0.1");
-    EXPECT_EQ(config.ColourUnitMac, (std::array<std::uint8_t, 6>{0x00, 0x1a, 0x2b, 0xff, 0x10, 0x7e}));
+    EXPECT_EQ(config.ColourUnitMac,
+              (std::array<std::uint8_t, 6>{0x00, 0x1a, 0x2b, 0xff, 0x10, 0x7e}));
     // The logo keys take their leading digits; "ly" is missing and reads "0".
     EXPECT_EQ(config.CustomerImage, (CustomerImagePlacement{true, 10, 20, 0, 0}));
 }
@@ -122,10 +141,10 @@ TEST_F(MachineConfigLoadTest, ClampsExitCountAndTareStep)
         int exitCount;
         int tareStep;
     };
-    for (const Case& c : {Case{"num_uscite=30", 24, 1}, Case{"num_uscite=24", 24, 1},
-                          Case{"num_uscite=5", 5, 1}, Case{"lev_dtara=0", 8, 1},
-                          Case{"lev_dtara=9", 8, 1}, Case{"lev_dtara=6", 8, 6},
-                          Case{"lev_dtara=-2", 8, 1}}) {
+    for (const Case& c :
+         {Case{"num_uscite=30", 24, 1}, Case{"num_uscite=24", 24, 1}, Case{"num_uscite=5", 5, 1},
+          Case{"lev_dtara=0", 8, 1}, Case{"lev_dtara=9", 8, 1}, Case{"lev_dtara=6", 8, 6},
+          Case{"lev_dtara=-2", 8, 1}}) {
         SCOPED_TRACE(c.line);
         WriteIni({"[ov7]", c.line, "[custom]", c.line});
         const MachineConfig config = Load();
@@ -136,10 +155,9 @@ TEST_F(MachineConfigLoadTest, ClampsExitCountAndTareStep)
 
 TEST_F(MachineConfigLoadTest, FailingKeyStopsTheLoadWithFieldsBeforeItUpdated)
 {
-    WriteIni({"[custom]", "ConnColore=si", "Colore Enable=si", "peso_minimo=40",
-              "Archiviazione=1", "[encoder]", "durata magneti=20", "[ov7]", "com=3",
-              "num_uscite=12", "num_tazze=12a", "apertura_magneti=7", "[print]",
-              "font_name=Courier"});
+    WriteIni({"[custom]", "ConnColore=si", "Colore Enable=si", "peso_minimo=40", "Archiviazione=1",
+              "[encoder]", "durata magneti=20", "[ov7]", "com=3", "num_uscite=12", "num_tazze=12a",
+              "apertura_magneti=7", "[print]", "font_name=Courier"});
     MachineConfig config;
     config.CupCount = 77;
     config.MagnetOpening = 5;
@@ -167,9 +185,9 @@ TEST_F(MachineConfigLoadTest, FailingKeyStopsTheLoadWithFieldsBeforeItUpdated)
 
 TEST_F(MachineConfigLoadTest, EmptyStrictValueFailsInsteadOfTakingTheDefault)
 {
-    for (const auto& [section, key] : {std::pair{"ov7", "com"}, std::pair{"print", "font_size"},
-                                       std::pair{"colore", "n_passi_enc"},
-                                       std::pair{"custom", "lev_dtara"}}) {
+    for (const auto& [section, key] :
+         {std::pair{"ov7", "com"}, std::pair{"print", "font_size"},
+          std::pair{"colore", "n_passi_enc"}, std::pair{"custom", "lev_dtara"}}) {
         SCOPED_TRACE(key);
         WriteIni({std::string("[") + section + "]", std::string(key) + "="});
         EXPECT_THAT([&] { Load(); },
@@ -249,7 +267,8 @@ TEST_F(MachineConfigLoadTest, RebuildsMagnetStringsWhileReadingTheTable)
         idlePairs += "\x20\x7F";  // 32 + 0, 32 + 95
     }
     EXPECT_EQ(config.MagnetString[0], "@1\x34\x2F" + idlePairs);  // 32 + 20, 32 + 15
-    EXPECT_EQ(config.MagnetString[2], "@3\x20\x7F\x98\x93" + idlePairs.substr(2));  // 32 + 120, 32 + 115
+    EXPECT_EQ(config.MagnetString[2],
+              "@3\x20\x7F\x98\x93" + idlePairs.substr(2));  // 32 + 120, 32 + 115
     EXPECT_EQ(config.MagnetString[3].size(), 50u);
 }
 
@@ -353,8 +372,7 @@ TEST_F(MachineConfigLoadTest, AddressBytesComeFromTheMacText)
         std::string_view line;
         std::array<std::uint8_t, 6> mac;
     };
-    for (const Case& c : {Case{"", {255, 255, 255, 255, 255, 0}},
-                          Case{"mac=1", {1, 0, 0, 0, 0, 0}},
+    for (const Case& c : {Case{"", {255, 255, 255, 255, 255, 0}}, Case{"mac=1", {1, 0, 0, 0, 0, 0}},
                           Case{"mac=zz:12:g7", {0, 0x12, 7, 0, 0, 0}},
                           Case{"mac=01-02-03-04-05-06", {1, 2, 3, 4, 5, 6}}}) {
         SCOPED_TRACE(c.line);

@@ -80,10 +80,9 @@ TEST_F(MachineConfigSaveTest, WritesEachKeyInItsFormat)
         {"tare delay 3 wide", [](MachineConfig& c) { c.TareDelay = 7; }, "delay tara", "  7"},
         {"negative tare delay", [](MachineConfig& c) { c.TareDelay = -1; }, "delay tara",
          std::nullopt},
-        {"duration 100", [](MachineConfig& c) { c.MagnetDuration = 100; }, "durata magneti",
-         "100"},
-        {"duration above 100", [](MachineConfig& c) { c.MagnetDuration = 101; },
-         "durata magneti", "255"},
+        {"duration 100", [](MachineConfig& c) { c.MagnetDuration = 100; }, "durata magneti", "100"},
+        {"duration above 100", [](MachineConfig& c) { c.MagnetDuration = 101; }, "durata magneti",
+         "255"},
         {"duration 3 wide", [](MachineConfig& c) { c.MagnetDuration = 5; }, "durata magneti",
          "  5"},
         {"negative duration", [](MachineConfig& c) { c.MagnetDuration = -3; }, "durata magneti",
@@ -91,18 +90,22 @@ TEST_F(MachineConfigSaveTest, WritesEachKeyInItsFormat)
         {"right-hand encoder", [](MachineConfig& c) { c.EncoderRightHand = true; },
          "rotation direction", "rigth"},
         {"three step", [](MachineConfig& c) { c.ThreeStep = true; }, "3 step", "yes"},
-        {"colour switch on, colour off",
-         [](MachineConfig& c) { c.ColourEnableSwitch = true; }, "Colore Enable", "si"},
+        {"colour switch on, colour off", [](MachineConfig& c) { c.ColourEnableSwitch = true; },
+         "Colore Enable", "si"},
         {"colour switch off, colour on", [](MachineConfig& c) { c.ColourEnabled = true; },
          "Colore Enable", "no"},
         {"chain sensor", [](MachineConfig& c) { c.ChainSensor = true; }, "sensore_catena", "si"},
         {"wide minimum weight", [](MachineConfig& c) { c.MinimumWeight = 1234; }, "peso_minimo",
          "1234"},
-        {"encoder steps 4 wide", [](MachineConfig& c) { c.Colour.EncoderSteps = 5; },
-         "n_passi_enc", "   5"},
+        {"encoder steps 4 wide", [](MachineConfig& c) { c.Colour.EncoderSteps = 5; }, "n_passi_enc",
+         "   5"},
         {"encoder steps in full", [](MachineConfig& c) { c.Colour.EncoderSteps = 65535; },
          "n_passi_enc", "65535"},
-        {"italic only", [](MachineConfig& c) { c.PrintFont.Bold = false, c.PrintFont.Italic = true; },
+        {"italic only",
+         [](MachineConfig& c) {
+             c.PrintFont.Bold = false;
+             c.PrintFont.Italic = true;
+         },
          "font_set", ",fsItalic."},
         {"every style",
          [](MachineConfig& c) {
@@ -201,8 +204,9 @@ TEST_F(MachineConfigSaveTest, SavedRecordLoadsBackAndOtherKeysStay)
     loaded.MagnetString = saved.MagnetString;  // rebuilt by the load, compared elsewhere
     EXPECT_EQ(loaded, saved);
     const std::string bytes = ReadBytes(IniPath());
-    EXPECT_TRUE(bytes.starts_with("[piattaforma]\r\ncom1=/dev/ttyUSB0\r\n[custom]\r\n"
-                                  "ConnColore=si\r\nColore Enable=si\r\n"));
+    EXPECT_TRUE(
+        bytes.starts_with("[piattaforma]\r\ncom1=/dev/ttyUSB0\r\n[custom]\r\n"
+                          "ConnColore=si\r\nColore Enable=si\r\n"));
 }
 
 }  // namespace

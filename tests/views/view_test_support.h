@@ -17,7 +17,7 @@
 
 #include "supervision/workstation.h"
 
-namespace ortavel::testing {
+namespace ortavel::view_tests {
 
 // Runs a real event loop, as the program does, so that the loop's own signals (aboutToBlock)
 // are emitted; processEvents() alone never announces a wait.
@@ -101,4 +101,4 @@ inline int Occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-}  // namespace ortavel::testing
+}  // namespace ortavel::view_tests

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <array>
+#include <string>
+
+#include "base/text.h"
+#include "supervision/ui/loop_driver.h"
+#include "supervision/ui/main_window.h"
+#include "supervision/ui/qt_text.h"
+#include "supervision/ui/qt_ui.h"
+#include "supervision/ui/windowed_program.h"
+#include "supervision/workstation.h"
+#include "view_test_support.h"
+
+namespace ortavel {
+namespace {
+
+using namespace ortavel::literals;
+using view_tests::MessageBoxAnswerer;
+using view_tests::Occurrences;
+using view_tests::RunEventLoopFor;
+using view_tests::WorkingFolder;
+
+const QString kMainCaption = QString::fromUtf8("OV7 Calibratrice Peso/Colore + Rintracciabilità");
+
+// The windowed program's object graph over a temporary working folder, built in the program's
+// order.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+    {
+        ui_.AttachMainWindow(&window_);
+        ui_.AttachLoopDriver(&driver_);
+    }
+
+    void StartUp()
+    {
+        window_.show();
+        RunGuarded(ui_, [this] { workstation_.FormShow(); });
+    }
+
+    QAction* Action(MenuItem item) const
+    {
+        return window_.findChild<QAction*>(ToQString(MenuItemSpecOf(item).ObjectName));
+    }
+
+    QLabel* Panel(int index) const
+    {
+        return window_.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(index));
+    }
+
+    QLabel* Logo(const char* frameName) const
+    {
+        auto* frame = window_.findChild<QWidget*>(QString::fromLatin1(frameName));
+        return frame != nullptr ? frame->findChild<QLabel*>(QStringLiteral("Logo")) : nullptr;
+    }
+
+    std::string Log() const { return folder_.Read("lm3.log"); }
+
+    WorkingFolder folder_;
+    MessageBoxAnswerer answerer_;
+    QtUi ui_;
+    Workstation workstation_{ui_, folder_.Setup()};
+    TMain window_{workstation_, ui_};
+    LoopDriver driver_{workstation_, ui_};
+};
+
+TEST_F(MainWindowTest, EveryMenuItemHasItsCaptionNameAndPlace)
+{
+    for (const MenuItemSpec& spec : MainMenuItems()) {
+        SCOPED_TRACE(spec.ObjectName);
+        const QString name = ToQString(spec.ObjectName);
+        const QList<QAction*> found = window_.findChildren<QAction*>(name);
+        ASSERT_EQ(found.size(), 1);
+        QAction* action = found.front();
+        EXPECT_EQ(action->text(), ToQString(spec.Caption));
+
+        const QList<QAction*> siblings =
+            spec.Parent
+                ? window_.findChild<QMenu*>(ToQString(MenuItemSpecOf(*spec.Parent).ObjectName))
+                      ->actions()
+                : window_.menuBar()->actions();
+        EXPECT_TRUE(siblings.contains(action));
+        if (HasChildren(spec.Item)) {
+            auto* menu = window_.findChild<QMenu*>(name);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->menuAction(), action);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, MenuBarAndServiceSubmenusInDisplayOrder)
+{
+    const auto texts = [](const QList<QAction*>& actions) {
+        QStringList result;
+        for (const QAction* action : actions) {
+            result.append(action->text());
+        }
+        return result;
+    };
+    EXPECT_EQ(
+        texts(window_.menuBar()->actions()),
+        QStringList({"&Programmi", "&Bolle", "&Lavorazione", "&Servizio", "&Aiuto", "&Fine"}));
+    EXPECT_EQ(texts(window_.findChild<QMenu*>("Servizio1")->actions()),
+              QStringList({"&Assistenza Peso", "Assistenza &Colore", "&Installazione"}));
+}
+
+TEST_F(MainWindowTest, MenuEnabledStatesFollowTheModelAfterStartUp)
+{
+    StartUp();
+    for (const MenuItemSpec& spec : MainMenuItems()) {
+        SCOPED_TRACE(spec.ObjectName);
+        EXPECT_EQ(Action(spec.Item)->isEnabled(),
+                  workstation_.MainWindow().Menu.Enabled(spec.Item));
+    }
+    for (const char* path :
+         {"&Bolle/&Opzioni Archivio", "&Servizio/&Assistenza Peso/Co&ntrollo Remoto"}) {
+        SCOPED_TRACE(path);
+        const auto item = FindMenuItem(path);
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(Action(*item)->isEnabled());
+    }
+}
+
+TEST_F(MainWindowTest, CaptionIsShownBeforeAndAfterStartUp)
+{
+    EXPECT_EQ(window_.windowTitle(), kMainCaption);
+    StartUp();
+    EXPECT_EQ(window_.windowTitle(), kMainCaption);
+}
+
+TEST_F(MainWindowTest, StatusBarHasFivePanelsOfTheirWidths)
+{
+    window_.show();
+    constexpr std::array<int, kStatusPanelCount> widths{210, 80, 270, 105, 50};
+    EXPECT_EQ(window_.statusBar()->findChildren<QLabel*>().size(), kStatusPanelCount);
+    for (int index = 0; index < kStatusPanelCount; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_NE(Panel(index), nullptr);
+        EXPECT_EQ(Panel(index)->width(), widths[static_cast<std::size_t>(index)]);
+        const Qt::Alignment horizontal = Panel(index)->alignment() & Qt::AlignHorizontal_Mask;
+        EXPECT_EQ(horizontal, index == 2 ? Qt::AlignRight : Qt::AlignLeft);
+    }
+}
+
+TEST_F(MainWindowTest, SetPanelReachesThePanelWithItsAlignment)
+{
+    struct Case {
+        int Index;
+        PanelAlignment Alignment;
+        Qt::Alignment Expected;
+    };
+    for (const Case& c : {Case{0, PanelAlignment::Centre, Qt::AlignHCenter},
+                          Case{2, PanelAlignment::Left, Qt::AlignLeft},
+                          Case{4, PanelAlignment::Right, Qt::AlignRight}}) {
+        SCOPED_TRACE(c.Index);
+        ui_.SetPanel(c.Index, "Qualità è"_cp, c.Alignment);
+        EXPECT_EQ(Panel(c.Index)->text(), QString::fromUtf8("Qualità è"));
+        EXPECT_EQ(Panel(c.Index)->alignment() & Qt::AlignHorizontal_Mask, c.Expected);
+    }
+}
+
+TEST_F(MainWindowTest, StartUpShowsTheUnitOffAndTheFirstFrame)
+{
+    StartUp();
+    EXPECT_EQ(Panel(3)->text(), "off");
+    auto* frames = window_.findChild<QStackedWidget*>("Frames");
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->currentWidget()->objectName(), "Frame1");
+    EXPECT_TRUE(answerer_.Seen().empty());
+}
+
+TEST_F(MainWindowTest, FineEntryReachesTheWorkstationAndClosesTheWindow)
+{
+    StartUp();
+    ASSERT_TRUE(window_.isVisible());
+    Action(MenuItem::FineFine)->trigger();
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(Occurrences(Log(), "Stop Lm3\r\n"), 1);
+    EXPECT_NE(folder_.Read("ov7.tmp").find("9999"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TeardownRunsOnceHoweverOftenTheWindowIsClosed)
+{
+    StartUp();
+    window_.close();
+    ui_.CloseMainWindow();
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(Occurrences(Log(), "Stop Lm3\r\n"), 1);
+}
+
+TEST_F(MainWindowTest, TerminateEndsTheLoopWithoutTheTeardown)
+{
+    StartUp();
+    ui_.Terminate();
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
+    EXPECT_EQ(loop.exec(), 0);  // ended by Terminate, not by the timeout
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(Occurrences(Log(), "Stop Lm3"), 0);
+}
+
+// Ends a program that should have ended by itself, so a fault fails the test instead of
+// blocking the run.
+class HangGuard {
+public:
+    HangGuard()
+    {
+        timer_.setSingleShot(true);
+        timer_.callOnTimeout([] { QCoreApplication::exit(99); });
+        timer_.start(10000);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// The logo files are read at start-up; each case starts from a fresh folder.
+class MainWindowLogoTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MainWindowLogoTest, BothFramesShowTheCustomerPicture)
+{
+    const std::string file = GetParam();
+    WorkingFolder folder;
+    const QSize size(64, 40);
+    if (!file.empty()) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(QString::fromStdString((folder.Path() / file).string())));
+    }
+    MessageBoxAnswerer answerer;
+    QtUi ui;
+    Workstation workstation(ui, folder.Setup());
+    TMain window(workstation, ui);
+    ui.AttachMainWindow(&window);
+    RunGuarded(ui, [&] { workstation.FormShow(); });
+
+    for (const char* frameName : {"Frame1", "Frame2"}) {
+        SCOPED_TRACE(frameName);
+        auto* frame = window.findChild<QWidget*>(frameName);
+        ASSERT_NE(frame, nullptr);
+        auto* logo = frame->findChild<QLabel*>("Logo");
+        ASSERT_NE(logo, nullptr);
+        const QImage shown = logo->pixmap().toImage();
+        if (file.empty()) {
+            EXPECT_EQ(shown.size(), QSize(240, 96));  // the built-in mark
+        } else {
+            EXPECT_EQ(shown.size(), size);
+            EXPECT_GT(qRed(shown.pixel(32, 20)), 200);
+            EXPECT_LT(qGreen(shown.pixel(32, 20)), 60);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MainWindowLogoTest,
+                         ::testing::Values("customer.jpg", "customer.bmp", ""));
+
+TEST(WindowedProgramTest, SecondWorkstationEndsAfterStartUpWithoutTeardown)
+{
+    WorkingFolder folder;
+    SingleInstanceLock otherWorkstation;
+    ASSERT_TRUE(otherWorkstation.TryAcquire(folder.Setup().LockFile));
+    MessageBoxAnswerer answerer;
+    const HangGuard guard;
+
+    EXPECT_EQ(RunWindowedProgram(folder.Setup()), 0);
+    const std::string log = folder.Read("lm3.log");
+    EXPECT_EQ(Occurrences(log, "start LM3\r\n"), 1);
+    EXPECT_EQ(Occurrences(log, "Stop Lm3"), 0);
+}
+
+TEST(WindowedProgramTest, FineEntryEndsTheProgramThroughTheTeardown)
+{
+    WorkingFolder folder;
+    MessageBoxAnswerer answerer;
+    const HangGuard guard;
+    QTimer chooseFine;
+    chooseFine.callOnTimeout([] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<TMain*>(widget);
+            if (window != nullptr && window->isVisible() && !window->windowTitle().isEmpty()) {
+                window
+                    ->findChild<QAction*>(ToQString(MenuItemSpecOf(MenuItem::FineFine).ObjectName))
+                    ->trigger();
+            }
+        }
+    });
+    chooseFine.start(200);
+
+    EXPECT_EQ(RunWindowedProgram(folder.Setup()), 0);
+    EXPECT_EQ(Occurrences(folder.Read("lm3.log"), "Stop Lm3\r\n"), 1);
+}
+
+}  // namespace
+}  // namespace ortavel
