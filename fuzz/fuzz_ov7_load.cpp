@@ -18,25 +18,27 @@
 
 namespace {
 
-std::filesystem::path MakeWorkFolder()
-{
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "ortavel-fuzz-ov7-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
+// A private folder for the "ov7.ini" of each run, removed when the fuzzer exits.
+class WorkFolder {
+public:
+    WorkFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ortavel-fuzz-ov7-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        path_ = pattern;
     }
-    return pattern;
-}
+    ~WorkFolder() { std::filesystem::remove_all(path_); }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
 
-const std::filesystem::path& WorkFolder()
-{
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path made = MakeWorkFolder();
-        std::atexit([] { std::filesystem::remove_all(WorkFolder()); });
-        return made;
-    }();
-    return folder;
-}
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 void BuildDerivedStrings(ortavel::MachineConfig& config)
 {
@@ -54,7 +56,8 @@ void BuildDerivedStrings(ortavel::MachineConfig& config)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::filesystem::path path = WorkFolder() / "ov7.ini";
+    static const WorkFolder folder;
+    const std::filesystem::path path = folder.Path() / "ov7.ini";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << input;
 
     ortavel::MachineConfig config;

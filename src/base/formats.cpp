@@ -46,8 +46,8 @@ std::string ZeroFilledNumber(long long value, std::size_t width)
 std::string FormatFixed(double value, std::size_t width, int decimals)
 {
     char buffer[512];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 20),
-                                      value);
+    const int length =
+        std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 20), value);
     if (length < 0) {
         return RightAligned("", width);
     }

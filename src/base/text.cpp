@@ -74,7 +74,8 @@ char32_t NextCodePoint(std::string_view utf8, std::size_t& position)
         return length == 1 ? codePoint : 0xFFFD;
     }
     for (int index = 1; index < length; ++index) {
-        const auto next = static_cast<unsigned char>(utf8[position + static_cast<std::size_t>(index)]);
+        const auto next =
+            static_cast<unsigned char>(utf8[position + static_cast<std::size_t>(index)]);
         if ((next & 0xC0) != 0x80) {
             ++position;
             return 0xFFFD;
@@ -164,11 +165,16 @@ char ToUpperCp1252(char c)
         return static_cast<char>(byte - 32);
     }
     switch (byte) {
-        case 0x9A: return static_cast<char>(0x8A);  // š
-        case 0x9C: return static_cast<char>(0x8C);  // œ
-        case 0x9E: return static_cast<char>(0x8E);  // ž
-        case 0xFF: return static_cast<char>(0x9F);  // ÿ
-        default: return c;
+        case 0x9A:
+            return static_cast<char>(0x8A);  // š
+        case 0x9C:
+            return static_cast<char>(0x8C);  // œ
+        case 0x9E:
+            return static_cast<char>(0x8E);  // ž
+        case 0xFF:
+            return static_cast<char>(0x9F);  // ÿ
+        default:
+            return c;
     }
 }
 

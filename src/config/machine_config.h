@@ -156,7 +156,8 @@ struct MachineConfig {
 
 // Reads "ov7.ini" into the record, key by key. A strict key that is not an integer throws
 // ConversionError, a number beyond its field throws RangeError: the keys read before keep
-// their new values, the others their previous ones.
+// their new values, the others their previous ones. The magnet strings come out of the load
+// without the opening offset; BuildMagnetStrings gives their full form.
 void LoadMachineConfig(MachineConfig& config, const ProfileIni& ini);
 
 // Writes every saved key in the file's order and formats; each write reaches the disk at once.

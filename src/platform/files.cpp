@@ -12,7 +12,10 @@
 namespace ortavel {
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error)
+{
+    return std::strerror(error);
+}
 
 FileError WriteError(const std::filesystem::path& path, int error)
 {

@@ -50,8 +50,7 @@ double MinutesSinceEpoch(const LocalDateTime& when)
 {
     constexpr long long kEpochTo1970 = 25569;  // days from 30/12/1899 to 1/1/1970
     const long long days = DaysFromCivil(when.year, when.month, when.day) + kEpochTo1970;
-    return static_cast<double>(days) * 1440.0 + when.hour * 60.0 + when.minute +
-           when.second / 60.0;
+    return static_cast<double>(days) * 1440.0 + when.hour * 60.0 + when.minute + when.second / 60.0;
 }
 
 }  // namespace ortavel

@@ -9,10 +9,13 @@ namespace {
 std::string_view KindWord(MessageKind kind)
 {
     switch (kind) {
-        case MessageKind::Error: return "ERROR";
-        case MessageKind::Warning: return "WARNING";
+        case MessageKind::Error:
+            return "ERROR";
+        case MessageKind::Warning:
+            return "WARNING";
         case MessageKind::Information:
-        case MessageKind::Confirmation: break;
+        case MessageKind::Confirmation:
+            break;
     }
     return "INFO";
 }
@@ -37,7 +40,10 @@ void HeadlessConsole::FeedLine(std::string_view line)
     input_.emplace_back(Trim(WithoutLineEnd(line)));
 }
 
-void HeadlessConsole::FeedEnd() { inputEnded_ = true; }
+void HeadlessConsole::FeedEnd()
+{
+    inputEnded_ = true;
+}
 
 std::optional<ConsoleCommand> HeadlessConsole::NextCommand()
 {
@@ -123,7 +129,10 @@ std::optional<int> HeadlessConsole::TakeListAnswer()
     return answer;
 }
 
-void HeadlessConsole::Beep() { PrintLine("BEEP"); }
+void HeadlessConsole::Beep()
+{
+    PrintLine("BEEP");
+}
 
 void HeadlessConsole::ShowMessage(MessageKind kind, std::string_view text)
 {

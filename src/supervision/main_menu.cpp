@@ -64,14 +64,12 @@ constexpr MenuItemSpec kItems[] = {
      "VideoSyncronizzato1"},
     {Installazione, Servizio, "&Installazione", "Installazione1"},
     {InstallazioneCalibratrice, Installazione, "&Calibratrice", "Calibratrice1"},
-    {InstallazioneRegolazioneMagneti, Installazione, "Regolazione &magneti",
-     "RegolazioneMagneti1"},
+    {InstallazioneRegolazioneMagneti, Installazione, "Regolazione &magneti", "RegolazioneMagneti1"},
     {InstallazioneProgramma, Installazione, "&Programma", "ParametriProgramma1"},
     {InstallazioneAzienda, Installazione, "&Azienda", "Azienda1"},
     {InstallazioneCosti, Installazione, "C&osti", "CostiInstallazione1"},
     {InstallazioneSalvaSuFloppy, Installazione, "&Salva su Floppy", "SalvaSetupFloppy1"},
-    {InstallazioneRipristinaDaFloppy, Installazione, "&Ripristina da Floppy",
-     "RipristinaFloppy1"},
+    {InstallazioneRipristinaDaFloppy, Installazione, "&Ripristina da Floppy", "RipristinaFloppy1"},
 
     {Aiuto, std::nullopt, "&Aiuto", "Aiuto1"},
     {AiutoAiuto, Aiuto, "&Aiuto", "AiutoAiuto1"},
@@ -106,7 +104,7 @@ std::optional<MenuItem> FindBelow(std::optional<MenuItem> parent, std::string_vi
             continue;
         }
         // Try every length of the first caption so that captions holding "/" match whole.
-        for (std::size_t end = path.find('/'); ; end = path.find('/', end + 1)) {
+        for (std::size_t end = path.find('/');; end = path.find('/', end + 1)) {
             const std::string_view head = path.substr(0, end);
             if (SameCaption(spec.Caption, head)) {
                 if (end == std::string_view::npos) {
@@ -126,7 +124,10 @@ std::optional<MenuItem> FindBelow(std::optional<MenuItem> parent, std::string_vi
 
 }  // namespace
 
-std::span<const MenuItemSpec> MainMenuItems() { return kItems; }
+std::span<const MenuItemSpec> MainMenuItems()
+{
+    return kItems;
+}
 
 const MenuItemSpec& MenuItemSpecOf(MenuItem item)
 {
@@ -170,7 +171,10 @@ std::string MenuPath(MenuItem item)
     return MenuPath(*spec.Parent) + "/" + std::string(spec.Caption);
 }
 
-MenuModel::MenuModel() { enabled_.fill(true); }
+MenuModel::MenuModel()
+{
+    enabled_.fill(true);
+}
 
 bool MenuModel::Reachable(MenuItem item) const
 {

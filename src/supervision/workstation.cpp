@@ -24,9 +24,7 @@ constexpr int kUnitStatePanel = 3;
 }  // namespace
 
 Workstation::Workstation(Ui& ui, WorkstationSetup setup)
-    : ui_(ui),
-      setup_(std::move(setup)),
-      log_(setup_.WorkingFolder / "lm3.log", setup_.Clock)
+    : ui_(ui), setup_(std::move(setup)), log_(setup_.WorkingFolder / "lm3.log", setup_.Clock)
 {
     ApplyMenuGating();
 }

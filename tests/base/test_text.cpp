@@ -28,7 +28,9 @@ TEST(Windows1252, ConvertsAccentsAndTheEuroSign)
 TEST(Windows1252, UnmappableAndMalformedInputBecomesQuestionMarks)
 {
     EXPECT_EQ(Utf8ToCp1252("漢"), "?");
-    EXPECT_EQ(Utf8ToCp1252("a\xFF" "b"), "a?b");
+    EXPECT_EQ(Utf8ToCp1252("a\xFF"
+                           "b"),
+              "a?b");
     EXPECT_EQ(Utf8ToCp1252("\xC3"), "?");
 }
 

@@ -40,9 +40,8 @@ TEST_F(HeadlessStartup, ShowsTheUnitOffThenExitsLeavingTwoLogEntries)
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
     EXPECT_EQ(program->Output(), "PANEL 3 off\n");
 
-    const std::regex twoEntries(
-        R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d \| start LM3\r\n)"
-        R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d \| Stop Lm3\r\n)");
+    const std::regex twoEntries(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d \| start LM3\r\n)"
+                                R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d \| Stop Lm3\r\n)");
     EXPECT_TRUE(std::regex_match(folder.Read("lm3.log"), twoEntries)) << folder.Read("lm3.log");
     EXPECT_EQ(folder.Read("ov7.tmp"), "[precedente]\r\nprog lavorazione=9999\r\n");
 }

@@ -26,19 +26,17 @@ TEST_P(MenuPaths, MatchWholeCaptionsWithOrWithoutAccelerators)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuPaths,
-    ::testing::Values(PathCase{"&Fine/&Fine", MenuItem::FineFine},
-                      PathCase{"Fine/Fine", MenuItem::FineFine},
-                      PathCase{"bolle/stampa", MenuItem::BolleStampa},
-                      PathCase{"Lavorazione/&Modifica P/U", MenuItem::LavorazioneModificaPU},
-                      PathCase{"Lavorazione/Modifica", std::nullopt},
-                      PathCase{"Servizio/Assistenza Peso/Reset Centralina",
-                               MenuItem::AssistenzaPesoResetCentralina},
-                      PathCase{"Servizio/Installazione/Programma",
-                               MenuItem::InstallazioneProgramma},
-                      PathCase{"Lavorazione/Programma Contabile",
-                               MenuItem::LavorazioneProgrammaContabile},
-                      PathCase{"Bolle", MenuItem::Bolle}, PathCase{"Bolle/", std::nullopt},
-                      PathCase{"Bolle/Inesistente", std::nullopt}, PathCase{"", std::nullopt}));
+    ::testing::Values(
+        PathCase{"&Fine/&Fine", MenuItem::FineFine}, PathCase{"Fine/Fine", MenuItem::FineFine},
+        PathCase{"bolle/stampa", MenuItem::BolleStampa},
+        PathCase{"Lavorazione/&Modifica P/U", MenuItem::LavorazioneModificaPU},
+        PathCase{"Lavorazione/Modifica", std::nullopt},
+        PathCase{"Servizio/Assistenza Peso/Reset Centralina",
+                 MenuItem::AssistenzaPesoResetCentralina},
+        PathCase{"Servizio/Installazione/Programma", MenuItem::InstallazioneProgramma},
+        PathCase{"Lavorazione/Programma Contabile", MenuItem::LavorazioneProgrammaContabile},
+        PathCase{"Bolle", MenuItem::Bolle}, PathCase{"Bolle/", std::nullopt},
+        PathCase{"Bolle/Inesistente", std::nullopt}, PathCase{"", std::nullopt}));
 
 TEST(MainMenu, AnEntryIsReachableOnlyWhenEveryMenuAboveIsEnabled)
 {

@@ -36,7 +36,8 @@ TEST_F(WorkstationTest, StartsInAnEmptyFolderWithTheUnitOffAndLeavesOnlyTheLog)
     EXPECT_EQ(ui.Shown, std::vector<std::string>{"PANEL 3 off"});
     EXPECT_EQ(ui.Timer1Starts, 1);
     EXPECT_FALSE(workstation.QuitRequested());
-    EXPECT_EQ(workstation.MainWindow().Caption, "OV7 Calibratrice Peso/Colore + Rintracciabilit\xE0");
+    EXPECT_EQ(workstation.MainWindow().Caption,
+              "OV7 Calibratrice Peso/Colore + Rintracciabilit\xE0");
     EXPECT_EQ(workstation.MainWindow().VisibleFrame, 1);
     EXPECT_TRUE(workstation.MainWindow().CustomerLogo.BuiltIn());
     EXPECT_EQ(workstation.State().WorkProgram, kNoProgram);
@@ -75,12 +76,13 @@ TEST_P(PreviousWorkProgram, IsReadFromTheMarkerFile)
     EXPECT_EQ(workstation.State().PreviousWorkProgram, GetParam().previousProgram);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PreviousWorkProgram,
-                         ::testing::Values(MarkerCase{"[precedente]\r\nprog lavorazione=12\r\n", 12},
-                                           MarkerCase{"[PRECEDENTE]\r\nProg Lavorazione = 7\r\n", 7},
-                                           MarkerCase{"[precedente]\r\nprog lavorazione=9999\r\n", 0},
-                                           MarkerCase{"[precedente]\r\nprog lavorazione=x\r\n", 0},
-                                           MarkerCase{"[altro]\r\nprog lavorazione=5\r\n", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PreviousWorkProgram,
+    ::testing::Values(MarkerCase{"[precedente]\r\nprog lavorazione=12\r\n", 12},
+                      MarkerCase{"[PRECEDENTE]\r\nProg Lavorazione = 7\r\n", 7},
+                      MarkerCase{"[precedente]\r\nprog lavorazione=9999\r\n", 0},
+                      MarkerCase{"[precedente]\r\nprog lavorazione=x\r\n", 0},
+                      MarkerCase{"[altro]\r\nprog lavorazione=5\r\n", 0}));
 
 TEST_F(WorkstationTest, LegacySettingsAreImportedSavedAndDeletedOnTwoYes)
 {

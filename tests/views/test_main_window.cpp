@@ -26,7 +26,6 @@ namespace {
 using namespace ortavel::literals;
 using view_tests::MessageBoxAnswerer;
 using view_tests::Occurrences;
-using view_tests::RunEventLoopFor;
 using view_tests::WorkingFolder;
 
 const QString kMainCaption = QString::fromUtf8("OV7 Calibratrice Peso/Colore + Rintracciabilità");
@@ -158,13 +157,13 @@ TEST_F(MainWindowTest, SetPanelReachesThePanelWithItsAlignment)
         PanelAlignment Alignment;
         Qt::Alignment Expected;
     };
-    for (const Case& c : {Case{0, PanelAlignment::Centre, Qt::AlignHCenter},
-                          Case{2, PanelAlignment::Left, Qt::AlignLeft},
-                          Case{4, PanelAlignment::Right, Qt::AlignRight}}) {
-        SCOPED_TRACE(c.Index);
-        ui_.SetPanel(c.Index, "Qualità è"_cp, c.Alignment);
-        EXPECT_EQ(Panel(c.Index)->text(), QString::fromUtf8("Qualità è"));
-        EXPECT_EQ(Panel(c.Index)->alignment() & Qt::AlignHorizontal_Mask, c.Expected);
+    for (const Case& testCase : {Case{0, PanelAlignment::Centre, Qt::AlignHCenter},
+                                 Case{2, PanelAlignment::Left, Qt::AlignLeft},
+                                 Case{4, PanelAlignment::Right, Qt::AlignRight}}) {
+        SCOPED_TRACE(testCase.Index);
+        ui_.SetPanel(testCase.Index, "Qualità è"_cp, testCase.Alignment);
+        EXPECT_EQ(Panel(testCase.Index)->text(), QString::fromUtf8("Qualità è"));
+        EXPECT_EQ(Panel(testCase.Index)->alignment() & Qt::AlignHorizontal_Mask, testCase.Expected);
     }
 }
 

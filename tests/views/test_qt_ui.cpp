@@ -38,29 +38,29 @@ const KindCase kKindCases[] = {
 
 TEST(QtUiTest, ShowMessageIsAnOkBoxWithTheIconOfItsKind)
 {
-    for (const KindCase& c : kKindCases) {
-        SCOPED_TRACE(static_cast<int>(c.Kind));
+    for (const KindCase& testCase : kKindCases) {
+        SCOPED_TRACE(static_cast<int>(testCase.Kind));
         MessageBoxAnswerer answerer;
         QtUi ui;
-        ui.ShowMessage(c.Kind, "La centralina è spenta, accenderla per favore!"_cp);
+        ui.ShowMessage(testCase.Kind, "La centralina è spenta, accenderla per favore!"_cp);
         ASSERT_EQ(answerer.Seen().size(), 1u);
         const auto& seen = answerer.Seen().front();
         EXPECT_EQ(seen.Title, "Ortavel");
         EXPECT_EQ(seen.Text, QString::fromUtf8("La centralina è spenta, accenderla per favore!"));
-        EXPECT_EQ(seen.Icon, c.Icon);
+        EXPECT_EQ(seen.Icon, testCase.Icon);
         EXPECT_EQ(seen.ButtonTexts, QStringList({"OK"}));
     }
 }
 
 TEST(QtUiTest, AskIsTrueOnlyOnYesAndItsButtonsAreItalian)
 {
-    for (const KindCase& c : kKindCases) {
-        SCOPED_TRACE(static_cast<int>(c.Kind));
+    for (const KindCase& testCase : kKindCases) {
+        SCOPED_TRACE(static_cast<int>(testCase.Kind));
         QtUi ui;
         MessageBoxAnswerer yes(QMessageBox::Yes);
-        EXPECT_TRUE(ui.Ask(c.Kind, "Spegnere sistema Colore"));
+        EXPECT_TRUE(ui.Ask(testCase.Kind, "Spegnere sistema Colore"));
         ASSERT_EQ(yes.Seen().size(), 1u);
-        EXPECT_EQ(yes.Seen().front().Icon, c.Icon);
+        EXPECT_EQ(yes.Seen().front().Icon, testCase.Icon);
         EXPECT_EQ(yes.Seen().front().Title, "Ortavel");
         EXPECT_TRUE(yes.Seen().front().ButtonTexts.contains(QString::fromUtf8("&Sì")));
         EXPECT_TRUE(yes.Seen().front().ButtonTexts.contains("&No"));

@@ -95,7 +95,10 @@ int RunHeadlessProgram(const WorkstationSetup& setup)
         .StartTimer1 = [&driver] { driver.StartTimer1(); },
         .CloseMainWindow = [&runner] { runner.CloseWindow(); },
         .Terminate =
-            [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
+            [] {
+                QMetaObject::invokeMethod(
+                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            },
         .PullInput = [&input] { input.PullWaitingInput(); },
     });
 

@@ -74,7 +74,7 @@ void LoopDriver::StartTimer1()
 bool LoopDriver::eventFilter(QObject* watched, QEvent* event)
 {
     // Our own pass and marker events go to this object and are handled in event().
-    if (watched != this) {
+    if (watched != this && passesAwaitingEcho_ == 0) {
         passDue_ = true;
     }
     return QObject::eventFilter(watched, event);
