@@ -1,75 +1,18 @@
 // Loads arbitrary bytes as a TIniFile32 file, reads, writes, deletes and erases, and checks that
 // the file written back loads into the very same lines.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "config/inifile32.h"
+#include "fuzz_support.h"
 #include "platform/files.h"
 
-namespace {
-
-// One folder per process, removed when the fuzzer exits.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("ortavel_fuzz_inifile32_" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-const std::filesystem::path& Folder()
-{
-    static const TemporaryFolder folder;
-    return folder.Path();
-}
-
-// A section or key name taken from the input, so that the fuzzer can reach existing ones; it
-// keeps to letters and digits, as a name with blanks at its edges could never be found again.
-std::string NameFrom(std::string_view bytes, std::size_t offset)
-{
-    std::string name;
-    for (std::size_t index = offset; index < bytes.size() && name.size() < 4; ++index) {
-        const char c = bytes[index];
-        const bool letterOrDigit =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit) {
-            break;
-        }
-        name += c;
-    }
-    return name.empty() ? "s" : name;
-}
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using ortavel::fuzz::Check;
+using ortavel::fuzz::Folder;
+using ortavel::fuzz::NameFrom;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -43,56 +44,55 @@ char MagnetTimeCharacter(long long time);
 // "@1".."@4": the start of a line's magnet string.
 std::string MagnetStringStart(int line);
 
+// Calls visit for one field of each numbered item, keyed stem + number + suffix and saved
+// 3 wide; numbers lists the items to take, all of them in order when empty.
+template <typename Items, typename Member, typename Visit>
+void VisitNumbered(Visit& visit, std::string_view stem, std::string_view suffix,
+                   std::string_view loadDefault, Items& items, Member member,
+                   std::initializer_list<int> numbers = {})
+{
+    const auto visitItem = [&](int number) {
+        visit(NumberedKey(stem, number) + std::string(suffix), loadDefault, 3,
+              items[static_cast<std::size_t>(number - 1)].*member);
+    };
+    if (numbers.size() == 0) {
+        for (int number = 1; number <= static_cast<int>(items.size()); ++number) {
+            visitItem(number);
+        }
+    }
+    for (const int number : numbers) {
+        visitItem(number);
+    }
+}
+
 // Calls visit(key, load default, saved width, field) for every "[colore]" number after "ip"
 // and "mac", in the file's order. The field is a std::uint16_t or a std::uint8_t (const when
 // the settings are), whose type is the range the file's value must fit.
 template <typename Settings, typename Visit>
 void ForEachColourKey(Settings& colour, Visit&& visit)
 {
+    using Video = ColourSettings::Video;
+    using Window = ColourSettings::Window;
+    using Channel = ColourSettings::Channel;
     visit("enc_rit_zero", "0", 3, colour.EncoderZeroDelay);
     visit("n_passi_enc", "1000", 4, colour.EncoderSteps);
     visit("n_tazze_enc", "10", 4, colour.CupsPerEncoder);
     visit("delay_peso", "10", 4, colour.WeightDelay);
-    for (int video = 1; video <= 2; ++video) {
-        visit(NumberedKey("v", video) + "_resol_x", "380", 3, colour.Videos[video - 1].ResolutionX);
-    }
-    for (int video = 1; video <= 2; ++video) {
-        visit(NumberedKey("v", video) + "_resol_y", "285", 3, colour.Videos[video - 1].ResolutionY);
-    }
-    for (int video = 1; video <= 2; ++video) {
-        visit(NumberedKey("v", video) + "_Format", "1", 3, colour.Videos[video - 1].Format);
-    }
+    VisitNumbered(visit, "v", "_resol_x", "380", colour.Videos, &Video::ResolutionX);
+    VisitNumbered(visit, "v", "_resol_y", "285", colour.Videos, &Video::ResolutionY);
+    VisitNumbered(visit, "v", "_Format", "1", colour.Videos, &Video::Format);
     // The file lists the centres by default value: windows 1 and 3 first, then 2 and 4.
-    for (const int window : {1, 3}) {
-        visit(NumberedKey("w", window) + "_x_center", "100", 3, colour.Windows[window - 1].XCentre);
-    }
-    for (const int window : {2, 4}) {
-        visit(NumberedKey("w", window) + "_x_center", "280", 3, colour.Windows[window - 1].XCentre);
-    }
-    for (int window = 1; window <= 4; ++window) {
-        visit(NumberedKey("w", window) + "_x_width", "160", 3, colour.Windows[window - 1].XWidth);
-    }
-    for (int window = 1; window <= 4; ++window) {
-        visit(NumberedKey("w", window) + "_y_height", "90", 3, colour.Windows[window - 1].YHeight);
-    }
-    for (int window = 1; window <= 4; ++window) {
-        visit(NumberedKey("w", window) + "_y_offset", "0", 3, colour.Windows[window - 1].YOffset);
-    }
+    VisitNumbered(visit, "w", "_x_center", "100", colour.Windows, &Window::XCentre, {1, 3});
+    VisitNumbered(visit, "w", "_x_center", "280", colour.Windows, &Window::XCentre, {2, 4});
+    VisitNumbered(visit, "w", "_x_width", "160", colour.Windows, &Window::XWidth);
+    VisitNumbered(visit, "w", "_y_height", "90", colour.Windows, &Window::YHeight);
+    VisitNumbered(visit, "w", "_y_offset", "0", colour.Windows, &Window::YOffset);
     visit("rot_type", "0", 3, colour.RotationType);
     visit("mov_dir", "0", 3, colour.MovementDirection);
     visit("modo_operativo", "1", 3, colour.OperatingMode);
-    for (int channel = 1; channel <= 4; ++channel) {
-        visit(NumberedKey("liv_min_ch", channel), "10", 3,
-              colour.Channels[channel - 1].MinimumLevel);
-    }
-    for (int channel = 1; channel <= 4; ++channel) {
-        visit(NumberedKey("liv_max_sat", channel), "10", 3,
-              colour.Channels[channel - 1].MaximumSaturation);
-    }
-    for (int channel = 1; channel <= 4; ++channel) {
-        visit(NumberedKey("krot_ch", channel), "10", 3,
-              colour.Channels[channel - 1].RotationFactor);
-    }
+    VisitNumbered(visit, "liv_min_ch", "", "10", colour.Channels, &Channel::MinimumLevel);
+    VisitNumbered(visit, "liv_max_sat", "", "10", colour.Channels, &Channel::MaximumSaturation);
+    VisitNumbered(visit, "krot_ch", "", "10", colour.Channels, &Channel::RotationFactor);
 }
 
 }  // namespace ortavel::machine_config_file

@@ -1,6 +1,8 @@
 // Writing MachineConfig to "ov7.ini", key by key in a fixed order. Each write reaches the disk
 // before the next one, so a failure leaves the keys written before it updated.
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "base/formats.h"
 #include "config/machine_config.h"
@@ -52,26 +54,44 @@ void SaveTareGroup(const MachineConfig& config, ProfileIni& ini)
     ini.WriteString(file::kCustom, "lev_dtara", incremental ? Number(config.TareStep) : "1");
 }
 
+// A key that carries one whole-number field of the record as plain decimal.
+struct NumberKey {
+    std::string_view section;
+    std::string_view key;
+    int MachineConfig::*field;
+};
+
+// In the file's order, after "sensore_catena" and "peso_minimo".
+constexpr NumberKey kInstallationKeys[] = {
+    {file::kOv7, "com", &MachineConfig::SerialPort},
+    {file::kCustom, "aux", &MachineConfig::AuxSerialPort},
+    {file::kOv7, "num_linee", &MachineConfig::LineCount},
+    {file::kOv7, "num_uscite", &MachineConfig::ExitCount},
+    {file::kOv7, "num_tazze", &MachineConfig::CupCount},
+    {file::kOv7, "apertura_magneti", &MachineConfig::MagnetOpening},
+};
+
+constexpr NumberKey kOptionKeys[] = {
+    {file::kCustom, "Archiviazione", &MachineConfig::ArchivingEnabled},
+    {file::kCustom, "Stampa", &MachineConfig::PrintNoteOnLotEnd},
+    {file::kCustom, "TxRemoto", &MachineConfig::TransmitToRemote},
+    {file::kCustom, "stampa_grammi", &MachineConfig::PrintGrams},
+    {file::kCustom, "Totali_grammi", &MachineConfig::TotalsInGrams},
+    {file::kOv7, "Zero_encoder", &MachineConfig::EncoderZero},
+};
+
+void WriteNumberKeys(const MachineConfig& config, ProfileIni& ini, std::span<const NumberKey> keys)
+{
+    for (const NumberKey& key : keys) {
+        ini.WriteString(key.section, key.key, Number(config.*key.field));
+    }
+}
+
 void SaveInstallation(const MachineConfig& config, ProfileIni& ini)
 {
     ini.WriteString(file::kCustom, "sensore_catena", ItalianYesNo(config.ChainSensor));
     ini.WriteString(file::kCustom, "peso_minimo", ThreeWide(config.MinimumWeight));
-    ini.WriteString(file::kOv7, "com", Number(config.SerialPort));
-    ini.WriteString(file::kCustom, "aux", Number(config.AuxSerialPort));
-    ini.WriteString(file::kOv7, "num_linee", Number(config.LineCount));
-    ini.WriteString(file::kOv7, "num_uscite", Number(config.ExitCount));
-    ini.WriteString(file::kOv7, "num_tazze", Number(config.CupCount));
-    ini.WriteString(file::kOv7, "apertura_magneti", Number(config.MagnetOpening));
-}
-
-void SaveOptions(const MachineConfig& config, ProfileIni& ini)
-{
-    ini.WriteString(file::kCustom, "Archiviazione", Number(config.ArchivingEnabled));
-    ini.WriteString(file::kCustom, "Stampa", Number(config.PrintNoteOnLotEnd));
-    ini.WriteString(file::kCustom, "TxRemoto", Number(config.TransmitToRemote));
-    ini.WriteString(file::kCustom, "stampa_grammi", Number(config.PrintGrams));
-    ini.WriteString(file::kCustom, "Totali_grammi", Number(config.TotalsInGrams));
-    ini.WriteString(file::kOv7, "Zero_encoder", Number(config.EncoderZero));
+    WriteNumberKeys(config, ini, kInstallationKeys);
 }
 
 void SaveLinesAndDistances(const MachineConfig& config, ProfileIni& ini)
@@ -127,7 +147,7 @@ void SaveMachineConfig(const MachineConfig& config, ProfileIni& ini)
     SaveTareGroup(config, ini);
     WriteEncoderTime(ini, "durata magneti", config.MagnetDuration, kMaximumMagnetDuration);
     SaveInstallation(config, ini);
-    SaveOptions(config, ini);
+    WriteNumberKeys(config, ini, kOptionKeys);
     SaveLinesAndDistances(config, ini);
     SaveMagnetTable(config, ini);
     SaveColourSettings(config, ini);

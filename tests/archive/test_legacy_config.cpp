@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "archive/legacy_config.h"
 #include "config/machine_config.h"
+#include "support/temp_folder.h"
 
 namespace ortavel {
 namespace {
@@ -147,16 +144,7 @@ TEST(LegacyConfigTest, ShortRecordLeavesMissingFieldsUnchanged)
 
 class LegacyConfigFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ortavel-q83-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    testing::TempFolder folder_;
 };
 
 TEST_F(LegacyConfigFileTest, MissingFileChangesNothing)
@@ -168,13 +156,12 @@ TEST_F(LegacyConfigFileTest, MissingFileChangesNothing)
 
 TEST_F(LegacyConfigFileTest, ReadsTheRecordAtTheStartOfTheFile)
 {
-    const auto path = folder_ / "q83.cfg";
-    std::ofstream(path, std::ios::binary) << FullRecord() << "trailing bytes";
+    folder_.Write("q83.cfg", FullRecord() + "trailing bytes");
     MachineConfig config;
     config.PrintNoteOnLotEnd = 1;
-    EXPECT_TRUE(ImportLegacyConfigFile(config, path));
+    EXPECT_TRUE(ImportLegacyConfigFile(config, folder_ / "q83.cfg"));
     EXPECT_EQ(config, FullRecordConfig());
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(folder_.Exists("q83.cfg"));
 }
 
 }  // namespace

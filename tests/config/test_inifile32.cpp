@@ -1,19 +1,16 @@
 #include "config/inifile32.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace ortavel {
 namespace {
@@ -23,32 +20,16 @@ using Lines = std::vector<std::string>;
 
 class IniFile32Test : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("ortavel_inifile32_" + std::to_string(::getpid()) +
-                                               "_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    static constexpr std::string_view kFile = "programmi.lm3";
 
-    fs::path File() const { return folder_ / "programmi.lm3"; }
+    fs::path File() const { return folder_ / kFile; }
 
-    static void Put(const fs::path& path, std::string_view bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Get(const fs::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path folder_;
+    testing::TempFolder folder_;
 };
 
 TEST_F(IniFile32Test, EveryLineEndEndsALine)
 {
-    Put(File(), "[a]\rx=1\ny=2\r\n\r\n;z=3");
+    folder_.Write(kFile, "[a]\rx=1\ny=2\r\n\r\n;z=3");
     const TIniFile32 ini(File());
     EXPECT_EQ(ini.Lines(), (Lines{"[a]", "x=1", "y=2", "", ";z=3"}));
 }
@@ -58,22 +39,22 @@ TEST_F(IniFile32Test, MissingFileHasNoLinesAndIsNotCreated)
     const TIniFile32 ini(File());
     EXPECT_TRUE(ini.Lines().empty());
     EXPECT_EQ(ini.ReadValue("a", "x", "d"), "d");
-    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_FALSE(folder_.Exists(kFile));
 }
 
 TEST_F(IniFile32Test, ReadValueMatchesKeysExactlyAndSectionsWithoutRegardToCase)
 {
-    Put(File(),
-        "[Lotto]\r\n"
-        "vuoto=\r\n"
-        " nome =  Mele  \r\n"
-        ";nota=x\r\n"
-        "doppio=1\r\n"
-        "doppio=2\r\n"
-        "[Spazio] \r\n"
-        "dentro=t\r\n"
-        " [Davanti]\r\n"
-        "d=1\r\n");
+    folder_.Write(kFile,
+                  "[Lotto]\r\n"
+                  "vuoto=\r\n"
+                  " nome =  Mele  \r\n"
+                  ";nota=x\r\n"
+                  "doppio=1\r\n"
+                  "doppio=2\r\n"
+                  "[Spazio] \r\n"
+                  "dentro=t\r\n"
+                  " [Davanti]\r\n"
+                  "d=1\r\n");
     const TIniFile32 ini(File());
     struct Case {
         const char* section;
@@ -112,7 +93,7 @@ TEST_F(IniFile32Test, ReadIntegerValueTakesDecimalOrZeroXHexadecimalAndNeverThro
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE("'" + text + "'");
-        Put(File(), "[n]\r\nv=" + text + "\r\n");
+        folder_.Write(kFile, "[n]\r\nv=" + text + "\r\n");
         const TIniFile32 ini(File());
         EXPECT_EQ(ini.ReadIntegerValue("n", "v", -5), expected);
     }
@@ -120,7 +101,7 @@ TEST_F(IniFile32Test, ReadIntegerValueTakesDecimalOrZeroXHexadecimalAndNeverThro
 
 TEST_F(IniFile32Test, ReadSectionKeysListsNonEmptyNamesInFileOrder)
 {
-    Put(File(), "[a]\r\nz=1\r\n\r\nsenza\r\n b =2\r\n=3\r\n;c=4\r\n[b]\r\nw=5\r\n");
+    folder_.Write(kFile, "[a]\r\nz=1\r\n\r\nsenza\r\n b =2\r\n=3\r\n;c=4\r\n[b]\r\nw=5\r\n");
     const TIniFile32 ini(File());
     Lines keys = {"stale"};
     ini.ReadSectionKeys("A", keys);
@@ -158,11 +139,11 @@ TEST_F(IniFile32Test, WriteValueRewritesWholeFile)
         SCOPED_TRACE(c.name);
         fs::remove(File());
         if (c.before) {
-            Put(File(), *c.before);
+            folder_.Write(kFile, *c.before);
         }
         TIniFile32 ini(File());
         ini.WriteValue(c.section, c.key, c.value);
-        EXPECT_EQ(Get(File()), c.after);
+        EXPECT_EQ(folder_.Read(kFile), c.after);
     }
 }
 
@@ -170,42 +151,42 @@ TEST_F(IniFile32Test, WriteIntegerValueWritesPlainDecimal)
 {
     TIniFile32 ini(File());
     ini.WriteIntegerValue("n", "v", -42);
-    EXPECT_EQ(Get(File()), "\r\n[n]\r\nv=-42\r\n");
+    EXPECT_EQ(folder_.Read(kFile), "\r\n[n]\r\nv=-42\r\n");
     EXPECT_EQ(ini.ReadIntegerValue("n", "v", 0), -42);
 }
 
 TEST_F(IniFile32Test, EveryWriteSavesEvenWhenNothingChanged)
 {
-    Put(File(), "[a]\r\nx=1\r\n");
+    folder_.Write(kFile, "[a]\r\nx=1\r\n");
     TIniFile32 ini(File());
-    Put(File(), "changed elsewhere");
+    folder_.Write(kFile, "changed elsewhere");
     ini.WriteValue("a", "x", "1");
-    EXPECT_EQ(Get(File()), "[a]\r\nx=1\r\n");
-    Put(File(), "changed elsewhere");
+    EXPECT_EQ(folder_.Read(kFile), "[a]\r\nx=1\r\n");
+    folder_.Write(kFile, "changed elsewhere");
     ini.WriteValue("a", "", "1");
-    EXPECT_EQ(Get(File()), "[a]\r\nx=1\r\n");
+    EXPECT_EQ(folder_.Read(kFile), "[a]\r\nx=1\r\n");
 }
 
 TEST_F(IniFile32Test, DeleteKeyRemovesTheFirstMatchingLineOfTheSection)
 {
-    Put(File(), "[a]\r\nx=1\r\ny=2\r\nx=3\r\n[b]\r\nx=4\r\n");
+    folder_.Write(kFile, "[a]\r\nx=1\r\ny=2\r\nx=3\r\n[b]\r\nx=4\r\n");
     TIniFile32 ini(File());
     ini.DeleteKey("A", "x");
-    EXPECT_EQ(Get(File()), "[a]\r\ny=2\r\nx=3\r\n[b]\r\nx=4\r\n");
+    EXPECT_EQ(folder_.Read(kFile), "[a]\r\ny=2\r\nx=3\r\n[b]\r\nx=4\r\n");
 }
 
 TEST_F(IniFile32Test, DeleteOrEraseOfSomethingMissingDoesNotSave)
 {
     const std::string before = "[a]\r\nX=1\r\n\r\nsenza\r\n[b] \r\nx=2\r\n";
-    Put(File(), before);
+    folder_.Write(kFile, before);
     TIniFile32 ini(File());
-    Put(File(), "changed elsewhere");
+    folder_.Write(kFile, "changed elsewhere");
     ini.DeleteKey("a", "x");  // key case differs
     ini.DeleteKey("a", "y");
     ini.DeleteKey("a", "");  // an empty key names neither the blank line nor "senza"
     ini.DeleteKey("c", "X");
     ini.EraseSection("b");  // only "[b] " exists
-    EXPECT_EQ(Get(File()), "changed elsewhere");
+    EXPECT_EQ(folder_.Read(kFile), "changed elsewhere");
     EXPECT_EQ(ini.Lines(), (Lines{"[a]", "X=1", "", "senza", "[b] ", "x=2"}));
 }
 
@@ -227,10 +208,10 @@ TEST_F(IniFile32Test, EraseSectionLeavesAnEmptyLineUnlessItWasFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Put(File(), c.before);
+        folder_.Write(kFile, c.before);
         TIniFile32 ini(File());
         ini.EraseSection(c.section);
-        EXPECT_EQ(Get(File()), c.after);
+        EXPECT_EQ(folder_.Read(kFile), c.after);
     }
 }
 
@@ -241,20 +222,20 @@ TEST_F(IniFile32Test, EmptyLinesAccumulateWhereSectionsAreErasedAndWrittenAgain)
     ini.WriteValue("b", "y", "2");
     ini.EraseSection("b");
     ini.WriteValue("b", "y", "3");
-    EXPECT_EQ(Get(File()), "\r\n[a]\r\nx=1\r\n\r\n\r\n\r\n[b]\r\ny=3\r\n");
+    EXPECT_EQ(folder_.Read(kFile), "\r\n[a]\r\nx=1\r\n\r\n\r\n\r\n[b]\r\ny=3\r\n");
 }
 
 TEST_F(IniFile32Test, FailedSaveLeavesFileAndLinesAsBefore)
 {
     const fs::path folder = folder_ / "cfg";
     fs::create_directories(folder);
-    Put(folder / "dati.tmp", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n");
+    folder_.Write("cfg/dati.tmp", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n");
     TIniFile32 ini(folder / "dati.tmp");
     const Lines before = ini.Lines();
 
     // The folder becomes a regular file, so nothing can be written below it.
     fs::remove_all(folder);
-    Put(folder, "blocker");
+    folder_.Write("cfg", "blocker");
     const std::vector<std::function<void()>> writes = {
         [&] { ini.WriteValue("a", "x", "9"); },
         [&] { ini.WriteValue("c", "z", "9"); },
@@ -267,7 +248,7 @@ TEST_F(IniFile32Test, FailedSaveLeavesFileAndLinesAsBefore)
         EXPECT_THROW(writes[index](), FileError);
         EXPECT_EQ(ini.Lines(), before);
     }
-    EXPECT_EQ(Get(folder), "blocker");
+    EXPECT_EQ(folder_.Read("cfg"), "blocker");
 }
 
 }  // namespace

@@ -1,17 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "base/numbers.h"
 #include "config/machine_config.h"
+#include "config/machine_config_fixture.h"
 #include "config/profile_ini.h"
 
 namespace ortavel {
@@ -20,40 +18,7 @@ namespace {
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-class MachineConfigLoadTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ortavel-load-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path IniPath() const { return folder_ / "ov7.ini"; }
-
-    // The lines of an ov7.ini, each ended with CR LF as the program writes them.
-    void WriteIni(std::initializer_list<std::string_view> lines) const
-    {
-        std::ofstream out(IniPath(), std::ios::binary);
-        for (const std::string_view line : lines) {
-            out << line << "\r\n";
-        }
-    }
-
-    void Load(MachineConfig& config) const { LoadMachineConfig(config, ProfileIni(IniPath())); }
-
-    MachineConfig Load() const
-    {
-        MachineConfig config;
-        Load(config);
-        return config;
-    }
-
-private:
-    std::filesystem::path folder_;
-};
+class MachineConfigLoadTest : public MachineConfigFileTest {};
 
 // The record a load of an empty file gives: the defaults, with the magnet strings of an
 // all-zero table at the default duration 50 (each pair is codes 32 and 82).

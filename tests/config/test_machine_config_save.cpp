@@ -1,50 +1,23 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "config/machine_config.h"
-#include "config/profile_ini.h"
+#include "config/machine_config_fixture.h"
 
 namespace ortavel {
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class MachineConfigSaveTest : public ::testing::Test {
+class MachineConfigSaveTest : public MachineConfigFileTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ortavel-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path IniPath() const { return folder_ / "ov7.ini"; }
-
-    void Save(const MachineConfig& config) const
-    {
-        ProfileIni ini(IniPath());
-        SaveMachineConfig(config, ini);
-    }
-
     // The raw text after "key=" on the key's line (blanks kept), nullopt without such a line.
     std::optional<std::string> SavedValue(std::string_view key) const
     {
-        std::istringstream lines(ReadBytes(IniPath()));
+        std::istringstream lines(IniBytes());
         const std::string prefix = std::string(key) + "=";
         for (std::string line; std::getline(lines, line);) {
             if (line.starts_with(prefix)) {
@@ -53,9 +26,6 @@ protected:
         }
         return std::nullopt;
     }
-
-private:
-    std::filesystem::path folder_;
 };
 
 TEST_F(MachineConfigSaveTest, DefaultRecordIntoAMissingFileGivesTheKnownFile)
@@ -64,7 +34,7 @@ TEST_F(MachineConfigSaveTest, DefaultRecordIntoAMissingFileGivesTheKnownFile)
     const auto fixture =
         std::filesystem::path(__FILE__).parent_path() / "fixtures" / "ov7_default_saved.ini";
     ASSERT_TRUE(std::filesystem::exists(fixture));
-    EXPECT_EQ(ReadBytes(IniPath()), ReadBytes(fixture));
+    EXPECT_EQ(IniBytes(), testing::TempFolder::ReadFile(fixture));
 }
 
 TEST_F(MachineConfigSaveTest, WritesEachKeyInItsFormat)
@@ -151,10 +121,7 @@ TEST_F(MachineConfigSaveTest, TareKeysAreWrittenAsAGroup)
 // Every saved field comes back from the file, and the keys the program never writes stay.
 TEST_F(MachineConfigSaveTest, SavedRecordLoadsBackAndOtherKeysStay)
 {
-    {
-        std::ofstream out(IniPath(), std::ios::binary);
-        out << "[piattaforma]\r\ncom1=/dev/ttyUSB0\r\n[custom]\r\nConnColore=si\r\n";
-    }
+    WriteIni({"[piattaforma]", "com1=/dev/ttyUSB0", "[custom]", "ConnColore=si"});
     MachineConfig saved;
     saved.SerialPort = 2;
     saved.AuxSerialPort = 3;
@@ -200,10 +167,10 @@ TEST_F(MachineConfigSaveTest, SavedRecordLoadsBackAndOtherKeysStay)
     Save(saved);
 
     MachineConfig loaded;
-    LoadMachineConfig(loaded, ProfileIni(IniPath()));
+    Load(loaded);
     loaded.MagnetString = saved.MagnetString;  // rebuilt by the load, compared elsewhere
     EXPECT_EQ(loaded, saved);
-    const std::string bytes = ReadBytes(IniPath());
+    const std::string bytes = IniBytes();
     EXPECT_TRUE(
         bytes.starts_with("[piattaforma]\r\ncom1=/dev/ttyUSB0\r\n[custom]\r\n"
                           "ConnColore=si\r\nColore Enable=si\r\n"));

@@ -1,18 +1,15 @@
 #include "config/profile_ini.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace ortavel {
 namespace {
@@ -21,27 +18,11 @@ namespace fs = std::filesystem;
 
 class ProfileIniTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("ortavel_profile_ini_" + std::to_string(::getpid()) +
-                                               "_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    static constexpr std::string_view kFile = "ov7.ini";
 
-    fs::path File() const { return folder_ / "ov7.ini"; }
+    fs::path File() const { return folder_ / kFile; }
 
-    static void Put(const fs::path& path, std::string_view bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Get(const fs::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path folder_;
+    testing::TempFolder folder_;
 };
 
 constexpr std::string_view kSample =
@@ -60,7 +41,7 @@ constexpr std::string_view kSample =
 
 TEST_F(ProfileIniTest, FindsSectionsAndKeysWithoutRegardToCaseAndTrimsValues)
 {
-    Put(File(), kSample);
+    folder_.Write(kFile, kSample);
     const ProfileIni ini(File());
     struct Case {
         const char* section;
@@ -89,7 +70,7 @@ TEST_F(ProfileIniTest, FindsSectionsAndKeysWithoutRegardToCaseAndTrimsValues)
 
 TEST_F(ProfileIniTest, EmptyValueReadsAsEmptyAndMissingKeyAsDefault)
 {
-    Put(File(), kSample);
+    folder_.Write(kFile, kSample);
     const ProfileIni ini(File());
     EXPECT_EQ(ini.ReadString("seriale", "vuoto", "predefinito"), "");
     EXPECT_EQ(ini.ReadString("seriale", "manca", "predefinito"), "predefinito");
@@ -99,7 +80,7 @@ TEST_F(ProfileIniTest, EmptyValueReadsAsEmptyAndMissingKeyAsDefault)
 
 TEST_F(ProfileIniTest, EveryLineEndEndsALine)
 {
-    Put(File(), "[a]\rx=1\ny=2\r\n\r\nz=3");
+    folder_.Write(kFile, "[a]\rx=1\ny=2\r\n\r\nz=3");
     const ProfileIni ini(File());
     EXPECT_EQ(ini.Find("a", "x"), "1");
     EXPECT_EQ(ini.Find("a", "y"), "2");
@@ -111,7 +92,7 @@ TEST_F(ProfileIniTest, MissingFileReadsAsEmptyAndIsNotCreated)
     const ProfileIni ini(File());
     EXPECT_EQ(ini.Find("a", "x"), std::nullopt);
     EXPECT_EQ(ini.ReadString("a", "x", "d"), "d");
-    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_FALSE(folder_.Exists(kFile));
 }
 
 TEST_F(ProfileIniTest, WritesKeyInPlaceAtEndOfSectionOrInNewSection)
@@ -147,11 +128,11 @@ TEST_F(ProfileIniTest, WritesKeyInPlaceAtEndOfSectionOrInNewSection)
         SCOPED_TRACE(c.name);
         fs::remove(File());
         if (c.before) {
-            Put(File(), *c.before);
+            folder_.Write(kFile, *c.before);
         }
         ProfileIni ini(File());
         ini.WriteString(c.section, c.key, c.value);
-        EXPECT_EQ(Get(File()), c.after);
+        EXPECT_EQ(folder_.Read(kFile), c.after);
         EXPECT_EQ(ini.Find(c.section, c.key), Trim(c.value));
     }
 }
@@ -161,15 +142,15 @@ TEST_F(ProfileIniTest, FailedSaveLeavesFileAndLinesAsBefore)
     const fs::path folder = folder_ / "cfg";
     const fs::path file = folder / "ov7.ini";
     fs::create_directories(folder);
-    Put(file, "[a]\r\nx=1\r\n");
+    folder_.Write("cfg/ov7.ini", "[a]\r\nx=1\r\n");
     ProfileIni ini(file);
 
     // The folder becomes a regular file, so nothing can be written below it.
     fs::remove_all(folder);
-    Put(folder, "blocker");
+    folder_.Write("cfg", "blocker");
     EXPECT_THROW(ini.WriteString("a", "x", "2"), FileError);
     EXPECT_THROW(ini.WriteString("b", "y", "3"), FileError);
-    EXPECT_EQ(Get(folder), "blocker");
+    EXPECT_EQ(folder_.Read("cfg"), "blocker");
     EXPECT_EQ(ini.ReadString("a", "x", ""), "1");
     EXPECT_EQ(ini.Find("b", "y"), std::nullopt);
 
@@ -177,7 +158,7 @@ TEST_F(ProfileIniTest, FailedSaveLeavesFileAndLinesAsBefore)
     fs::remove(folder);
     fs::create_directories(folder);
     ini.WriteString("a", "z", "4");
-    EXPECT_EQ(Get(file), "[a]\r\nx=1\r\nz=4\r\n");
+    EXPECT_EQ(folder_.Read("cfg/ov7.ini"), "[a]\r\nx=1\r\nz=4\r\n");
 }
 
 }  // namespace

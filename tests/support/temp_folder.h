@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -36,12 +37,15 @@ public:
     {
         std::ofstream(path_ / name, std::ios::binary) << bytes;
     }
-    std::string Read(std::string_view name) const
+    std::string Read(std::string_view name) const { return ReadFile(path_ / name); }
+    bool Exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+
+    // The bytes of any file, such as a checked-in fixture; empty when it cannot be read.
+    static std::string ReadFile(const std::filesystem::path& path)
     {
-        std::ifstream file(path_ / name, std::ios::binary);
+        std::ifstream file(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
-    bool Exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
 
 private:
     std::filesystem::path path_;
