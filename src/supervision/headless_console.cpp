@@ -74,6 +74,10 @@ bool HeadlessConsole::QueueIfAnswer(const std::string& line)
         listAnswers_.emplace_back(std::nullopt);
         return true;
     }
+    if (line == "ok" || line == "cancel" || line.starts_with("set ")) {
+        viewLines_.push_back(line);
+        return true;
+    }
     if (line.starts_with("row ")) {
         const auto row = TryStrToInt(line.substr(4));
         if (row && *row >= 1) {
@@ -118,17 +122,6 @@ void HeadlessConsole::QueueLeadingAnswers()
     }
 }
 
-std::optional<int> HeadlessConsole::TakeListAnswer()
-{
-    QueueLeadingAnswers();
-    if (listAnswers_.empty()) {
-        return std::nullopt;
-    }
-    const auto answer = listAnswers_.front();
-    listAnswers_.pop_front();
-    return answer;
-}
-
 void HeadlessConsole::Beep()
 {
     PrintLine("BEEP");
@@ -149,6 +142,50 @@ bool HeadlessConsole::Ask(MessageKind, std::string_view text)
     }
     PrintLine("ASK " + Cp1252ToUtf8(text) + (answer ? " -> SI" : " -> NO"));
     return answer;
+}
+
+std::optional<std::size_t> HeadlessConsole::SelectFromList(ListSelection& selection)
+{
+    QueueLeadingAnswers();
+    std::optional<int> row;
+    if (!listAnswers_.empty()) {
+        row = listAnswers_.front();
+        listAnswers_.pop_front();
+    }
+    if (row && static_cast<std::size_t>(*row) > selection.Rows.size()) {
+        row.reset();
+    }
+    PrintLine("LIST " + Cp1252ToUtf8(selection.Caption) + " -> " +
+              (row ? std::to_string(*row) : std::string("NONE")));
+    if (!row) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(*row - 1);
+}
+
+bool HeadlessConsole::RunModalView(ModalView& view)
+{
+    PrintLine("VIEW " + Cp1252ToUtf8(view.Caption()));
+    QueueLeadingAnswers();
+    while (!viewLines_.empty()) {
+        const std::string line = std::move(viewLines_.front());
+        viewLines_.pop_front();
+        if (line == "ok" || line == "cancel") {
+            return line == "ok";
+        }
+        // "set <Component> <text>": the text is everything after the component, blanks kept.
+        const std::string_view rest = std::string_view(line).substr(4);
+        const auto space = rest.find(' ');
+        const std::string_view component = rest.substr(0, space);
+        const std::string text =
+            space == std::string_view::npos ? std::string() : Utf8ToCp1252(rest.substr(space + 1));
+        if (!view.Type(component, text)) {
+            diagnostics_ << "componente inesistente in " << Cp1252ToUtf8(view.Caption()) << ": "
+                         << component << std::endl;
+        }
+    }
+    // Nothing more queued: the view closes as cancelled.
+    return false;
 }
 
 void HeadlessConsole::SetPanel(int index, std::string_view text, PanelAlignment)

@@ -1,7 +1,8 @@
 // The headless console: the program without windows, driven by lines. It prints one UTF-8
-// line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, BEEP) and takes one
-// command per input line: "menu <path>", "exit", "close", and the answers "yes", "no",
-// "row <n>", "none", which are queued for the next questions and list choices.
+// line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, VIEW, BEEP) and takes
+// one command per input line: "menu <path>", "exit", "close", and the answers "yes", "no",
+// "row <n>", "none", "set <Component> <text>", "ok", "cancel", which are queued for the next
+// questions, list choices and views.
 #pragma once
 
 #include <array>
@@ -43,12 +44,11 @@ public:
     // The next command to run from the input, answers met on the way being queued.
     std::optional<ConsoleCommand> NextCommand();
 
-    // The answer to the next list choice: a 1-based row, or nullopt for none.
-    std::optional<int> TakeListAnswer();
-
     void Beep() override;
     void ShowMessage(MessageKind kind, std::string_view text) override;
     bool Ask(MessageKind kind, std::string_view text) override;
+    std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
+    bool RunModalView(ModalView& view) override;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
     void MainWindowChanged() override {}
     void StartTimer1() override;
@@ -69,6 +69,7 @@ private:
     bool closeSent_ = false;
     std::deque<bool> questionAnswers_;
     std::deque<std::optional<int>> listAnswers_;
+    std::deque<std::string> viewLines_;  // "set ...", "ok", "cancel"
     std::array<std::optional<std::string>, kStatusPanelCount> panels_;
 };
 

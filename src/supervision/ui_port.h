@@ -3,7 +3,11 @@
 // Windows-1252; each implementation converts at its own edge.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ortavel {
 
@@ -12,6 +16,30 @@ enum class MessageKind { Information, Warning, Error, Confirmation };
 enum class PanelAlignment { Left, Centre, Right };
 
 constexpr int kStatusPanelCount = 5;
+
+// What the shared list dialog (TListaProgrammi) shows for one use: every flow sets its own
+// captions; the dialog's defaults come back after each use.
+struct ListSelection {
+    std::string Caption;
+    std::string FirstLabel = "Selezionare il programma";  // Label1
+    std::string CountLabel = "Numero  Programmi";         // Label2
+    std::vector<std::string> Rows;
+    // The "Partita" and "Scarto" check boxes, shown only to print a delivery note; their
+    // state after the choice is read back from here.
+    bool ShowNoteOptions = false;
+    bool Partita = true;
+    bool Scarto = true;
+};
+
+// The model of a modal view: the rules live here, the Qt dialog or the console only forward
+// what the operator types into a component, named as the view names it.
+class ModalView {
+public:
+    virtual ~ModalView() = default;
+    virtual std::string Caption() const = 0;
+    // The operator typed text into a component; false when the view has no such component.
+    virtual bool Type(std::string_view component, std::string_view text) = 0;
+};
 
 class Ui {
 public:
@@ -22,6 +50,10 @@ public:
     virtual void ShowMessage(MessageKind kind, std::string_view text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool Ask(MessageKind kind, std::string_view text) = 0;
+    // The shared list dialog: the chosen row (0-based), or nullopt when none was chosen.
+    virtual std::optional<std::size_t> SelectFromList(ListSelection& selection) = 0;
+    // Shows a modal view over its model; true when the operator confirmed it ("Salva").
+    virtual bool RunModalView(ModalView& view) = 0;
     // Status panel 0..4 of the main window.
     virtual void SetPanel(int index, std::string_view text, PanelAlignment alignment) = 0;
     // The main window's model (menus, frames, logo) changed: redraw it.

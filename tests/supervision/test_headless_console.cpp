@@ -67,11 +67,49 @@ TEST_F(HeadlessConsoleTest, AnswersAfterACommandWaitForThatCommand)
 
 TEST_F(HeadlessConsoleTest, ListChoicesTakeRowsOrNone)
 {
-    Feed({"row 2", "none", "row x"});
-    EXPECT_EQ(console.TakeListAnswer(), 2);
-    EXPECT_EQ(console.TakeListAnswer(), std::nullopt);
-    EXPECT_EQ(console.TakeListAnswer(), std::nullopt);
+    Feed({"row 2", "none", "row x", "row 9"});
+    ListSelection selection{.Caption = " Copia Programma ", .Rows = {"uno", "due", "tre"}};
+    EXPECT_EQ(console.SelectFromList(selection), 1u);
+    EXPECT_EQ(console.SelectFromList(selection), std::nullopt);
+    EXPECT_EQ(console.SelectFromList(selection), std::nullopt);  // beyond the rows
+    EXPECT_EQ(console.SelectFromList(selection), std::nullopt);  // nothing queued
+    EXPECT_EQ(output.str(),
+              "LIST  Copia Programma  -> 2\n"
+              "LIST  Copia Programma  -> NONE\n"
+              "LIST  Copia Programma  -> NONE\n"
+              "LIST  Copia Programma  -> NONE\n");
     EXPECT_NE(diagnostics.str().find("row x"), std::string::npos);
+}
+
+// A view that records what is typed into it.
+class RecordingView : public ModalView {
+public:
+    std::vector<std::string> Typed;
+    std::string Caption() const override { return "Nuovo programma"; }
+    bool Type(std::string_view component, std::string_view text) override
+    {
+        if (component == "Nessuno") {
+            return false;
+        }
+        Typed.push_back(std::string(component) + "=" + std::string(text));
+        return true;
+    }
+};
+
+TEST_F(HeadlessConsoleTest, ViewsTakeQueuedFieldsThenOkOrCancel)
+{
+    Feed({"set NomeProgramma Pesche gialle", "set PesoCalMax3 120", "set Nessuno 1",
+          "set NomeCal1", "ok", "set NomeCal2 x", "cancel"});
+    RecordingView first;
+    EXPECT_TRUE(console.RunModalView(first));
+    EXPECT_EQ(first.Typed, (std::vector<std::string>{"NomeProgramma=Pesche gialle",
+                                                    "PesoCalMax3=120", "NomeCal1="}));
+    RecordingView second;
+    EXPECT_FALSE(console.RunModalView(second));
+    RecordingView third;
+    EXPECT_FALSE(console.RunModalView(third));  // nothing queued: closed as cancelled
+    EXPECT_EQ(output.str(), "VIEW Nuovo programma\nVIEW Nuovo programma\nVIEW Nuovo programma\n");
+    EXPECT_NE(diagnostics.str().find("Nessuno"), std::string::npos);
 }
 
 TEST_F(HeadlessConsoleTest, CommandsInOrderThenCloseAtTheEndOfInput)

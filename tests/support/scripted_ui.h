@@ -3,6 +3,8 @@
 
 #include <array>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@ namespace ortavel::testing {
 class ScriptedUi : public Ui {
 public:
     std::deque<bool> Answers;        // for the next questions; No when empty
+    std::deque<std::optional<std::size_t>> ListAnswers;  // for the next list choices
+    // What to type into the next views, and whether to confirm each: run in order.
+    std::deque<std::function<bool(ModalView&)>> ViewScripts;
     std::vector<std::string> Shown;  // "INFO text", "ASK text", "PANEL n text", ...
     std::array<std::string, kStatusPanelCount> Panels;
     int Timer1Starts = 0;
@@ -36,6 +41,26 @@ public:
         const bool answer = Answers.front();
         Answers.pop_front();
         return answer;
+    }
+    std::optional<std::size_t> SelectFromList(ListSelection& selection) override
+    {
+        Shown.push_back("LIST " + selection.Caption);
+        if (ListAnswers.empty()) {
+            return std::nullopt;
+        }
+        const auto answer = ListAnswers.front();
+        ListAnswers.pop_front();
+        return answer;
+    }
+    bool RunModalView(ModalView& view) override
+    {
+        Shown.push_back("VIEW " + view.Caption());
+        if (ViewScripts.empty()) {
+            return false;
+        }
+        const auto script = std::move(ViewScripts.front());
+        ViewScripts.pop_front();
+        return script(view);
     }
     void SetPanel(int index, std::string_view text, PanelAlignment) override
     {

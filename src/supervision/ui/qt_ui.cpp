@@ -49,6 +49,21 @@ bool QtUi::Ask(MessageKind kind, std::string_view text)
            QMessageBox::Yes;
 }
 
+std::optional<std::size_t> QtUi::SelectFromList(ListSelection& selection)
+{
+    return views_.SelectFromList(selection, window_);
+}
+
+bool QtUi::RunModalView(ModalView& view)
+{
+    const std::unique_ptr<QDialog> dialog = views_.Create(view, window_);
+    if (!dialog) {
+        ShowMessage(MessageKind::Error, "Vista non disponibile: " + view.Caption());
+        return false;
+    }
+    return dialog->exec() == QDialog::Accepted;
+}
+
 void QtUi::SetPanel(int index, std::string_view text, PanelAlignment alignment)
 {
     if (window_) {

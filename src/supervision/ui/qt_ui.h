@@ -7,6 +7,7 @@
 
 #include "supervision/ui/loop_driver.h"
 #include "supervision/ui/main_window.h"
+#include "supervision/ui/view_registry.h"
 #include "supervision/ui_port.h"
 
 namespace ortavel {
@@ -17,10 +18,14 @@ class QtUi : public Ui {
 public:
     void AttachMainWindow(TMain* window) { window_ = window; }
     void AttachLoopDriver(LoopDriver* driver) { driver_ = driver; }
+    // Where each subsystem registers the dialogs of its view models.
+    ViewRegistry& Views() { return views_; }
 
     void Beep() override;
     void ShowMessage(MessageKind kind, std::string_view text) override;
     bool Ask(MessageKind kind, std::string_view text) override;
+    std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
+    bool RunModalView(ModalView& view) override;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
     void MainWindowChanged() override;
     void StartTimer1() override;
@@ -30,6 +35,7 @@ public:
 private:
     QPointer<TMain> window_;
     QPointer<LoopDriver> driver_;
+    ViewRegistry views_;
 };
 
 }  // namespace ortavel
