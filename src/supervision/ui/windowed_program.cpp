@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "programs/ui/program_views.h"
 #include "supervision/ui/loop_driver.h"
 #include "supervision/ui/main_window.h"
 #include "supervision/ui/qt_ui.h"
@@ -26,6 +27,7 @@ void StartUp(Workstation& workstation, QtUi& ui)
 int RunWindowedProgram(const WorkstationSetup& setup)
 {
     QtUi ui;
+    RegisterProgramViews(ui.Views());
     Workstation workstation(ui, setup);
     TMain window(workstation, ui);
     LoopDriver driver(workstation, ui);

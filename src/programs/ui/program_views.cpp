@@ -1,0 +1,18 @@
+#include "programs/ui/program_views.h"
+
+#include "programs/program_parameters.h"
+#include "programs/ui/list_dialog.h"
+#include "programs/ui/program_parameters_dialog.h"
+
+namespace ortavel {
+
+void RegisterProgramViews(ViewRegistry& views)
+{
+    views.SetListDialog(RunListDialog);
+    views.Register<ProgramParametersModel>(
+        [](ProgramParametersModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TParProg>(model, parent);
+        });
+}
+
+}  // namespace ortavel

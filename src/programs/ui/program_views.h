@@ -1,0 +1,10 @@
+// The grading programs' views: the shared list dialog and the program-parameters dialog.
+#pragma once
+
+#include "supervision/ui/view_registry.h"
+
+namespace ortavel {
+
+void RegisterProgramViews(ViewRegistry& views);
+
+}  // namespace ortavel
