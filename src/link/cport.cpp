@@ -187,15 +187,17 @@ bool cPort::Write(std::string_view text)
 // arrived it also ends when the next one is more than a millisecond late.
 bool cPort::Read(std::size_t maxCount, std::string& text)
 {
-    if (!IsOpen()) {
-        return false;
-    }
     const std::size_t wanted = std::clamp<std::size_t>(maxCount, 1, kMaximumLineTransfer);
     const auto lastMoment =
         Clock::now() + std::chrono::milliseconds(static_cast<long long>(wanted) + 1);
+    if (!IsOpen()) {
+        WaitOut(lastMoment);
+        return false;
+    }
     auto deadline = lastMoment;
     std::array<char, kMaximumLineTransfer> buffer{};
     std::size_t received = 0;
+    bool hungUp = false;
     while (received < wanted && waiter_.WaitReadable(descriptor_, deadline)) {
         const ssize_t count = ::read(descriptor_, buffer.data() + received, wanted - received);
         if (count > 0) {
@@ -204,7 +206,8 @@ bool cPort::Read(std::size_t maxCount, std::string& text)
         } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
             // The line has no minimum count, so a live device never reads nothing once it has
             // reported itself readable: it has hung up. That, like any other error, ends the
-            // read at once instead of being retried.
+            // read instead of being retried.
+            hungUp = true;
             break;
         } else if (Clock::now() >= deadline) {
             // A wait past the deadline still reports a ready descriptor, so an interrupted or
@@ -212,8 +215,21 @@ bool cPort::Read(std::size_t maxCount, std::string& text)
             break;
         }
     }
+    if (hungUp && received == 0) {
+        WaitOut(lastMoment);
+    }
     text.append(buffer.data(), received);
     return received > 0;
+}
+
+// A port that is closed or gone reads nothing in the time a read takes, as a silent line
+// does: the callers loop on reads until their deadlines, and an instant failure would make
+// them spin.
+void cPort::WaitOut(std::chrono::steady_clock::time_point lastMoment)
+{
+    constexpr int kNoDescriptor = -1;
+    while (Clock::now() < lastMoment && !waiter_.WaitReadable(kNoDescriptor, lastMoment)) {
+    }
 }
 
 }  // namespace ortavel

@@ -38,6 +38,7 @@ public:
 private:
     bool Configure() const;
     bool Release();
+    void WaitOut(std::chrono::steady_clock::time_point lastMoment);
 
     int portNumber_;
     int baudRate_;

@@ -244,7 +244,9 @@ TEST_F(CPort, ASilentLineEndsTheReadAfterItsTimeInOneWait)
     EXPECT_EQ(waiter.calls, 1);
 }
 
-TEST_F(CPort, AVanishedDeviceFailsReadsAndWritesAtOnce)
+// A vanished device reads nothing in the time a read takes, like a silent line, so that the
+// callers' read loops wait instead of spinning; writes fail at once.
+TEST_F(CPort, AVanishedDeviceReadsNothingAndFailsWrites)
 {
     CountingWaiter waiter;
     cPort port(1, 19200, line.Path(), waiter);
@@ -254,9 +256,9 @@ TEST_F(CPort, AVanishedDeviceFailsReadsAndWritesAtOnce)
     std::string text;
     const auto start = Clock::now();
     EXPECT_FALSE(port.Read(600, text));
-    EXPECT_LT(Clock::now() - start, 5s);  // only catches a hang
+    EXPECT_GE(Clock::now() - start, 600ms);
     EXPECT_EQ(text, "");
-    EXPECT_EQ(waiter.calls, 1);
+    EXPECT_LE(waiter.calls, 3);
 
     EXPECT_FALSE(port.Write("A\r"));
     EXPECT_FALSE(port.Close());  // the lines cannot be lowered any more
@@ -268,7 +270,9 @@ TEST_F(CPort, APortThatIsNotOpenFailsEveryOperation)
     cPort port(1, 19200, line.Path());
     std::string text;
     EXPECT_FALSE(port.Write("A\r"));
+    const auto start = Clock::now();
     EXPECT_FALSE(port.Read(10, text));
+    EXPECT_GE(Clock::now() - start, 10ms);
     EXPECT_EQ(text, "");
     EXPECT_FALSE(port.Close());
 }
