@@ -183,6 +183,7 @@ void ControlUnitModel::StreamTestFrames(SimulatorTime now)
 
 void ControlUnitModel::ReceiveEscape(SimulatorTime now)
 {
+    Record("\x1b");
     linePosition_ = 1;
     Echo(kEscape, now);
     line_.clear();
@@ -192,12 +193,22 @@ void ControlUnitModel::ReceiveEscape(SimulatorTime now)
 
 void ControlUnitModel::CompleteLine(const std::string& line, SimulatorTime now)
 {
+    Record(line + "\r");
     if (std::optional<std::string> reply = Reply(line, now)) {
         SendReply(std::move(*reply), now);
         return;
     }
     Echo('\r', now);
     Accept(line, now);
+}
+
+void ControlUnitModel::Record(std::string line)
+{
+    // The newest lines are what a test looks at; a long run keeps only the last ones.
+    if (receivedLines_.size() == kRecordedLines) {
+        receivedLines_.erase(receivedLines_.begin());
+    }
+    receivedLines_.push_back(std::move(line));
 }
 
 void ControlUnitModel::Echo(char byte, SimulatorTime now)

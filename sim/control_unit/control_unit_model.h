@@ -23,6 +23,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "control_unit/bin_signal.h"
@@ -83,12 +84,18 @@ public:
     const std::string& CalibrationData() const { return calibrationData_; }
     const std::string& MagnetTest() const { return magnetTest_; }
     const std::string& CalibreCheck() const { return calibreCheck_; }
+    // Every line received, carriage return included (ESC as a line of its own), oldest first;
+    // the last kRecordedLines of them.
+    const std::vector<std::string>& ReceivedLines() const { return receivedLines_; }
+    void ClearReceivedLines() { receivedLines_.clear(); }
+    static constexpr std::size_t kRecordedLines = 2000;
 
 private:
     void Advance(SimulatorTime now);
     void StreamTestFrames(SimulatorTime now);
     void ReceiveEscape(SimulatorTime now);
     void CompleteLine(const std::string& line, SimulatorTime now);
+    void Record(std::string line);
     void Echo(char byte, SimulatorTime now);
     void SendReply(std::string reply, SimulatorTime now);
     void EnterStandby(SimulatorTime now);
@@ -128,6 +135,7 @@ private:
     void StartLineCalibration(std::string_view argument, SimulatorTime now);
 
     SimulatorOptions options_;
+    std::vector<std::string> receivedLines_;
     Faults faults_;
     bool losesPrograms_;
     OutputSchedule output_;
