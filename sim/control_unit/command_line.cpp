@@ -28,6 +28,7 @@ constexpr std::string_view kUsage =
     "  --lunghezza-errata    risposte più corte di un carattere\n"
     "  --19200               trasmette alla velocità reale di 19200 baud\n"
     "  --seme N              seme dei pesi e delle tare casuali\n"
+    "  --programma N         parte con il programma N (1..99) caricato, così lavora subito\n"
     "  --cassone-ogni N      segnale di cassone rovesciato ogni N tazze (0 mai)\n"
     "  --help                mostra questo aiuto\n";
 
@@ -91,6 +92,10 @@ constexpr std::array kRules{
                [](CommandLine& line, std::string_view name, std::string_view value) {
                    line.Options.Seed =
                        static_cast<std::uint32_t>(NumberIn(name, value, 0, kLargestNumber));
+               }},
+    OptionRule{"--programma", true,
+               [](CommandLine& line, std::string_view name, std::string_view value) {
+                   line.Options.PreloadedProgram = NumberIn(name, value, 0, 99);
                }},
     OptionRule{"--cassone-ogni", true,
                [](CommandLine& line, std::string_view name, std::string_view value) {

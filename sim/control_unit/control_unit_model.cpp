@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstddef>
 
+#include "base/formats.h"
 #include "base/numbers.h"
 #include "control_unit/reply_lines.h"
 #include "control_unit/weighing_readings.h"
@@ -60,7 +61,26 @@ ControlUnitModel::ControlUnitModel(const SimulatorOptions& options, SimulatorTim
       diagnostics_(options.Seed, options.TestFramePeriod),
       binSignal_(options.CupsPerBin)
 {
+    PreloadPrograms(options.PreloadedProgram);
     SwitchOn(switchedOn);
+}
+
+void ControlUnitModel::PreloadPrograms(int number)
+{
+    if (number < 1 || number > 99) {
+        return;
+    }
+    const std::string programNumber = ZeroFilledNumber(number, 2);
+    std::string baseLimits;
+    for (int limit = 0; limit < kLimitCount; ++limit) {
+        baseLimits += ZeroFilledNumber(50 + 20 * limit, 3);
+    }
+    programs_.AcceptLimitsLine(ProgramKind::Accounting, programNumber + "0" + baseLimits);
+    programs_.AcceptLimitsLine(ProgramKind::Work, programNumber + "0" + baseLimits);
+    for (int calibre = 1; calibre <= kCalibreCount; ++calibre) {
+        const std::string two = ZeroFilledNumber(calibre, 2);
+        programs_.AcceptExitLine(two + two + std::string(30, '0'));
+    }
 }
 
 void ControlUnitModel::Receive(char byte, SimulatorTime now)

@@ -96,6 +96,7 @@ private:
     void ReceiveEscape(SimulatorTime now);
     void CompleteLine(const std::string& line, SimulatorTime now);
     void Record(std::string line);
+    void PreloadPrograms(int number);
     void Echo(char byte, SimulatorTime now);
     void SendReply(std::string reply, SimulatorTime now);
     void EnterStandby(SimulatorTime now);

@@ -47,6 +47,10 @@ struct SimulatorOptions {
     std::chrono::milliseconds TestFramePeriod{250};
     // The bin-tipper signal rises once every so many cups while grading; 0 never.
     int CupsPerBin = 0;
+    // 1..99: the unit starts holding this number as work and accounting program (base class
+    // calibres every 20 g from 50 g, calibre n to exit n), so that it grades once it is
+    // initialised; 0: it starts with none.
+    int PreloadedProgram = 0;
 };
 
 }  // namespace ortavel::sim

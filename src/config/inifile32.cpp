@@ -1,8 +1,7 @@
 #include "config/inifile32.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <optional>
+#include <iterator>
 #include <utility>
 
 #include "base/numbers.h"
@@ -15,8 +14,19 @@ namespace {
 // Any "[...]" line ends a body, even one whose blanks keep the header lookup from finding it.
 bool IsSectionLine(std::string_view line)
 {
+    // Most lines hold no "[" at all; they are told apart without trimming them.
+    if (line.find('[') == std::string_view::npos) {
+        return false;
+    }
     const std::string trimmed = Trim(line);
     return !trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']';
+}
+
+// A line the header lookup can find: the lookup compares whole lines, so such a line begins
+// with "[" and ends with "]" untrimmed (no other byte folds to either). Each is a section line.
+bool IsHeaderLine(std::string_view line)
+{
+    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
 // The trimmed text before the first "="; empty for a line without "=".
@@ -32,66 +42,17 @@ std::string ValueOf(std::string_view line)
     return equals == std::string_view::npos ? std::string() : Trim(line.substr(equals + 1));
 }
 
-// A section's header and the end of its body (the next section line, or the end of the list).
-struct SectionRange {
-    std::size_t header;
-    std::size_t end;
-};
-
-// The header is matched as a whole line, untrimmed: "[S]" only, letter case aside.
-std::optional<SectionRange> FindSection(const std::vector<std::string>& lines,
-                                        std::string_view section)
+std::string HeaderOf(std::string_view section)
 {
-    const std::string header = "[" + std::string(section) + "]";
-    const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-        return EqualsIgnoreCase(line, header);
-    });
-    if (found == lines.end()) {
-        return std::nullopt;
-    }
-    const auto end = std::find_if(found + 1, lines.end(), IsSectionLine);
-    return SectionRange{static_cast<std::size_t>(found - lines.begin()),
-                        static_cast<std::size_t>(end - lines.begin())};
-}
-
-// The first body line whose name is the key, letter case included.
-std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, SectionRange range,
-                                   std::string_view key)
-{
-    for (std::size_t index = range.header + 1; index < range.end; ++index) {
-        if (NameOf(lines[index]) == key) {
-            return index;
-        }
-    }
-    return std::nullopt;
+    std::string header(1, '[');
+    header += section;
+    header += ']';
+    return header;
 }
 
 std::ptrdiff_t Offset(std::size_t index)
 {
     return static_cast<std::ptrdiff_t>(index);
-}
-
-void SetValue(std::vector<std::string>& lines, std::string_view section, std::string_view key,
-              std::string_view value)
-{
-    const std::string keyLine = std::string(key) + "=" + std::string(value);
-    const auto range = FindSection(lines, section);
-    if (!range) {
-        lines.emplace_back();
-        lines.push_back("[" + std::string(section) + "]");
-        if (!key.empty()) {
-            lines.push_back(keyLine);
-        }
-        return;
-    }
-    if (key.empty()) {
-        return;
-    }
-    if (const auto index = FindKey(lines, *range, key)) {
-        lines[*index] = keyLine;
-    } else {
-        lines.insert(lines.begin() + Offset(range->end), keyLine);
-    }
 }
 
 // An optional sign and decimal digits, nothing else: the shared conversion would also take
@@ -122,12 +83,12 @@ TIniFile32::TIniFile32(std::filesystem::path fileName) : fileName_(std::move(fil
 std::string TIniFile32::ReadValue(std::string_view section, std::string_view key,
                                   std::string_view defaultValue) const
 {
-    const auto range = FindSection(lines_, section);
+    const auto range = FindSection(section);
     if (!range) {
         return std::string(defaultValue);
     }
-    const auto index = FindKey(lines_, *range, key);
-    std::string value = index ? ValueOf(lines_[*index]) : std::string();
+    const auto index = FindKey(*range, key);
+    std::string value = index ? ValueOf(Line(*index)) : std::string();
     return value.empty() ? std::string(defaultValue) : value;
 }
 
@@ -146,12 +107,12 @@ int TIniFile32::ReadIntegerValue(std::string_view section, std::string_view key,
 void TIniFile32::ReadSectionKeys(std::string_view section, std::vector<std::string>& target) const
 {
     target.clear();
-    const auto range = FindSection(lines_, section);
+    const auto range = FindSection(section);
     if (!range) {
         return;
     }
     for (std::size_t index = range->header + 1; index < range->end; ++index) {
-        std::string name = NameOf(lines_[index]);
+        std::string name = NameOf(Line(index));
         if (!name.empty()) {
             target.push_back(std::move(name));
         }
@@ -160,11 +121,7 @@ void TIniFile32::ReadSectionKeys(std::string_view section, std::vector<std::stri
 
 void TIniFile32::WriteValue(std::string_view section, std::string_view key, std::string_view value)
 {
-    // Changes are made on a copy and kept only once the file holds them.
-    std::vector<std::string> updated = lines_;
-    SetValue(updated, section, key, value);
-    ReplaceFileAtomically(fileName_, JoinLinesCrLf(updated));
-    lines_ = std::move(updated);
+    Change([&] { SetValue(section, key, value); });
 }
 
 void TIniFile32::WriteIntegerValue(std::string_view section, std::string_view key, int value)
@@ -175,33 +132,257 @@ void TIniFile32::WriteIntegerValue(std::string_view section, std::string_view ke
 void TIniFile32::DeleteKey(std::string_view section, std::string_view key)
 {
     // An empty key names no line: it would otherwise take the first blank or "="-less line.
-    const auto range = FindSection(lines_, section);
+    const auto range = FindSection(section);
     if (key.empty() || !range) {
         return;
     }
-    const auto index = FindKey(lines_, *range, key);
+    const auto index = FindKey(*range, key);
     if (!index) {
         return;
     }
-    std::vector<std::string> updated = lines_;
-    updated.erase(updated.begin() + Offset(*index));
-    ReplaceFileAtomically(fileName_, JoinLinesCrLf(updated));
-    lines_ = std::move(updated);
+    Change([&] { EraseLines(*index, *index + 1); });
 }
 
 void TIniFile32::EraseSection(std::string_view section)
 {
-    const auto range = FindSection(lines_, section);
+    const auto range = FindSection(section);
     if (!range) {
         return;
     }
-    std::vector<std::string> updated = lines_;
-    updated.erase(updated.begin() + Offset(range->header), updated.begin() + Offset(range->end));
-    if (range->header != 0) {
-        updated.insert(updated.begin() + Offset(range->header), std::string());
+    Change([&] {
+        EraseLines(range->header, range->end);
+        if (range->header != 0) {
+            InsertLine(range->header, std::string());
+        }
+    });
+}
+
+void TIniFile32::WithDeferredSave(const std::function<void()>& writes)
+{
+    if (deferred_) {
+        writes();
+        return;
     }
-    ReplaceFileAtomically(fileName_, JoinLinesCrLf(updated));
-    lines_ = std::move(updated);
+    deferred_ = true;
+    try {
+        writes();
+    } catch (...) {
+        // The writes made before the failure would each have been saved already.
+        EndDeferral();
+        throw;
+    }
+    EndDeferral();
+}
+
+std::vector<std::string> TIniFile32::Lines() const
+{
+    std::vector<std::string> lines = lines_;
+    if (!insertedRun_.empty()) {
+        lines.insert(lines.begin() + Offset(insertedRunStart_), insertedRun_.begin(),
+                     insertedRun_.end());
+    }
+    return lines;
+}
+
+const std::string& TIniFile32::Line(std::size_t position) const
+{
+    if (insertedRun_.empty() || position < insertedRunStart_) {
+        return lines_[position];
+    }
+    const std::size_t inRun = position - insertedRunStart_;
+    return inRun < insertedRun_.size() ? insertedRun_[inRun]
+                                       : lines_[position - insertedRun_.size()];
+}
+
+std::string& TIniFile32::Line(std::size_t position)
+{
+    return const_cast<std::string&>(std::as_const(*this).Line(position));
+}
+
+std::size_t TIniFile32::LineCount() const
+{
+    return lines_.size() + insertedRun_.size();
+}
+
+// Moves the inserted run into its place among the other lines, in one go.
+void TIniFile32::SettleInsertedRun()
+{
+    if (insertedRun_.empty()) {
+        return;
+    }
+    lines_.insert(lines_.begin() + Offset(insertedRunStart_),
+                  std::make_move_iterator(insertedRun_.begin()),
+                  std::make_move_iterator(insertedRun_.end()));
+    insertedRun_.clear();
+}
+
+// The header is matched as a whole line, untrimmed: "[S]" only, letter case aside.
+std::optional<TIniFile32::SectionRange> TIniFile32::FindSection(std::string_view section) const
+{
+    const SectionIndex& index = Index();
+    const auto found = index.headers.find(ToUpperCp1252(HeaderOf(section)));
+    if (found == index.headers.end()) {
+        return std::nullopt;
+    }
+    const std::size_t place = found->second;
+    const std::size_t end =
+        place + 1 < index.sectionLines.size() ? index.sectionLines[place + 1] : LineCount();
+    return SectionRange{index.sectionLines[place], end};
+}
+
+// The first body line whose name is the key, letter case included.
+std::optional<std::size_t> TIniFile32::FindKey(SectionRange range, std::string_view key) const
+{
+    for (std::size_t index = range.header + 1; index < range.end; ++index) {
+        if (NameOf(Line(index)) == key) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+const TIniFile32::SectionIndex& TIniFile32::Index() const
+{
+    if (index_) {
+        return *index_;
+    }
+    SectionIndex index;
+    for (std::size_t position = 0; position < LineCount(); ++position) {
+        const std::string& line = Line(position);
+        if (!IsSectionLine(line)) {
+            continue;
+        }
+        if (IsHeaderLine(line)) {
+            index.headers.try_emplace(ToUpperCp1252(line), index.sectionLines.size());
+        }
+        index.sectionLines.push_back(position);
+    }
+    return index_.emplace(std::move(index));
+}
+
+void TIniFile32::SetValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    std::string keyLine = std::string(key) + "=" + std::string(value);
+    const auto range = FindSection(section);
+    if (!range) {
+        InsertLine(LineCount(), std::string());
+        InsertLine(LineCount(), HeaderOf(section));
+        if (!key.empty()) {
+            InsertLine(LineCount(), std::move(keyLine));
+        }
+        return;
+    }
+    if (key.empty()) {
+        return;
+    }
+    if (const auto index = FindKey(*range, key)) {
+        ReplaceLine(*index, std::move(keyLine));
+    } else {
+        InsertLine(range->end, std::move(keyLine));
+    }
+}
+
+void TIniFile32::InsertLine(std::size_t position, std::string line)
+{
+    if (index_) {
+        const bool sectionLine = IsSectionLine(line);
+        if (sectionLine && position == LineCount()) {
+            // A section appended at the end comes after every one the index knows.
+            if (IsHeaderLine(line)) {
+                index_->headers.try_emplace(ToUpperCp1252(line), index_->sectionLines.size());
+            }
+            index_->sectionLines.push_back(position);
+        } else if (sectionLine) {
+            index_.reset();
+        } else {
+            auto& places = index_->sectionLines;
+            for (auto place = std::lower_bound(places.begin(), places.end(), position);
+                 place != places.end(); ++place) {
+                ++*place;
+            }
+        }
+    }
+    const std::size_t runEnd = insertedRunStart_ + insertedRun_.size();
+    if (insertedRun_.empty() || position < insertedRunStart_ || position > runEnd) {
+        SettleInsertedRun();
+        insertedRunStart_ = position;
+    }
+    insertedRun_.insert(insertedRun_.begin() + Offset(position - insertedRunStart_),
+                        std::move(line));
+}
+
+// Only body lines are replaced, and a body line is never a section line; the new one may be.
+void TIniFile32::ReplaceLine(std::size_t position, std::string line)
+{
+    if (IsSectionLine(line)) {
+        index_.reset();
+    }
+    Line(position) = std::move(line);
+}
+
+void TIniFile32::EraseLines(std::size_t first, std::size_t last)
+{
+    if (index_) {
+        auto& places = index_->sectionLines;
+        const auto removed = std::lower_bound(places.begin(), places.end(), first);
+        if (removed != places.end() && *removed < last) {
+            index_.reset();
+        } else {
+            for (auto place = removed; place != places.end(); ++place) {
+                *place -= last - first;
+            }
+        }
+    }
+    SettleInsertedRun();
+    lines_.erase(lines_.begin() + Offset(first), lines_.begin() + Offset(last));
+}
+
+void TIniFile32::Change(const std::function<void()>& apply)
+{
+    if (deferred_) {
+        if (!linesBeforeDeferral_) {
+            linesBeforeDeferral_ = Lines();
+        }
+        apply();
+        return;
+    }
+    std::vector<std::string> before = Lines();
+    try {
+        apply();
+        Save();
+    } catch (...) {
+        RestoreLines(std::move(before));
+        throw;
+    }
+}
+
+void TIniFile32::EndDeferral()
+{
+    deferred_ = false;
+    if (!linesBeforeDeferral_) {
+        return;
+    }
+    std::vector<std::string> before = std::move(*linesBeforeDeferral_);
+    linesBeforeDeferral_.reset();
+    try {
+        Save();
+    } catch (...) {
+        RestoreLines(std::move(before));
+        throw;
+    }
+}
+
+void TIniFile32::Save()
+{
+    SettleInsertedRun();
+    ReplaceFileAtomically(fileName_, JoinLinesCrLf(lines_));
+}
+
+void TIniFile32::RestoreLines(std::vector<std::string> lines)
+{
+    lines_ = std::move(lines);
+    insertedRun_.clear();
+    index_.reset();
 }
 
 }  // namespace ortavel

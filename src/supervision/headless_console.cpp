@@ -194,7 +194,7 @@ void HeadlessConsole::SetPanel(int index, std::string_view text, PanelAlignment)
         return;
     }
     auto& shown = panels_[static_cast<std::size_t>(index)];
-    if (shown && *shown == text) {
+    if (shown == text) {
         return;
     }
     shown = std::string(text);

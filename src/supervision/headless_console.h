@@ -70,7 +70,8 @@ private:
     std::deque<bool> questionAnswers_;
     std::deque<std::optional<int>> listAnswers_;
     std::deque<std::string> viewLines_;  // "set ...", "ok", "cancel"
-    std::array<std::optional<std::string>, kStatusPanelCount> panels_;
+    // The panels start empty, as the window's do; only changes are printed.
+    std::array<std::string, kStatusPanelCount> panels_;
 };
 
 }  // namespace ortavel

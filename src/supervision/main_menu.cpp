@@ -173,7 +173,8 @@ std::string MenuPath(MenuItem item)
 
 MenuModel::MenuModel()
 {
-    enabled_.fill(true);
+    allowed_.fill(true);
+    available_.fill(true);
 }
 
 bool MenuModel::Reachable(MenuItem item) const

@@ -106,17 +106,23 @@ std::optional<MenuItem> FindMenuItem(std::string_view path);
 // The full caption path of an item, "&" marks kept, joined by "/".
 std::string MenuPath(MenuItem item);
 
+// Two things decide whether the operator can use an item: whether its operation exists in
+// this build (available), and whether the program's state allows it now (allowed: the unit
+// is on, no delivery note is in use, the colour system runs). It is enabled when both hold.
 class MenuModel {
 public:
     MenuModel();
-    bool Enabled(MenuItem item) const { return enabled_[Index(item)]; }
-    void SetEnabled(MenuItem item, bool enabled) { enabled_[Index(item)] = enabled; }
+    bool Enabled(MenuItem item) const { return allowed_[Index(item)] && available_[Index(item)]; }
+    bool Allowed(MenuItem item) const { return allowed_[Index(item)]; }
+    void SetAllowed(MenuItem item, bool allowed) { allowed_[Index(item)] = allowed; }
+    void SetAvailable(MenuItem item, bool available) { available_[Index(item)] = available; }
     // An entry the operator can reach: it and every menu above it are enabled.
     bool Reachable(MenuItem item) const;
 
 private:
     static std::size_t Index(MenuItem item) { return static_cast<std::size_t>(item); }
-    std::array<bool, kMenuItemCount> enabled_{};
+    std::array<bool, kMenuItemCount> allowed_{};
+    std::array<bool, kMenuItemCount> available_{};
 };
 
 }  // namespace ortavel

@@ -1,5 +1,6 @@
 // What the main window (TMain) shows, as plain values: caption, menus, the visible production
-// frame and the logo. The Qt view draws it; the headless console has no window to draw.
+// frame, the logo and the machine indicators of both frames. The Qt view draws it; the
+// headless console has no window to draw.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +27,10 @@ struct MainWindowModel {
     int VisibleFrame = 1;  // 1: accounting frame (TFrame1), 2: work frame (TFrame2)
     bool ClassTabsVisible = false;
     Logo CustomerLogo;
+    // The feed-block warning: the main window's Label1 and Label53 ("Blocco Alimentazione")
+    // of both frames, shown while the unit is not grading.
+    bool FeedBlockWarningVisible = false;
+    std::string numtazza;  // the cup number on both frames
 };
 
 }  // namespace ortavel

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "link/reply_records.h"
+
 namespace ortavel {
 
 // The control unit's operating state as its status replies report it.
@@ -10,22 +12,45 @@ enum class ControlUnitState { Off, On, Standby, Encoder, Tare, Working };
 
 constexpr int kNoProgram = 9999;
 
+// TestScreen while an exchange of the workstation's own (a reload, the totals, magnet
+// regulation, the tare table) keeps the status polling off the line.
+constexpr int kOwnExchangeScreen = 99;
+
 struct SupervisionState {
     int ColourHoldOff = 50;
     std::string FirmwareVersion = "-----";
-    bool UnitOn = false;
-    bool BoardIdentified = false;
-    bool SendResetCode = false;
+    bool UnitOn = false;           // the last status request was answered
+    bool BoardIdentified = false;  // version and board type read since the unit was last off
+    bool SendResetCode = false;    // the next initialisation block carries the reset code
     bool NoteOpen = false;
     int ResumedNote = 0;
-    int StateDigit = 0;
+    int StateDigit = 0;  // the last state letter minus "0"
     int WorkProgram = kNoProgram;
     int AccountingProgram = kNoProgram;
+    // 0 none; 1 to 6 a diagnostic view; kOwnExchangeScreen an exchange of our own.
     int TestScreen = 0;
-    int PollCounter = 1;
+    int PollCounter = 1;  // passes since the last status request, 1 to 12
     int PreviousWorkProgram = 0;
     double StartMinutes = 0;  // start time, minutes since the stored times' epoch
     ControlUnitState UnitState = ControlUnitState::Off;
+
+    rcStateMachine Status;  // copy of the last decoded status reply
+    int BoardType = 0;      // derived from the board reply; 0 until read
+    // The program numbers restored from the work state; 0 when none.
+    int RestoredProgram = 0;
+    int RestoredAccountingProgram = 0;
+    bool ReinitRequested = false;  // send the initialisation block at the next answered poll
+    int SpeedsCountdown = 0;       // passes before SpeedCommand goes out; 0 none pending
+    std::string SpeedCommand;      // the nine digits of "B"
+    // The first and last three digits of the speed argument, kept for SpeedCommand.
+    std::string FeedField;
+    std::string SpeedTail;
+    bool PendingCalibration = false;  // send CalibrationData with "(" at the next pass
+    std::string CalibrationData;
+
+    // The about view's firmware version and board type of the control unit.
+    std::string firmboard = "non rilevata";
+    std::string typeboard;
 };
 
 }  // namespace ortavel

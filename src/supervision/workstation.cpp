@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "config/profile_ini.h"
+#include "link/cport.h"
 
 namespace ortavel {
 
@@ -20,13 +21,25 @@ constexpr std::string_view kPreviousProgramKey = "prog lavorazione";
 constexpr std::string_view kNoPreviousProgram = "9999";
 constexpr std::string_view kLegacySettingsFile = "q83.cfg";
 constexpr int kUnitStatePanel = 3;
+constexpr int kControlUnitBaudRate = 19200;
 
 }  // namespace
 
 Workstation::Workstation(Ui& ui, WorkstationSetup setup)
-    : ui_(ui), setup_(std::move(setup)), log_(setup_.WorkingFolder / "lm3.log", setup_.Clock)
+    : ui_(ui),
+      setup_(std::move(setup)),
+      log_(setup_.WorkingFolder / "lm3.log", setup_.Clock),
+      gate_(ui_),
+      loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
 {
     ApplyMenuGating();
+}
+
+// The link goes first: its port refers to the waiter and the loop to the link.
+Workstation::~Workstation()
+{
+    loop_.SetLink(nullptr);
+    link_.reset();
 }
 
 std::filesystem::path Workstation::FileInWorkingFolder(std::string_view name) const
@@ -62,6 +75,7 @@ void Workstation::FormShow()
 
     LoadLogo();
     mainWindow_.ClassTabsVisible = config_.ColourEnabled;
+    OpenControlUnitLink();
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
     state_.StartMinutes = MinutesSinceEpoch(setup_.Clock());
     ReadPreviousWorkProgram();
@@ -82,6 +96,38 @@ void Workstation::LoadSettings()
         // goes on so that the operator can mend the value from the installation view.
         Inform(MessageKind::Error, error.what());
     }
+}
+
+// Ports above 15 were never served by the link; such a setting leaves the program without a
+// unit, and the operator is told so instead of being left to wonder why it stays "off".
+void Workstation::OpenControlUnitLink()
+{
+    constexpr int kLastLinkPort = 15;
+    const int port = config_.SerialPort;
+    if (port < 1 || port > kLastLinkPort) {
+        if (port != 0) {
+            Inform(MessageKind::Warning,
+                   "La porta seriale COM" + std::to_string(port) +
+                       " della centralina non è gestita (porte da 1 a 15): il programma "
+                       "funziona senza centralina."_cp);
+        }
+        return;
+    }
+    link_ = std::make_unique<cVX40>(
+        std::make_unique<cPort>(port, kControlUnitBaudRate, platform_.ComPath(port), *waiter_),
+        linkClock_, log_, ui_);
+    link_->Open();
+    loop_.SetLink(link_.get());
+}
+
+void Workstation::CloseControlUnitLink()
+{
+    if (link_) {
+        link_->Close();
+    }
+    log_.WriteLog("Stop Lm3\r\n");
+    loop_.SetLink(nullptr);
+    link_.reset();
 }
 
 void Workstation::OfferLegacyImport()
@@ -152,12 +198,18 @@ void Workstation::FineClick()
 void Workstation::FormClose()
 {
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
-    log_.WriteLog("Stop Lm3\r\n");
+    CloseControlUnitLink();
 }
 
-void Workstation::Timer1Timer() {}
+void Workstation::Timer1Timer()
+{
+    loop_.Timer1Timer();
+}
 
-void Workstation::IdlePass() {}
+void Workstation::IdlePass()
+{
+    loop_.Pass();
+}
 
 void Workstation::RunMenu(MenuItem item)
 {
@@ -165,6 +217,9 @@ void Workstation::RunMenu(MenuItem item)
         return;
     }
     switch (item) {
+        case MenuItem::AssistenzaPesoResetCentralina:
+            loop_.ResetCentralina();
+            break;
         case MenuItem::FineFine:
             FineClick();
             break;
@@ -175,20 +230,22 @@ void Workstation::RunMenu(MenuItem item)
 
 bool Workstation::HasHandler(MenuItem item)
 {
-    return item == MenuItem::FineFine;
+    return item == MenuItem::AssistenzaPesoResetCentralina || item == MenuItem::FineFine;
 }
 
+// Entries whose operation this build has are available; the loop allows the unit's menus
+// while the unit answers, and the colour menu is allowed with the colour system.
 void Workstation::ApplyMenuGating()
 {
     MenuModel& menu = mainWindow_.Menu;
     for (const MenuItemSpec& spec : MainMenuItems()) {
         if (!HasChildren(spec.Item)) {
-            menu.SetEnabled(spec.Item, HasHandler(spec.Item));
+            menu.SetAvailable(spec.Item, HasHandler(spec.Item));
         }
     }
-    menu.SetEnabled(MenuItem::Lavorazione, state_.UnitOn);
-    menu.SetEnabled(MenuItem::AssistenzaPeso, state_.UnitOn);
-    menu.SetEnabled(MenuItem::AssistenzaColore, config_.ColourEnabled);
+    menu.SetAllowed(MenuItem::Lavorazione, state_.UnitOn);
+    menu.SetAllowed(MenuItem::AssistenzaPeso, state_.UnitOn);
+    menu.SetAllowed(MenuItem::AssistenzaColore, config_.ColourEnabled);
 }
 
 void Workstation::SetPanel(int index, std::string_view text, PanelAlignment alignment)
@@ -207,17 +264,6 @@ bool Workstation::Ask(MessageKind kind, std::string_view text)
 {
     // A workstation that is about to end closes its questions unanswered.
     return !quitRequested_ && ui_.Ask(kind, text);
-}
-
-void RunGuarded(Ui& ui, const std::function<void()>& entryPoint)
-{
-    try {
-        entryPoint();
-    } catch (const std::exception& error) {
-        ui.ShowMessage(MessageKind::Error, error.what());
-    } catch (...) {
-        ui.ShowMessage(MessageKind::Error, "Errore imprevisto");
-    }
 }
 
 }  // namespace ortavel

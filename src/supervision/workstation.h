@@ -9,9 +9,14 @@
 
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
+#include "link/cvx40.h"
 #include "link/event_log.h"
+#include "link/link_clock.h"
+#include "platform/descriptor_wait.h"
 #include "platform/single_instance.h"
+#include "supervision/entry_gate.h"
 #include "supervision/main_window_model.h"
+#include "supervision/supervision_loop.h"
 #include "supervision/supervision_state.h"
 #include "supervision/ui_port.h"
 
@@ -27,6 +32,15 @@ struct WorkstationSetup {
 class Workstation {
 public:
     Workstation(Ui& ui, WorkstationSetup setup);
+    ~Workstation();
+    Workstation(const Workstation&) = delete;
+    Workstation& operator=(const Workstation&) = delete;
+
+    // How the control-unit link waits for the unit: poll() unless the windowed program hands
+    // in a waiter that keeps the window alive. Set before FormShow.
+    void SetDescriptorWaiter(DescriptorWaiter& waiter) { waiter_ = &waiter; }
+    // The one door from the event loop into the program's logic.
+    EntryGate& Gate() { return gate_; }
 
     // The start-up sequence, run once the main window is shown.
     void FormShow();
@@ -49,6 +63,8 @@ public:
     const PlatformSettings& Platform() const { return platform_; }
     const SupervisionState& State() const { return state_; }
     const WorkstationSetup& Setup() const { return setup_; }
+    // The control-unit link; null when the installation has none.
+    cVX40* Link() const { return link_.get(); }
 
 private:
     std::filesystem::path FileInWorkingFolder(std::string_view name) const;
@@ -57,6 +73,8 @@ private:
     void Inform(MessageKind kind, std::string_view text);
     bool Ask(MessageKind kind, std::string_view text);
     void LoadSettings();
+    void OpenControlUnitLink();
+    void CloseControlUnitLink();
     void OfferLegacyImport();
     void LoadLogo();
     void ReadPreviousWorkProgram();
@@ -66,16 +84,18 @@ private:
     Ui& ui_;
     WorkstationSetup setup_;
     EventLog log_;
+    EntryGate gate_;
+    DescriptorWaiter* waiter_ = &PollWaiter();
+    SteadyLinkClock linkClock_;
+    std::unique_ptr<cVX40> link_;
     SingleInstanceLock instanceLock_;
     bool quitRequested_ = false;
     MachineConfig config_;
     PlatformSettings platform_;
     SupervisionState state_;
     MainWindowModel mainWindow_;
+    SupervisionLoop loop_;
 };
 
-// Runs one entry point of the event loop (menu, timer, idle pass, socket event): an error that
-// escapes it is shown in the error box and the program goes on.
-void RunGuarded(Ui& ui, const std::function<void()>& entryPoint);
 
 }  // namespace ortavel

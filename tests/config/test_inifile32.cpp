@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,154 @@ TEST_F(IniFile32Test, EmptyLinesAccumulateWhereSectionsAreErasedAndWrittenAgain)
     EXPECT_EQ(folder_.Read(kFile), "\r\n[a]\r\nx=1\r\n\r\n\r\n\r\n[b]\r\ny=3\r\n");
 }
 
+TEST_F(IniFile32Test, OfTwoHeadersOfOneSectionTheFirstHoldsIt)
+{
+    folder_.Write(kFile, "[a]\r\nx=1\r\n[A]\r\nx=2\r\ny=3\r\n");
+    TIniFile32 ini(File());
+    EXPECT_EQ(ini.ReadValue("A", "x", ""), "1");
+    EXPECT_EQ(ini.ReadValue("a", "y", "-"), "-");
+    ini.WriteValue("a", "y", "4");
+    EXPECT_EQ(folder_.Read(kFile), "[a]\r\nx=1\r\ny=4\r\n[A]\r\nx=2\r\ny=3\r\n");
+}
+
+// Runs of changes as a store makes them: new sections, new keys in a section that has others
+// after it, replaced values, deletions, a section erased and written again, and lines that are
+// section lines themselves.
+using Step = std::function<void(TIniFile32&)>;
+
+struct Script {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+const std::vector<Script>& Scripts()
+{
+    const auto write = [](const char* section, const char* key, const char* value) -> Step {
+        return [=](TIniFile32& ini) { ini.WriteValue(section, key, value); };
+    };
+    const auto deleteKey = [](const char* section, const char* key) -> Step {
+        return [=](TIniFile32& ini) { ini.DeleteKey(section, key); };
+    };
+    const auto erase = [](const char* section) -> Step {
+        return [=](TIniFile32& ini) { ini.EraseSection(section); };
+    };
+    static const std::vector<Script> scripts = {
+        {"keys into every section",
+         {write("lista", "prog2", "Pere"), write("PROG1", "nome", "Mele"),
+          write("prog1", "nuova", "1"),
+          [](TIniFile32& ini) { ini.WriteIntegerValue("prog1", "peso", 12); },
+          write("prog2", "nome", "Pere"), write("prog2", "altra", "2"),
+          write("lista", "prog3", "Uva"), write("prog1", "", "x")}},
+        {"deletions and sections written again",
+         {deleteKey("lista", "prog1"), deleteKey("lista", "manca"), erase("prog1"),
+          write("lista", "prog1", "Mele"), write("prog1", "nome", "Mele"), erase("lista"),
+          write("coda", "k", "v"), erase("coda"), write("lista", "prog2", "Pere")}},
+        {"lines that are section lines",
+         {write("lista", "[prog1", "]"),  // "[prog1=]" now ends the list's body
+          write("lista", "prog9", "Kiwi"), write("prog1", "nome", "Mele"),
+          write("prog1=", "k", "v"),  // the header written above
+          write("prog1", "nome", "[Mele]"), write("lista", "[prog2", "1"),
+          write("lista", "[prog2", "]"),  // a body line replaced by a section line
+          write("lista", "prog8", "Fichi"), deleteKey("lista", "[prog1"),
+          write("lista", "prog7", "Uva"), write("prog2=", "k", "w")}},
+    };
+    return scripts;
+}
+
+// Sections that the lookup finds, one it cannot find, and a header written twice.
+const std::vector<std::string>& ScriptFiles()
+{
+    static const std::vector<std::string> files = {
+        "",
+        "\r\n[lista]\r\nprog1=Mele\r\n\r\n[prog1]\r\nnome=M\r\n\r\n[Prog1]\r\nnome=D\r\n"
+        "[prog2] \r\nnome=P\r\n[fine]\r\n",
+        "[prog1]\r\n[lista]\r\nprog1=Mele\r\n",
+    };
+    return files;
+}
+
+// One object that keeps its lookups from change to change ends each step with the bytes of
+// a fresh object made for that step alone.
+TEST_F(IniFile32Test, ChangesOnOneObjectLeaveWhatAFreshObjectPerChangeLeaves)
+{
+    const std::string kept = "kept.lm3";
+    const std::string fresh = "fresh.lm3";
+    for (const std::string& file : ScriptFiles()) {
+        for (const Script& script : Scripts()) {
+            SCOPED_TRACE(std::string(script.name) + " on '" + file + "'");
+            folder_.Write(kept, file);
+            folder_.Write(fresh, file);
+            TIniFile32 ini(folder_ / kept);
+            ini.ReadValue("lista", "prog1", "");  // the lookups are ready before the changes
+            for (std::size_t index = 0; index < script.steps.size(); ++index) {
+                SCOPED_TRACE(index);
+                script.steps[index](ini);
+                TIniFile32 once(folder_ / fresh);
+                script.steps[index](once);
+                ASSERT_EQ(folder_.Read(kept), folder_.Read(fresh));
+            }
+        }
+    }
+}
+
+TEST_F(IniFile32Test, DeferredSaveWritesTheBytesOfTheSavesOneByOne)
+{
+    for (const std::string& file : ScriptFiles()) {
+        for (const Script& script : Scripts()) {
+            SCOPED_TRACE(std::string(script.name) + " on '" + file + "'");
+            const auto run = [&](TIniFile32& ini) {
+                for (const Step& step : script.steps) {
+                    step(ini);
+                }
+            };
+            folder_.Write(kFile, file);
+            TIniFile32 oneByOne(File());
+            run(oneByOne);
+            const std::string expected = folder_.Read(kFile);
+
+            folder_.Write(kFile, file);
+            TIniFile32 deferred(File());
+            deferred.WithDeferredSave([&] { run(deferred); });
+            EXPECT_EQ(folder_.Read(kFile), expected);
+            EXPECT_EQ(deferred.Lines(), oneByOne.Lines());
+        }
+    }
+}
+
+TEST_F(IniFile32Test, DeferredSaveSavesOnceAtTheEndAndOnlyWhenAWriteWouldHave)
+{
+    folder_.Write(kFile, "[a]\r\nx=1\r\n");
+    TIniFile32 ini(File());
+    folder_.Write(kFile, "changed elsewhere");
+    ini.WithDeferredSave([&] {
+        ini.DeleteKey("a", "y");
+        ini.EraseSection("b");
+        EXPECT_EQ(ini.ReadValue("a", "x", ""), "1");
+    });
+    EXPECT_EQ(folder_.Read(kFile), "changed elsewhere");
+
+    ini.WithDeferredSave([&] {
+        ini.WriteValue("a", "x", "2");
+        ini.WithDeferredSave([&] { ini.WriteValue("b", "y", "3"); });
+        EXPECT_EQ(folder_.Read(kFile), "changed elsewhere");  // the outer call saves
+        EXPECT_EQ(ini.ReadValue("b", "y", ""), "3");
+    });
+    EXPECT_EQ(folder_.Read(kFile), "[a]\r\nx=2\r\n\r\n[b]\r\ny=3\r\n");
+}
+
+TEST_F(IniFile32Test, DeferredSaveStoppedByAnExceptionSavesTheWritesBeforeIt)
+{
+    TIniFile32 ini(File());
+    EXPECT_THROW(ini.WithDeferredSave([&] {
+        ini.WriteValue("a", "x", "1");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(folder_.Read(kFile), "\r\n[a]\r\nx=1\r\n");
+    ini.WriteValue("a", "y", "2");  // saving one by one again
+    EXPECT_EQ(folder_.Read(kFile), "\r\n[a]\r\nx=1\r\ny=2\r\n");
+}
+
 TEST_F(IniFile32Test, FailedSaveLeavesFileAndLinesAsBefore)
 {
     const fs::path folder = folder_ / "cfg";
@@ -247,6 +396,9 @@ TEST_F(IniFile32Test, FailedSaveLeavesFileAndLinesAsBefore)
         SCOPED_TRACE(index);
         EXPECT_THROW(writes[index](), FileError);
         EXPECT_EQ(ini.Lines(), before);
+        EXPECT_THROW(ini.WithDeferredSave(writes[index]), FileError);
+        EXPECT_EQ(ini.Lines(), before);
+        EXPECT_EQ(ini.ReadValue("b", "y", ""), "2");
     }
     EXPECT_EQ(folder_.Read("cfg"), "blocker");
 }

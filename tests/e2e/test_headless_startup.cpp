@@ -20,9 +20,20 @@ protected:
     TempFolder lockFolder;
     std::string lockSetting = "ORTAVEL_LOCK=" + (lockFolder / "ortavel.lock").string();
 
+    // The settings of every scenario: the unit's port is a path that does not exist, the
+    // colour unit and its wake-up stay on loopback.
+    static void WriteTestSettings(const TempFolder& workingFolder)
+    {
+        workingFolder.Write("ov7.ini", "[piattaforma]\r\ncom1=" +
+                                           (workingFolder / "no-port").string() +
+                                           "\r\nindirizzo_risveglio=127.0.0.1\r\n"
+                                           "[colore]\r\nip=127.0.0.1\r\n");
+    }
+
     std::unique_ptr<ChildProcess> Start(const TempFolder& workingFolder,
                                         std::string_view input = {})
     {
+        WriteTestSettings(workingFolder);
         return std::make_unique<ChildProcess>(
             ORTAVEL_BINARY,
             std::vector<std::string>{"--headless", "--workdir", workingFolder.Path().string()},
@@ -83,7 +94,7 @@ TEST_F(HeadlessStartup, QuestionsTakeQueuedAnswers)
               "ASK Importazione configurazione versione precedente?  -> SI\n"
               "ASK Cancello configurazione precedente?  -> NO\n"
               "PANEL 3 off\n");
-    EXPECT_TRUE(folder.Exists("ov7.ini"));
+    EXPECT_NE(folder.Read("ov7.ini").find("num_linee="), std::string::npos);
     EXPECT_TRUE(folder.Exists("q83.cfg"));
 }
 

@@ -4,7 +4,7 @@
 
 #include "base/formats.h"
 #include "base/text.h"
-#include "fake_serial_line.h"
+#include "support/fake_serial_line.h"
 
 namespace ortavel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_serial_line.h"
+#include "support/fake_serial_line.h"
 
 namespace ortavel {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "fake_serial_line.h"
+#include "support/fake_serial_line.h"
 
 namespace ortavel {
 namespace {

@@ -325,5 +325,14 @@ TEST_F(ControlUnitModelTest, PacedOutputLeavesAtNineteenThousandTwoHundredBaud)
     EXPECT_EQ(Unit().NextWakeUp(), std::nullopt);
 }
 
+TEST_F(ControlUnitModelTest, APreloadedProgramIsReportedAndGradedOnceInitialised)
+{
+    options_.PreloadedProgram = 5;
+    EXPECT_EQ(Send("A1\r").substr(2, 5), "00505");
+    Initialise();
+    Wait(options_.StandbyBeforeGrading);
+    EXPECT_EQ(Send("A1\r").substr(2, 5), "40505");
+}
+
 }  // namespace
 }  // namespace ortavel::sim::testing

@@ -30,12 +30,15 @@ TEST_F(HeadlessConsoleTest, PrintsEventsAsUtf8Lines)
     console.SetPanel(3, "off", PanelAlignment::Right);
     console.SetPanel(3, "off", PanelAlignment::Right);
     console.SetPanel(2, "", PanelAlignment::Right);
+    console.SetPanel(2, "set Encoder orario", PanelAlignment::Right);
+    console.SetPanel(2, "", PanelAlignment::Right);
     console.ShowMessage(MessageKind::Information, "Bolla temporanea non presente!");
     console.ShowMessage(MessageKind::Error, "La centralina è spenta"_cp);
     console.ShowMessage(MessageKind::Warning, "attenzione");
     console.Beep();
     EXPECT_EQ(output.str(),
               "PANEL 3 off\n"
+              "PANEL 2 set Encoder orario\n"
               "PANEL 2 \n"
               "INFO Bolla temporanea non presente!\n"
               "ERROR La centralina è spenta\n"

@@ -42,7 +42,7 @@ TEST(MainMenu, AnEntryIsReachableOnlyWhenEveryMenuAboveIsEnabled)
 {
     MenuModel menu;
     EXPECT_TRUE(menu.Reachable(MenuItem::AssistenzaPesoCalibrazione));
-    menu.SetEnabled(MenuItem::AssistenzaPeso, false);
+    menu.SetAllowed(MenuItem::AssistenzaPeso, false);
     EXPECT_FALSE(menu.Reachable(MenuItem::AssistenzaPesoCalibrazione));
     EXPECT_TRUE(menu.Reachable(MenuItem::InstallazioneCalibratrice));
 }

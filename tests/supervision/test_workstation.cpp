@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 
@@ -18,6 +20,19 @@ protected:
     TempFolder folder;
     ScriptedUi ui;
 
+    // Every test's settings keep the program off real devices and the network: the unit's
+    // port is a path that does not exist, the colour unit and its wake-up are on loopback.
+    std::string TestSettings() const
+    {
+        return "[piattaforma]\r\ncom1=" + (folder / "no-port").string() +
+               "\r\nindirizzo_risveglio=127.0.0.1\r\n[colore]\r\nip=127.0.0.1\r\n";
+    }
+    void SetUp() override { WriteSettings(""); }
+    void WriteSettings(std::string_view more) const
+    {
+        folder.Write("ov7.ini", TestSettings() + std::string(more));
+    }
+
     WorkstationSetup Setup() const
     {
         WorkstationSetup setup;
@@ -28,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(WorkstationTest, StartsInAnEmptyFolderWithTheUnitOffAndLeavesOnlyTheLog)
+TEST_F(WorkstationTest, StartsWithTheUnitOffAndWritesOnlyTheLog)
 {
     Workstation workstation(ui, Setup());
     workstation.FormShow();
@@ -43,7 +58,12 @@ TEST_F(WorkstationTest, StartsInAnEmptyFolderWithTheUnitOffAndLeavesOnlyTheLog)
     EXPECT_EQ(workstation.State().WorkProgram, kNoProgram);
     EXPECT_EQ(workstation.State().PreviousWorkProgram, 0);
     EXPECT_EQ(folder.Read("lm3.log"), "12/12/2026 15:30:00 | start LM3\r\n");
-    EXPECT_FALSE(folder.Exists("ov7.ini"));
+    EXPECT_EQ(folder.Read("ov7.ini"), TestSettings());
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        files.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"lm3.log", "ortavel.lock", "ov7.ini"}));
 }
 
 TEST_F(WorkstationTest, ExitAndTeardownWriteTheMarkerAndTheStopEntry)
@@ -108,12 +128,12 @@ TEST_F(WorkstationTest, LegacySettingsStayWhenTheOperatorDeclines)
     workstation.FormShow();
     EXPECT_EQ(ui.Shown[0], "ASK Importazione configurazione versione precedente? ");
     EXPECT_TRUE(folder.Exists("q83.cfg"));
-    EXPECT_FALSE(folder.Exists("ov7.ini"));
+    EXPECT_EQ(folder.Read("ov7.ini"), TestSettings());
 }
 
 TEST_F(WorkstationTest, ABadSettingIsShownAndStartUpGoesOn)
 {
-    folder.Write("ov7.ini", "[ov7]\r\ncom=1\r\nnum_linee=2x\r\n");
+    WriteSettings("[ov7]\r\ncom=1\r\nnum_linee=2x\r\n");
     Workstation workstation(ui, Setup());
     workstation.FormShow();
     EXPECT_EQ(ui.Shown[0], "ERROR '2x' is not a valid integer value");
@@ -138,7 +158,7 @@ TEST_F(WorkstationTest, ASecondWorkstationAsksNothingAndEnds)
 
 TEST_F(WorkstationTest, MenusOfferOnlyWhatIsBuiltAndFollowTheUnitAndColour)
 {
-    folder.Write("ov7.ini", "[custom]\r\nConnColore=si\r\nColore Enable=si\r\n");
+    WriteSettings("[custom]\r\nConnColore=si\r\nColore Enable=si\r\n");
     Workstation workstation(ui, Setup());
     workstation.FormShow();
     const MenuModel& menu = workstation.MainWindow().Menu;
@@ -154,7 +174,7 @@ TEST_F(WorkstationTest, MenusOfferOnlyWhatIsBuiltAndFollowTheUnitAndColour)
 
 TEST_F(WorkstationTest, ColourMenuIsDisabledWithoutTheColourConnection)
 {
-    folder.Write("ov7.ini", "[custom]\r\nConnColore=no\r\nColore Enable=si\r\n");
+    WriteSettings("[custom]\r\nConnColore=no\r\nColore Enable=si\r\n");
     Workstation workstation(ui, Setup());
     workstation.FormShow();
     EXPECT_FALSE(workstation.MainWindow().Menu.Enabled(MenuItem::AssistenzaColore));

@@ -43,7 +43,7 @@ protected:
     void StartUp()
     {
         window_.show();
-        RunGuarded(ui_, [this] { workstation_.FormShow(); });
+        workstation_.Gate().Run([this] { workstation_.FormShow(); });
     }
 
     QAction* Action(MenuItem item) const
@@ -68,8 +68,8 @@ protected:
     MessageBoxAnswerer answerer_;
     QtUi ui_;
     Workstation workstation_{ui_, folder_.Setup()};
-    TMain window_{workstation_, ui_};
-    LoopDriver driver_{workstation_, ui_};
+    TMain window_{workstation_};
+    LoopDriver driver_{workstation_};
 };
 
 TEST_F(MainWindowTest, EveryMenuItemHasItsCaptionNameAndPlace)
@@ -238,9 +238,9 @@ TEST_P(MainWindowLogoTest, BothFramesShowTheCustomerPicture)
     MessageBoxAnswerer answerer;
     QtUi ui;
     Workstation workstation(ui, folder.Setup());
-    TMain window(workstation, ui);
+    TMain window(workstation);
     ui.AttachMainWindow(&window);
-    RunGuarded(ui, [&] { workstation.FormShow(); });
+    workstation.Gate().Run([&] { workstation.FormShow(); });
 
     for (const char* frameName : {"Frame1", "Frame2"}) {
         SCOPED_TRACE(frameName);

@@ -13,7 +13,9 @@ namespace ortavel {
 namespace {
 
 // Runs the console's commands one after the other, once start-up is over and until the
-// "window" is closed.
+// "window" is closed. Each command is an entry point and goes through the entry gate, as a
+// menu choice in the window does. The console's waits on the unit are plain poll() calls, so
+// the gate never holds one back; should it, the command would run in its turn all the same.
 class CommandRunner {
 public:
     CommandRunner(HeadlessConsole& console, Workstation& workstation)
@@ -45,12 +47,15 @@ public:
 
     void CloseWindow()
     {
-        if (closed_) {
-            return;
-        }
-        closed_ = true;
-        RunGuarded(console_, [this] { workstation_.FormClose(); });
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        workstation_.Gate().Run([this] {
+            if (closed_) {
+                return;
+            }
+            closed_ = true;
+            // Asked first, so that the program ends even when the teardown fails.
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            workstation_.FormClose();
+        });
     }
 
 private:
@@ -63,10 +68,11 @@ private:
                               << std::endl;
                     return;
                 }
-                RunGuarded(console_, [&] { workstation_.RunMenu(command.Item); });
+                workstation_.Gate().Run(
+                    [this, item = command.Item] { workstation_.RunMenu(item); });
                 return;
             case ConsoleCommand::Kind::Exit:
-                RunGuarded(console_, [this] { workstation_.FineClick(); });
+                workstation_.Gate().Run([this] { workstation_.FineClick(); });
                 return;
             case ConsoleCommand::Kind::Close:
                 CloseWindow();
@@ -87,7 +93,7 @@ int RunHeadlessProgram(const WorkstationSetup& setup)
 {
     HeadlessConsole console(std::cout, std::cerr);
     Workstation workstation(console, setup);
-    LoopDriver driver(workstation, console);
+    LoopDriver driver(workstation);
     CommandRunner runner(console, workstation);
     ConsoleInput input(console, [&runner] { runner.RunPending(); });
 
@@ -103,7 +109,7 @@ int RunHeadlessProgram(const WorkstationSetup& setup)
     });
 
     QTimer::singleShot(0, [&] {
-        RunGuarded(console, [&] { workstation.FormShow(); });
+        workstation.Gate().Run([&workstation] { workstation.FormShow(); });
         if (workstation.QuitRequested()) {
             console.Terminate();
             return;

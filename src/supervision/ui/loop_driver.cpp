@@ -12,7 +12,9 @@
 // program (input, sockets, window system, other threads). An outside event that happens to
 // land inside an echo is not lost for good: Timer1 brings a pass within 100 ms.
 // While a pass holds a nested loop open (a message box), only Timer1 brings further passes,
-// which keeps supervision going under the box at ten passes a second.
+// which keeps supervision going under the box at ten passes a second. A wait on the control
+// unit is such a nested loop too: there the entry gate keeps the passes and ticks it is
+// handed, one of each, for when the wait is over.
 
 #include "supervision/ui/loop_driver.h"
 
@@ -44,10 +46,16 @@ QEvent::Type EchoEndEventType()
 
 }  // namespace
 
-LoopDriver::LoopDriver(Workstation& workstation, Ui& ui, QObject* parent)
+LoopDriver::LoopDriver(Workstation& workstation, QObject* parent)
     : LoopDriver(
-          [&workstation, &ui] { RunGuarded(ui, [&workstation] { workstation.Timer1Timer(); }); },
-          [&workstation, &ui] { RunGuarded(ui, [&workstation] { workstation.IdlePass(); }); },
+          [&workstation] {
+              workstation.Gate().RunPeriodic(PeriodicEntry::Timer1,
+                                             [&workstation] { workstation.Timer1Timer(); });
+          },
+          [&workstation] {
+              workstation.Gate().RunPeriodic(PeriodicEntry::IdlePass,
+                                             [&workstation] { workstation.IdlePass(); });
+          },
           parent)
 {
 }

@@ -11,15 +11,15 @@ class QEvent;
 
 namespace ortavel {
 
-class Ui;
 class Workstation;
 
 class LoopDriver : public QObject {
     Q_OBJECT
 
 public:
-    // Both entry points run through RunGuarded: an error is shown and the loop goes on.
-    LoopDriver(Workstation& workstation, Ui& ui, QObject* parent = nullptr);
+    // Both entry points go through the workstation's entry gate: an error is shown and the loop
+    // goes on, and during a wait on the control unit they are kept, one of each at most.
+    explicit LoopDriver(Workstation& workstation, QObject* parent = nullptr);
     // The bare mechanism, with what a tick and a pass do given by the caller.
     LoopDriver(std::function<void()> timer1Tick, std::function<void()> idlePass,
                QObject* parent = nullptr);

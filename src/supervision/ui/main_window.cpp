@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "base/text.h"
+#include "supervision/entry_gate.h"
 #include "supervision/ui/logo_picture.h"
 #include "supervision/ui/qt_text.h"
 #include "supervision/workstation.h"
@@ -69,8 +70,8 @@ QLabel* MakePanel(int index, const PanelLayout& layout)
 
 }  // namespace
 
-TMain::TMain(Workstation& workstation, Ui& ui, QWidget* parent)
-    : QMainWindow(parent), workstation_(workstation), ui_(ui)
+TMain::TMain(Workstation& workstation, QWidget* parent)
+    : QMainWindow(parent), workstation_(workstation)
 {
     setObjectName(QStringLiteral("Main"));
     // The model holds the caption only once start-up has run; the window is never untitled.
@@ -104,8 +105,9 @@ QAction* TMain::AddMenuItem(const MenuItemSpec& spec)
     }
     QAction* action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
     const MenuItem item = spec.Item;
-    connect(action, &QAction::triggered, this,
-            [this, item] { RunGuarded(ui_, [this, item] { workstation_.RunMenu(item); }); });
+    connect(action, &QAction::triggered, this, [this, item] {
+        workstation_.Gate().Run([this, item] { workstation_.RunMenu(item); });
+    });
     return action;
 }
 
@@ -173,10 +175,28 @@ void TMain::SetPanel(int index, const QString& text, PanelAlignment alignment)
 void TMain::closeEvent(QCloseEvent* event)
 {
     // Qt may deliver a second close to a window already closing; the teardown runs once.
-    if (!closed_) {
-        closed_ = true;
-        RunGuarded(ui_, [this] { workstation_.FormClose(); });
+    if (closed_) {
+        event->accept();
+        return;
     }
+    EntryGate& gate = workstation_.Gate();
+    if (gate.Deferring()) {
+        // An exchange with the unit is in flight (or entry points kept during one still wait
+        // their turn): the teardown would close the link under it. The window stays until
+        // then and the same close is made again in its turn; closing again meanwhile changes
+        // nothing.
+        event->ignore();
+        if (!closeKept_) {
+            closeKept_ = true;
+            gate.Run([this] {
+                closeKept_ = false;
+                close();
+            });
+        }
+        return;
+    }
+    closed_ = true;
+    gate.Run([this] { workstation_.FormClose(); });
     event->accept();
 }
 

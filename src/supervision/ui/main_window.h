@@ -1,6 +1,7 @@
 // TMain, the main window: the menu bar built from the menu table, the five status panels and
 // the two production frames with the customer's logo. It draws the Workstation's main window
-// model and forwards the operator's menu choices and the closing of the window.
+// model and forwards the operator's menu choices and the closing of the window, both through
+// the workstation's entry gate.
 #pragma once
 
 #include <QMainWindow>
@@ -24,7 +25,7 @@ class TMain : public QMainWindow {
     Q_OBJECT
 
 public:
-    TMain(Workstation& workstation, Ui& ui, QWidget* parent = nullptr);
+    explicit TMain(Workstation& workstation, QWidget* parent = nullptr);
 
     // Redraws caption, menus, frame and logo from the model; what did not change is left
     // alone, so a redraw with nothing new costs no repaint.
@@ -42,7 +43,6 @@ private:
     void ShowLogo(const Logo& logo);
 
     Workstation& workstation_;
-    Ui& ui_;
     std::array<QAction*, kMenuItemCount> menuActions_{};
     std::array<QMenu*, kMenuItemCount> menus_{};
     std::array<QLabel*, kStatusPanelCount> panels_{};
@@ -51,6 +51,7 @@ private:
     Logo shownLogo_;
     bool logoShown_ = false;
     bool closed_ = false;
+    bool closeKept_ = false;
 };
 
 }  // namespace ortavel

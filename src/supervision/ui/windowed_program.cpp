@@ -6,6 +6,7 @@
 #include "programs/ui/program_views.h"
 #include "supervision/ui/loop_driver.h"
 #include "supervision/ui/main_window.h"
+#include "supervision/ui/qt_descriptor_waiter.h"
 #include "supervision/ui/qt_ui.h"
 
 namespace ortavel {
@@ -16,7 +17,7 @@ namespace {
 // a window to stand over.
 void StartUp(Workstation& workstation, QtUi& ui)
 {
-    RunGuarded(ui, [&workstation] { workstation.FormShow(); });
+    workstation.Gate().Run([&workstation] { workstation.FormShow(); });
     if (workstation.QuitRequested()) {
         ui.Terminate();
     }
@@ -29,8 +30,11 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     QtUi ui;
     RegisterProgramViews(ui.Views());
     Workstation workstation(ui, setup);
-    TMain window(workstation, ui);
-    LoopDriver driver(workstation, ui);
+    // Exchanges with the control unit wait in the event loop, so the window stays alive.
+    QtDescriptorWaiter waiter(workstation.Gate());
+    workstation.SetDescriptorWaiter(waiter);
+    TMain window(workstation);
+    LoopDriver driver(workstation);
     ui.AttachMainWindow(&window);
     ui.AttachLoopDriver(&driver);
 

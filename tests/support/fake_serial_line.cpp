@@ -1,4 +1,4 @@
-#include "fake_serial_line.h"
+#include "support/fake_serial_line.h"
 
 namespace ortavel::testing {
 

@@ -1,0 +1,310 @@
+// The status step: on one pass in twelve, ask the unit for its status and follow what it
+// reports: its state, the programs it holds, the programs it has lost, the machine indicators.
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "base/formats.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "supervision/supervision_loop.h"
+
+namespace ortavel {
+
+using namespace literals;
+
+namespace {
+
+// What a program number that is not a number counts as.
+constexpr int kUnreadableProgram = 99;
+// The highest work program number a unit that is grading properly reports.
+constexpr int kLastRealProgram = 98;
+// The feed position runs to 100, the speed field of "B" to 255.
+constexpr int kFeedPositionMaximum = 100;
+constexpr int kSpeedFieldMaximum = 255;
+// Boards from this type on answer "A1", which also carries the accounting program.
+constexpr int kFirstExtendedBoard = 4;
+
+struct StateShown {
+    char Letter;
+    ControlUnitState State;
+    std::string_view PanelText;
+};
+
+constexpr std::array<StateShown, 5> kStatesShown{{
+    {'0', ControlUnitState::On, "(0) On "},
+    {'1', ControlUnitState::Standby, "(1)STBY"},
+    {'2', ControlUnitState::Encoder, "(2)Enc."},
+    {'3', ControlUnitState::Tare, "(3)Tara"},
+    {'4', ControlUnitState::Working, "(4)Lav."},
+}};
+
+const StateShown* FindState(std::string_view letter)
+{
+    if (letter.empty()) {
+        return nullptr;
+    }
+    const auto found =
+        std::find_if(kStatesShown.begin(), kStatesShown.end(),
+                     [&](const StateShown& shown) { return shown.Letter == letter[0]; });
+    return found == kStatesShown.end() ? nullptr : &*found;
+}
+
+// The characters of text from a 0-based position, as many of them as there are.
+std::string_view Characters(std::string_view text, std::size_t first, std::size_t count)
+{
+    return first < text.size() ? text.substr(first, count) : std::string_view();
+}
+
+// An exchange of the loop's own with the unit: the status polling of nested passes (a view
+// opened meanwhile keeps passes running) stays off the line until it ends, also when it
+// ends in an error.
+class OwnExchange {
+public:
+    explicit OwnExchange(SupervisionState& state) : state_(state)
+    {
+        state_.TestScreen = kOwnExchangeScreen;
+    }
+    ~OwnExchange() { state_.TestScreen = 0; }
+    OwnExchange(const OwnExchange&) = delete;
+    OwnExchange& operator=(const OwnExchange&) = delete;
+
+private:
+    SupervisionState& state_;
+};
+
+}  // namespace
+
+int ReportedProgramNumber(std::string_view text)
+{
+    return TryStrToInt(text).value_or(kUnreadableProgram);
+}
+
+void SupervisionLoop::StatusStep()
+{
+    if (state_.TestScreen != 0) {
+        return;
+    }
+    if (state_.PollCounter < kPassesPerPoll) {
+        ++state_.PollCounter;
+        return;
+    }
+    state_.PollCounter = 1;
+    if (!RequestStatus()) {
+        SetUnitStatePanel("off", PanelAlignment::Right);
+        state_.UnitOn = false;
+        state_.UnitState = ControlUnitState::Off;
+        return;
+    }
+    // The request succeeded, so there is a link.
+    cVX40& link = *link_;
+    TakeStatus(link);
+    Identify(link);
+    ShowState();
+    ShowMachineIndicators();
+    FollowWorkProgram(link);
+    FollowAccountingProgram();
+    if (InitialisationDue()) {
+        SendInitialisationBlock(link);
+    }
+}
+
+// "A1" once the board is known to carry the traceability fields; a board not read yet, or whose
+// type could not be read, keeps the short request. The type outlives a unit switched off.
+bool SupervisionLoop::RequestStatus()
+{
+    if (link_ == nullptr) {
+        return false;
+    }
+    return state_.BoardType >= kFirstExtendedBoard ? link_->RequestStatusExtended()
+                                                   : link_->RequestStatus();
+}
+
+void SupervisionLoop::TakeStatus(cVX40& link)
+{
+    state_.UnitOn = true;
+    state_.Status = link.Status();
+    SetUnitStatePanel(unitStatePanelText_, PanelAlignment::Left);
+}
+
+void SupervisionLoop::ShowState()
+{
+    const StateShown* shown = FindState(state_.Status.StateLetter);
+    if (shown == nullptr) {
+        return;
+    }
+    state_.UnitState = shown->State;
+    SetUnitStatePanel(shown->PanelText, PanelAlignment::Left);
+    switch (shown->State) {
+        case ControlUnitState::Standby:
+            SetFeedBlockWarning(true);
+            ReloadLostProgramsInStandby();
+            break;
+        case ControlUnitState::Working:
+            FollowWorkingUnit();
+            break;
+        default:
+            SetFeedBlockWarning(true);
+            break;
+    }
+}
+
+// Accounting program 0 means the unit has lost its programs: those of the open delivery note,
+// or of the temporary note restored at start-up, go back in.
+void SupervisionLoop::ReloadLostProgramsInStandby()
+{
+    if (ReportedAccountingProgram() != 0) {
+        return;
+    }
+    if (state_.NoteOpen) {
+        ReloadOpenNote();
+    } else if (state_.RestoredProgram > 0) {
+        if (state_.RestoredProgram <= ValueOf(extensions_.ProgramCount, 0)) {
+            ReloadTemporaryNote();
+        } else {
+            state_.RestoredProgram = 0;
+        }
+    }
+}
+
+void SupervisionLoop::FollowWorkingUnit()
+{
+    const int work = ReportedWorkProgram();
+    if (work >= 1 && work <= kLastRealProgram) {
+        SetFeedBlockWarning(false);
+    }
+    const bool noRealProgram = work == 0 || work > kLastRealProgram;
+    if (noRealProgram && work != state_.PreviousWorkProgram && state_.PreviousWorkProgram > 0) {
+        Invoke(extensions_.LoadWorkProgramIntoUnit, state_.PreviousWorkProgram);
+        state_.PreviousWorkProgram = 0;
+    }
+    if (ReportedAccountingProgram() != 0 || TransferRunning()) {
+        return;
+    }
+    if (state_.NoteOpen) {
+        ReloadOpenNote();
+    } else {
+        ReloadTemporaryNoteIfRestored();
+    }
+}
+
+// A restored program number past the end of the store can no longer be loaded: it is
+// forgotten rather than tried at every poll.
+void SupervisionLoop::ReloadTemporaryNoteIfRestored()
+{
+    if (state_.RestoredProgram <= 0 && state_.RestoredAccountingProgram <= 0) {
+        return;
+    }
+    const int programCount = ValueOf(extensions_.ProgramCount, 0);
+    if (state_.RestoredProgram > programCount) {
+        state_.RestoredProgram = 0;
+    }
+    if (state_.RestoredAccountingProgram <= programCount) {
+        ReloadTemporaryNote();
+    } else {
+        state_.RestoredAccountingProgram = 0;
+    }
+}
+
+void SupervisionLoop::ReloadOpenNote()
+{
+    ReloadNote(state_.ResumedNote, "Reload Bolla " + std::to_string(state_.ResumedNote) + " \r\n");
+}
+
+// The temporary note: the programs in use when the workstation last ended.
+void SupervisionLoop::ReloadTemporaryNote()
+{
+    ReloadNote(0, "reload Bolla (0)\r\n");
+}
+
+void SupervisionLoop::ReloadNote(int note, std::string_view logText)
+{
+    {
+        const OwnExchange exchange(state_);
+        Invoke(extensions_.LoadNoteIntoUnit, note);
+    }
+    log_.WriteLog(logText);
+}
+
+void SupervisionLoop::ShowMachineIndicators()
+{
+    const rcStateMachine& status = state_.Status;
+    if (!status.StateLetter.empty()) {
+        state_.StateDigit = status.StateLetter[0] - '0';
+    }
+    // Tenths of cups per second: "125" reads 12,5.
+    const std::string_view speed = status.SpeedText;
+    SetPanel(
+        kSpeedPanel,
+        std::string(Characters(speed, 0, 2)) + "," + std::string(Characters(speed, 2, 1)) + " tz/s",
+        PanelAlignment::Left);
+    SetCupNumber(Characters(status.CupNumberText, 0, 3));
+    Invoke(extensions_.ApplyBinSignals, status.BinFlagText, status.TraceCountText);
+}
+
+// A work program the unit reports for the first time is shown, its speeds are sent and the
+// totals are read anew.
+void SupervisionLoop::FollowWorkProgram(cVX40& link)
+{
+    // Only a number is followed: the 99 that stands for an unreadable field is no program.
+    const std::optional<int> reported = TryStrToInt(state_.Status.WorkProgramText);
+    if (!reported || *reported == state_.WorkProgram || *reported < 1) {
+        return;
+    }
+    const int work = *reported;
+    state_.WorkProgram = work;
+    if (VisibleFrameIs(2)) {
+        Invoke(extensions_.ShowProgramName, work);
+    }
+    Invoke(extensions_.ShowWorkProgram);
+    const int machineSpeed = ValueOf(extensions_.EditorMachineSpeedPosition, 0);
+    Invoke(extensions_.MoveSpeedBar, machineSpeed);
+    const int feed = ValueOf(extensions_.EditorFeedPosition, 0);
+    state_.FeedField = ZeroFilledNumber(feed * kSpeedFieldMaximum / kFeedPositionMaximum, 3);
+    state_.SpeedTail = "000";
+    link.SendSpeeds(state_.FeedField + ZeroFilledNumber(machineSpeed, 3) + state_.SpeedTail);
+    Invoke(extensions_.RefreshTotals);
+    log_.WriteLog("Reload program\r\n");
+}
+
+void SupervisionLoop::FollowAccountingProgram()
+{
+    // Short status replies carry no accounting program, and an unreadable field is none.
+    if (TransferRunning() || state_.BoardType < kFirstExtendedBoard) {
+        return;
+    }
+    const std::optional<int> reported = TryStrToInt(state_.Status.AccountingProgramText);
+    if (!reported || *reported == state_.AccountingProgram || *reported < 1) {
+        return;
+    }
+    const int accounting = *reported;
+    state_.AccountingProgram = accounting;
+    if (VisibleFrameIs(1)) {
+        Invoke(extensions_.ShowProgramName, accounting);
+    }
+    Invoke(extensions_.ShowAccountingProgram);
+    log_.WriteLog("Reload program contabilità\r\n"_cp);
+}
+
+int SupervisionLoop::ReportedWorkProgram() const
+{
+    return ReportedProgramNumber(state_.Status.WorkProgramText);
+}
+
+// Short status replies carry no accounting program; whatever an earlier long reply left in
+// the field is not this board's.
+int SupervisionLoop::ReportedAccountingProgram() const
+{
+    if (state_.BoardType < kFirstExtendedBoard) {
+        return kUnreadableProgram;
+    }
+    return ReportedProgramNumber(state_.Status.AccountingProgramText);
+}
+
+bool SupervisionLoop::TransferRunning() const
+{
+    return ValueOf(extensions_.TransferRunning, false);
+}
+
+}  // namespace ortavel

@@ -1,0 +1,154 @@
+// One pass of the supervision loop, the timer tick and the operator's reset of the unit.
+#include <utility>
+
+#include "supervision/supervision_loop.h"
+
+namespace ortavel {
+
+namespace {
+
+constexpr std::string_view kResetQuestion =
+    "Verificare che la macchina sia vuota, premere Yes per eseguire il Reset.";
+
+}  // namespace
+
+SupervisionLoop::SupervisionLoop(SupervisionState& state, const MachineConfig& config,
+                                 MainWindowModel& mainWindow, Ui& ui, const EventLog& log,
+                                 cVX40* link, LoopExtensions extensions)
+    : state_(state),
+      config_(config),
+      mainWindow_(mainWindow),
+      ui_(ui),
+      log_(log),
+      link_(link),
+      extensions_(std::move(extensions))
+{
+}
+
+void SupervisionLoop::Pass()
+{
+    Invoke(extensions_.TakeBinCodes);
+    if (config_.ColourEnabled) {
+        Invoke(extensions_.ColourSupervisionStep);
+    }
+    GateMenus();
+    SendOneThing();
+    if (ValueOf(extensions_.FinishedBin, 0) >= 1) {
+        Invoke(extensions_.EndOfLot);
+    }
+    RedrawMainWindowIfChanged();
+}
+
+// The unit's menus need the unit. A unit that stopped answering may come back as another
+// board, so it is identified anew. A delivery note that the lot in progress continues cannot
+// be deleted under it.
+void SupervisionLoop::GateMenus()
+{
+    if (!state_.UnitOn) {
+        state_.BoardIdentified = false;
+    }
+    const bool noteInUse = state_.NoteOpen && state_.ResumedNote >= 1;
+    const std::pair<MenuItem, bool> gates[] = {
+        {MenuItem::Lavorazione, state_.UnitOn},
+        {MenuItem::AssistenzaPeso, state_.UnitOn},
+        {MenuItem::BolleCancella, !noteInUse},
+    };
+    MenuModel& menu = mainWindow_.Menu;
+    for (const auto& [item, enabled] : gates) {
+        if (menu.Allowed(item) != enabled) {
+            menu.SetAllowed(item, enabled);
+            mainWindowChanged_ = true;
+        }
+    }
+}
+
+// One exchange at most per pass keeps each pass short; what is pending goes before the poll.
+void SupervisionLoop::SendOneThing()
+{
+    if (state_.PendingCalibration) {
+        SendPendingCalibration();
+    } else if (state_.SpeedsCountdown >= 2) {
+        --state_.SpeedsCountdown;
+    } else if (state_.SpeedsCountdown == 1) {
+        SendPendingSpeeds();
+    } else if (TransferRunning()) {
+        Invoke(extensions_.TransferStep);
+    } else {
+        StatusStep();
+        Invoke(extensions_.TestFeed);
+        SetPanel(kMessagePanel, "", PanelAlignment::Right);
+    }
+}
+
+// Without a link nothing can be delivered: the command stays pending for a link to come.
+void SupervisionLoop::SendPendingCalibration()
+{
+    if (link_ != nullptr && link_->SendCalibration(state_.CalibrationData)) {
+        state_.PendingCalibration = false;
+    }
+}
+
+// A speed command the unit did not confirm goes again on the next pass.
+void SupervisionLoop::SendPendingSpeeds()
+{
+    if (link_ != nullptr && link_->SendSpeeds(state_.SpeedCommand)) {
+        state_.SpeedsCountdown = 0;
+    }
+}
+
+void SupervisionLoop::Timer1Timer()
+{
+    Invoke(extensions_.TraceabilityTick);
+}
+
+// The unit counts as off until the block has gone out, so the menus that need it wait, and
+// the next work program it reports is followed as new.
+void SupervisionLoop::ResetCentralina()
+{
+    if (!ui_.Ask(MessageKind::Information, kResetQuestion)) {
+        return;
+    }
+    log_.WriteLog("Reset da operatore\r\n");
+    state_.SendResetCode = true;
+    state_.ReinitRequested = true;
+    state_.UnitOn = false;
+    state_.WorkProgram = kNoProgram;
+}
+
+void SupervisionLoop::SetPanel(int index, std::string_view text, PanelAlignment alignment)
+{
+    ui_.SetPanel(index, text, alignment);
+}
+
+void SupervisionLoop::SetUnitStatePanel(std::string_view text, PanelAlignment alignment)
+{
+    unitStatePanelText_ = text;
+    SetPanel(kUnitStatePanel, text, alignment);
+}
+
+void SupervisionLoop::SetFeedBlockWarning(bool visible)
+{
+    if (mainWindow_.FeedBlockWarningVisible != visible) {
+        mainWindow_.FeedBlockWarningVisible = visible;
+        mainWindowChanged_ = true;
+    }
+}
+
+void SupervisionLoop::SetCupNumber(std::string_view text)
+{
+    if (mainWindow_.numtazza != text) {
+        mainWindow_.numtazza = text;
+        mainWindowChanged_ = true;
+    }
+}
+
+// One redraw per pass at most, and none when nothing the window shows has changed.
+void SupervisionLoop::RedrawMainWindowIfChanged()
+{
+    if (mainWindowChanged_) {
+        mainWindowChanged_ = false;
+        ui_.MainWindowChanged();
+    }
+}
+
+}  // namespace ortavel

@@ -1,0 +1,109 @@
+// The supervision loop: on the user-interface thread, one pass whenever the main window is idle
+// and at least every 100 ms. A pass takes in bin codes, services the colour link, gates the
+// menus, sends at most one thing to the control unit (a pending calibration, a pending speed
+// command, one line of a program download, or on one pass in twelve the status request and all
+// that follows from its reply) and ends the lot when a traced bin has emptied.
+//
+// The loop works on records the Workstation owns and reaches the rest of the program through
+// LoopExtensions. Without a link to the unit every poll goes unanswered at once.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/machine_config.h"
+#include "link/cvx40.h"
+#include "link/event_log.h"
+#include "supervision/loop_extensions.h"
+#include "supervision/main_window_model.h"
+#include "supervision/supervision_state.h"
+#include "supervision/ui_port.h"
+
+namespace ortavel {
+
+// The status request goes out on one pass in this many, so that the interface stays
+// responsive: each request to a silent unit blocks for seconds.
+constexpr int kPassesPerPoll = 12;
+
+// A program number carried by a status reply: its decimal value, or 99 when the text is not a
+// number (an empty or blank one included).
+int ReportedProgramNumber(std::string_view text);
+
+class SupervisionLoop {
+public:
+    SupervisionLoop(SupervisionState& state, const MachineConfig& config,
+                    MainWindowModel& mainWindow, Ui& ui, const EventLog& log, cVX40* link,
+                    LoopExtensions extensions);
+
+    // The link the loop talks through; null when the program runs without a control unit.
+    // Replace it between passes only, never from within an extension the loop is calling.
+    void SetLink(cVX40* link) { link_ = link; }
+    cVX40* Link() const { return link_; }
+
+    // The extension points, for the Workstation to fill in as the parts that offer them exist.
+    LoopExtensions& Extensions() { return extensions_; }
+
+    // ApplicationEvents1Idle: one pass.
+    void Pass();
+    // Timer1, every 100 ms.
+    void Timer1Timer();
+    // Menu "&Reset Centralina": after the operator's confirmation, the next answered poll
+    // sends the initialisation block with the reset code.
+    void ResetCentralina();
+
+private:
+    // The status panels the loop writes.
+    static constexpr int kSpeedPanel = 1;
+    static constexpr int kMessagePanel = 2;
+    static constexpr int kUnitStatePanel = 3;
+
+    // One pass, step by step (supervision_loop.cpp).
+    void GateMenus();
+    void SendOneThing();
+    void SendPendingCalibration();
+    void SendPendingSpeeds();
+    void SetPanel(int index, std::string_view text, PanelAlignment alignment);
+    void SetUnitStatePanel(std::string_view text, PanelAlignment alignment);
+    void SetFeedBlockWarning(bool visible);
+    void SetCupNumber(std::string_view text);
+    void RedrawMainWindowIfChanged();
+
+    // The status step (status_step.cpp).
+    void StatusStep();
+    bool RequestStatus();
+    void TakeStatus(cVX40& link);
+    void ShowState();
+    void ReloadLostProgramsInStandby();
+    void FollowWorkingUnit();
+    void ReloadTemporaryNoteIfRestored();
+    void ReloadOpenNote();
+    void ReloadTemporaryNote();
+    void ReloadNote(int note, std::string_view logText);
+    void ShowMachineIndicators();
+    void FollowWorkProgram(cVX40& link);
+    void FollowAccountingProgram();
+    int ReportedWorkProgram() const;
+    int ReportedAccountingProgram() const;
+    bool TransferRunning() const;
+    bool VisibleFrameIs(int frame) const { return mainWindow_.VisibleFrame == frame; }
+
+    // What the loop tells the unit about itself (initialisation_block.cpp).
+    void Identify(cVX40& link);
+    void CheckEncoderRotation(cVX40& link);
+    bool InitialisationDue() const;
+    void SendInitialisationBlock(cVX40& link);
+
+    SupervisionState& state_;
+    const MachineConfig& config_;
+    MainWindowModel& mainWindow_;
+    Ui& ui_;
+    const EventLog& log_;
+    cVX40* link_;
+    LoopExtensions extensions_;
+    // What status panel 3 shows: an unknown state letter leaves the text, a reply changes the
+    // alignment.
+    std::string unitStatePanelText_ = "off";
+    bool mainWindowChanged_ = false;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,225 @@
+// One pass of the supervision loop: what it does in which order, the polling rhythm, the menus,
+// the pending commands and the operator's reset. The status step itself is tested in
+// test_supervision_loop_status.cpp.
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "test_supervision_loop_fixture.h"
+
+namespace ortavel {
+namespace {
+
+using namespace ortavel::literals;
+using testing::ShortStatus;
+using testing::SupervisionLoopTest;
+
+TEST_F(SupervisionLoopTest, AUnitThatNeverAnswersStaysOffWithItsMenusDisabled)
+{
+    SwitchUnitOff();
+    for (int pass = 0; pass < 3 * kPassesPerPoll; ++pass) {
+        Loop.Pass();
+    }
+    EXPECT_EQ(Operator.Panels[3], "off");
+    EXPECT_EQ(Operator.Alignments[3], PanelAlignment::Right);
+    EXPECT_FALSE(State.UnitOn);
+    EXPECT_EQ(State.UnitState, ControlUnitState::Off);
+    EXPECT_FALSE(Window.Menu.Enabled(MenuItem::Lavorazione));
+    EXPECT_FALSE(Window.Menu.Enabled(MenuItem::AssistenzaPeso));
+    EXPECT_TRUE(Window.Menu.Enabled(MenuItem::BolleCancella));
+    EXPECT_EQ(State.FirmwareVersion, "-----");
+    EXPECT_EQ(State.firmboard, "non rilevata");
+    // Only status requests went out, and their failures are silent.
+    EXPECT_EQ(NewlyWritten().find_first_of(">CZB-["), std::string::npos);
+    EXPECT_EQ(Logged(), "");
+    EXPECT_EQ(std::count(Operator.Shown.begin(), Operator.Shown.end(), "BEEP"), 0);
+    EXPECT_EQ(Operator.Redraws, 1);
+}
+
+TEST_F(SupervisionLoopTest, WithoutALinkEveryPollGoesUnansweredAtOnceAndNothingWaits)
+{
+    Loop.SetLink(nullptr);
+    Settled();
+    Poll();
+    EXPECT_EQ(Operator.Panels[3], "off");
+    EXPECT_EQ(Operator.Alignments[3], PanelAlignment::Right);
+    EXPECT_FALSE(State.UnitOn);
+
+    Loop.Pass();
+    EXPECT_FALSE(State.BoardIdentified);
+    EXPECT_FALSE(Window.Menu.Enabled(MenuItem::Lavorazione));
+
+    // A calibration cannot be delivered without a link: it waits for one.
+    State.PendingCalibration = true;
+    Loop.Pass();
+    EXPECT_TRUE(State.PendingCalibration);
+    EXPECT_TRUE(Line->Writes().empty());
+    EXPECT_EQ(Clock.Elapsed(), LinkClock::Duration::zero());
+}
+
+TEST_F(SupervisionLoopTest, AsksForTheStatusOnOnePassInTwelve)
+{
+    Settled();
+    for (int poll = 0; poll < 2; ++poll) {
+        for (int pass = 1; pass < kPassesPerPoll; ++pass) {
+            Loop.Pass();
+            EXPECT_EQ(NewlyWritten(), "") << "pass " << pass;
+        }
+        Line->Answer("A\r", ShortStatus("1"));
+        Loop.Pass();
+        EXPECT_EQ(NewlyWritten(), "A\r");
+        EXPECT_EQ(State.PollCounter, 1);
+    }
+}
+
+TEST_F(SupervisionLoopTest, AnOpenDiagnosticViewKeepsThePollingOffTheLineButIsStillFed)
+{
+    Settled();
+    State.TestScreen = 1;
+    State.PollCounter = kPassesPerPoll;
+    for (int pass = 0; pass < 3; ++pass) {
+        Loop.Pass();
+    }
+    EXPECT_EQ(NewlyWritten(), "");
+    EXPECT_EQ(State.PollCounter, kPassesPerPoll);
+    EXPECT_EQ(std::count(Calls.begin(), Calls.end(), "TestFeed"), 3);
+
+    State.TestScreen = 0;
+    Line->Answer("A\r", ShortStatus("1"));
+    Loop.Pass();
+    EXPECT_EQ(NewlyWritten(), "A\r");
+}
+
+TEST_F(SupervisionLoopTest, PendingCommandsGoOutOnePerPassBeforeTheStatusRequest)
+{
+    Settled();
+    State.PollCounter = kPassesPerPoll;
+    State.PendingCalibration = true;
+    State.CalibrationData = "1000100010001000";
+    State.SpeedsCountdown = 3;
+    State.SpeedCommand = "127050000";
+    Line->Answer("A\r", ShortStatus("1"));
+
+    const char* const expected[] = {"(1000100010001000\r", "", "", "B127050000\r", "A\r"};
+    for (const char* written : expected) {
+        Loop.Pass();
+        EXPECT_EQ(NewlyWritten(), written);
+    }
+    EXPECT_FALSE(State.PendingCalibration);
+    EXPECT_EQ(State.SpeedsCountdown, 0);
+}
+
+TEST_F(SupervisionLoopTest, ASpeedCommandTheUnitDidNotConfirmGoesAgainOnTheNextPass)
+{
+    Settled();
+    State.SpeedsCountdown = 1;
+    State.SpeedCommand = "127050000";
+    SwitchUnitOff();
+    Loop.Pass();
+    EXPECT_EQ(State.SpeedsCountdown, 1);
+    EXPECT_EQ(Logged(),
+              LogEntries({"Il comando 127050000 non ha ricevuto una risposta corretta"_cp}));
+
+    Line->DefaultEcho = testing::Echo::Same();
+    Line->CarriageReturnEcho = testing::Echo::Same();
+    NewlyWritten();
+    Loop.Pass();
+    EXPECT_EQ(NewlyWritten(), "B127050000\r");
+    EXPECT_EQ(State.SpeedsCountdown, 0);
+}
+
+TEST_F(SupervisionLoopTest, ADownloadInProgressTakesThePassInsteadOfThePoll)
+{
+    Settled();
+    State.PollCounter = kPassesPerPoll;
+    Transfer = true;
+    Loop.Pass();
+    EXPECT_EQ(Calls, (std::vector<std::string>{"TakeBinCodes", "TransferStep"}));
+    EXPECT_EQ(NewlyWritten(), "");
+    EXPECT_EQ(State.PollCounter, kPassesPerPoll);
+}
+
+TEST_F(SupervisionLoopTest, RunsItsStepsInOrderAndEndsTheLotOfAnEmptiedBin)
+{
+    Config.ColourEnabled = true;
+    FinishedBin = 1;
+    Operator.Panels[2] = "Trasferimento";
+    Loop.Pass();
+    EXPECT_EQ(Calls, (std::vector<std::string>{"TakeBinCodes", "ColourSupervisionStep", "TestFeed",
+                                               "EndOfLot"}));
+    EXPECT_EQ(Operator.Panels[2], "");
+    EXPECT_EQ(Operator.Alignments[2], PanelAlignment::Right);
+
+    Calls.clear();
+    Config.ColourEnabled = false;
+    FinishedBin = 0;
+    Loop.Pass();
+    EXPECT_EQ(Calls, (std::vector<std::string>{"TakeBinCodes", "TestFeed"}));
+
+    Calls.clear();
+    Loop.Timer1Timer();
+    EXPECT_EQ(Calls, std::vector<std::string>{"TraceabilityTick"});
+}
+
+TEST_F(SupervisionLoopTest, EmptyExtensionPointsDoNothing)
+{
+    Settled();
+    Loop.Extensions() = LoopExtensions{};
+    State.NoteOpen = true;
+    State.RestoredProgram = 3;
+    Line->Answer("A1\r", testing::LongStatus("1", "07", "00"));
+    State.BoardType = 4;
+    Poll();
+    Loop.Timer1Timer();
+    EXPECT_EQ(State.WorkProgram, 7);
+    EXPECT_EQ(State.TestScreen, 0);
+    EXPECT_EQ(NewlyWritten(), "A1\rB000000000\r");
+}
+
+TEST_F(SupervisionLoopTest, GatesTheMenusAndRedrawsOnlyWhenTheyChange)
+{
+    State.UnitOn = true;
+    State.BoardIdentified = true;
+    Loop.Pass();
+    Loop.Pass();
+    EXPECT_TRUE(Window.Menu.Enabled(MenuItem::Lavorazione));
+    EXPECT_TRUE(Window.Menu.Enabled(MenuItem::AssistenzaPeso));
+    EXPECT_TRUE(Window.Menu.Enabled(MenuItem::BolleCancella));
+    EXPECT_TRUE(State.BoardIdentified);
+    EXPECT_EQ(Operator.Redraws, 0);
+
+    // The note that the lot in progress continues cannot be deleted; the temporary one is
+    // not in the archive.
+    State.NoteOpen = true;
+    State.ResumedNote = 1;
+    Loop.Pass();
+    EXPECT_FALSE(Window.Menu.Enabled(MenuItem::BolleCancella));
+    State.ResumedNote = 0;
+    Loop.Pass();
+    EXPECT_TRUE(Window.Menu.Enabled(MenuItem::BolleCancella));
+    EXPECT_EQ(Operator.Redraws, 2);
+
+    State.UnitOn = false;
+    Loop.Pass();
+    Loop.Pass();
+    EXPECT_FALSE(Window.Menu.Enabled(MenuItem::Lavorazione));
+    EXPECT_FALSE(Window.Menu.Enabled(MenuItem::AssistenzaPeso));
+    EXPECT_FALSE(State.BoardIdentified);
+    EXPECT_EQ(Operator.Redraws, 3);
+}
+
+TEST_F(SupervisionLoopTest, AResetTheOperatorDeclinesChangesNothing)
+{
+    Settled();
+    Loop.ResetCentralina();
+    EXPECT_EQ(Operator.Shown,
+              std::vector<std::string>{"ASK Verificare che la macchina sia vuota, premere Yes per "
+                                       "eseguire il Reset."});
+    EXPECT_TRUE(State.UnitOn);
+    EXPECT_FALSE(State.SendResetCode);
+    EXPECT_FALSE(State.ReinitRequested);
+    EXPECT_EQ(State.WorkProgram, 5);
+    EXPECT_EQ(Logged(), "");
+}
+
+}  // namespace
+}  // namespace ortavel

@@ -1,0 +1,190 @@
+// A supervision loop on a scripted control unit and a virtual clock, with extension points that
+// record each call, and helpers that script the unit's status replies.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/fake_serial_line.h"
+#include "supervision/supervision_loop.h"
+
+namespace ortavel::testing {
+
+// The operator's side, also keeping each panel's alignment and counting redraws.
+class RecordingUi : public ScriptedUi {
+public:
+    std::array<PanelAlignment, kStatusPanelCount> Alignments{};
+    int Redraws = 0;
+
+    void SetPanel(int index, std::string_view text, PanelAlignment alignment) override
+    {
+        Alignments[static_cast<std::size_t>(index)] = alignment;
+        ScriptedUi::SetPanel(index, text, alignment);
+    }
+    void MainWindowChanged() override { ++Redraws; }
+};
+
+// "A" reply: state, work program, speed, spare, cup number, four characters not decoded.
+inline std::string ShortStatus(std::string_view state, std::string_view work = "05",
+                               std::string_view speed = "125", std::string_view cup = "321")
+{
+    return std::string(state) + std::string(work) + std::string(speed) + "0" + std::string(cup) +
+           "xxxx\r";
+}
+
+// "A1" reply: state, work program, accounting program, speed, bin flag, trace count, spare,
+// cup number.
+inline std::string LongStatus(std::string_view state, std::string_view work = "05",
+                              std::string_view accounting = "03", std::string_view speed = "125",
+                              std::string_view binFlag = "1", std::string_view traceCount = "004",
+                              std::string_view cup = "321")
+{
+    return std::string(state) + std::string(work) + std::string(accounting) + std::string(speed) +
+           std::string(binFlag) + std::string(traceCount) + "0" + std::string(cup) + "\r";
+}
+
+class SupervisionLoopTest : public ::testing::Test {
+protected:
+    SupervisionLoopTest()
+    {
+        Config.TareDelay = 7;
+        Config.ControlUnitConfigString = "0123";
+        Config.MagnetString = {"@1a", "@2b", "@3c", "@4d"};
+    }
+
+    // What the extension points answer.
+    bool Transfer = false;
+    bool LoadStartsTransfer = false;  // a work program load starts a download
+    int Programs = 0;
+    int FinishedBin = 0;
+    int FeedPosition = 0;
+    int MachineSpeedPosition = 0;
+    // Every extension call, with its arguments: "LoadNoteIntoUnit 12".
+    std::vector<std::string> Calls;
+
+    VirtualClock Clock;
+    TempFolder Folder;
+    EventLog Log{Folder / "lm3.log", [] { return LocalDateTime{2026, 3, 14, 9, 26, 53}; }};
+    RecordingUi Operator;
+    ScriptedSerialLine* Line = nullptr;  // owned by Unit
+    std::unique_ptr<cVX40> Unit = MakeUnit();
+    SupervisionState State;
+    MachineConfig Config;
+    MainWindowModel Window;
+    SupervisionLoop Loop{State, Config, Window, Operator, Log, Unit.get(), RecordingExtensions()};
+
+    // The next pass polls.
+    void Poll()
+    {
+        State.PollCounter = kPassesPerPoll;
+        Loop.Pass();
+    }
+    // A unit known and answering whose reported programs are already shown: a poll in standby
+    // sends only its request.
+    void Settled()
+    {
+        State.UnitOn = true;
+        State.BoardIdentified = true;
+        State.WorkProgram = 5;
+        State.AccountingProgram = 99;
+    }
+    // A unit already identified as the given board, answering since the last pass.
+    void IdentifiedAs(int boardType)
+    {
+        State.UnitOn = true;
+        State.BoardIdentified = true;
+        State.BoardType = boardType;
+    }
+    // Identification replies: version "V2.31" and the board reply given.
+    void AnswerIdentification(std::string boardReply)
+    {
+        Line->Answer(">0\r", "V2.31\r");
+        Line->Answer(">1\r", std::move(boardReply));
+    }
+    // A unit that echoes nothing and answers nothing.
+    void SwitchUnitOff()
+    {
+        Line->DefaultEcho = Echo::Nothing();
+        Line->CarriageReturnEcho = Echo::Nothing();
+    }
+    // What went out to the unit since the last call.
+    std::string NewlyWritten()
+    {
+        std::string all = Line->Written();
+        std::string fresh = all.substr(writtenMark_);
+        writtenMark_ = all.size();
+        return fresh;
+    }
+    std::string Logged() const { return Folder.Read("lm3.log"); }
+    static std::string LogEntries(const std::vector<std::string>& messages)
+    {
+        std::string entries;
+        for (const std::string& message : messages) {
+            entries += std::string(kLogStamp) + message;
+        }
+        return entries;
+    }
+    bool Called(std::string_view call) const
+    {
+        return std::find(Calls.begin(), Calls.end(), call) != Calls.end();
+    }
+
+private:
+    std::unique_ptr<cVX40> MakeUnit()
+    {
+        auto line = std::make_unique<ScriptedSerialLine>(Clock);
+        Line = line.get();
+        return std::make_unique<cVX40>(std::move(line), Clock, Log, Operator);
+    }
+
+    void Record(std::string call) { Calls.push_back(std::move(call)); }
+
+    LoopExtensions RecordingExtensions()
+    {
+        LoopExtensions extensions;
+        extensions.TakeBinCodes = [this] { Record("TakeBinCodes"); };
+        extensions.ColourSupervisionStep = [this] { Record("ColourSupervisionStep"); };
+        extensions.TransferRunning = [this] { return Transfer; };
+        extensions.TransferStep = [this] { Record("TransferStep"); };
+        extensions.TestFeed = [this] { Record("TestFeed"); };
+        extensions.FinishedBin = [this] { return FinishedBin; };
+        extensions.EndOfLot = [this] { Record("EndOfLot"); };
+        extensions.TraceabilityTick = [this] { Record("TraceabilityTick"); };
+        extensions.ApplyBinSignals = [this](std::string_view flag, std::string_view count) {
+            Record("ApplyBinSignals " + std::string(flag) + " " + std::string(count));
+        };
+        extensions.LoadWorkProgramIntoUnit = [this](int program) {
+            Record("LoadWorkProgramIntoUnit " + std::to_string(program));
+            Transfer = Transfer || LoadStartsTransfer;
+        };
+        extensions.LoadNoteIntoUnit = [this](int note) {
+            Record("LoadNoteIntoUnit " + std::to_string(note) + " while TestScreen " +
+                   std::to_string(State.TestScreen));
+        };
+        extensions.ProgramCount = [this] { return Programs; };
+        extensions.ShowProgramName = [this](int program) {
+            Record("ShowProgramName " + std::to_string(program));
+        };
+        extensions.ShowWorkProgram = [this] { Record("ShowWorkProgram"); };
+        extensions.ShowAccountingProgram = [this] { Record("ShowAccountingProgram"); };
+        extensions.ShowProduction = [this] { Record("ShowProduction"); };
+        extensions.RefreshTotals = [this] { Record("RefreshTotals"); };
+        extensions.EditorFeedPosition = [this] { return FeedPosition; };
+        extensions.EditorMachineSpeedPosition = [this] { return MachineSpeedPosition; };
+        extensions.MoveSpeedBar = [this](int position) {
+            Record("MoveSpeedBar " + std::to_string(position) + " with FeedField " +
+                   State.FeedField);
+        };
+        return extensions;
+    }
+
+    std::size_t writtenMark_ = 0;
+};
+
+}  // namespace ortavel::testing

@@ -1,0 +1,315 @@
+#include "supervision/ui/qt_descriptor_waiter.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "base/numbers.h"
+#include "supervision/entry_gate.h"
+#include "supervision/main_menu.h"
+#include "supervision/ui/loop_driver.h"
+#include "supervision/ui/main_window.h"
+#include "supervision/ui/qt_text.h"
+#include "supervision/ui/qt_ui.h"
+#include "supervision/workstation.h"
+#include "support/scripted_ui.h"
+#include "view_test_support.h"
+
+namespace ortavel {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using view_tests::MessageBoxAnswerer;
+using view_tests::Occurrences;
+using view_tests::RunEventLoopFor;
+using view_tests::WorkingFolder;
+
+// A pipe standing for the serial line: the test writes the unit's bytes into one end.
+class Pipe {
+public:
+    Pipe()
+    {
+        if (::pipe(ends_.data()) != 0) {
+            ADD_FAILURE() << "pipe";
+        }
+    }
+    ~Pipe()
+    {
+        for (int end : ends_) {
+            if (end >= 0) {
+                ::close(end);
+            }
+        }
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    int ReadEnd() const { return ends_[0]; }
+    void WriteByte() { EXPECT_EQ(::write(ends_[1], "A", 1), 1); }
+    void HangUp()
+    {
+        ::close(ends_[1]);
+        ends_[1] = -1;
+    }
+
+private:
+    std::array<int, 2> ends_{-1, -1};
+};
+
+// Times the event loop went to sleep: a loop that spins makes thousands a second.
+class SleepCounter {
+public:
+    SleepCounter()
+    {
+        connection_ =
+            QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::aboutToBlock, [this] { ++count_; });
+    }
+    ~SleepCounter() { QObject::disconnect(connection_); }
+    int Count() const { return count_; }
+
+private:
+    QMetaObject::Connection connection_;
+    int count_ = 0;
+};
+
+class QtDescriptorWaiterTest : public ::testing::Test {
+protected:
+    bool WaitFor(int fd, Clock::duration timeout)
+    {
+        return waiter_.WaitReadable(fd, Clock::now() + timeout);
+    }
+
+    testing::ScriptedUi ui_;
+    EntryGate gate_{ui_};
+    QtDescriptorWaiter waiter_{gate_};
+    Pipe line_;
+};
+
+TEST_F(QtDescriptorWaiterTest, ByteArrivingDuringTheWaitEndsItReadable)
+{
+    bool gateClosed = false;
+    QTimer::singleShot(20, [&] {
+        gateClosed = gate_.Waiting();
+        line_.WriteByte();
+    });
+    EXPECT_TRUE(WaitFor(line_.ReadEnd(), 10s));
+    EXPECT_TRUE(gateClosed);
+    EXPECT_FALSE(gate_.Waiting());
+}
+
+TEST_F(QtDescriptorWaiterTest, HangUpDuringTheWaitCountsAsReadable)
+{
+    QTimer::singleShot(20, [&] { line_.HangUp(); });
+    EXPECT_TRUE(WaitFor(line_.ReadEnd(), 10s));
+}
+
+TEST_F(QtDescriptorWaiterTest, PassedDeadlineLooksOnceWithoutRunningTheLoop)
+{
+    bool loopRan = false;
+    QTimer::singleShot(0, [&] { loopRan = true; });
+    EXPECT_FALSE(WaitFor(line_.ReadEnd(), -1ms));
+    EXPECT_FALSE(WaitFor(-1, 0ms));
+    line_.WriteByte();
+    EXPECT_TRUE(WaitFor(line_.ReadEnd(), -1ms));
+    EXPECT_TRUE(WaitFor(line_.ReadEnd(), 10s));  // already there: no loop either
+    EXPECT_FALSE(loopRan);
+    QCoreApplication::processEvents();
+}
+
+// What the operator does meanwhile goes on: timers fire, the window repaints, keys reach an
+// open field.
+class PaintCounter : public QWidget {
+public:
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++Paints; }
+};
+
+TEST_F(QtDescriptorWaiterTest, SilentLineEndsAtTheDeadlineWithTheWindowAlive)
+{
+    PaintCounter window;
+    QLineEdit field(&window);
+    window.show();
+    RunEventLoopFor(20);
+    const int paintsBefore = window.Paints;
+
+    int timerShots = 0;
+    QTimer other;
+    other.callOnTimeout([&] {
+        ++timerShots;
+        window.update();
+    });
+    other.start(10);
+    for (const char* key : {"a", "b", "c"}) {
+        QCoreApplication::postEvent(
+            &field, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key));
+    }
+
+    EXPECT_FALSE(WaitFor(line_.ReadEnd(), 150ms));
+    EXPECT_GE(timerShots, 3);
+    EXPECT_GT(window.Paints, paintsBefore);
+    EXPECT_EQ(field.text(), "abc");
+}
+
+TEST_F(QtDescriptorWaiterTest, NoDescriptorWaitsForTheDeadlineOnly)
+{
+    int timerShots = 0;
+    QTimer other;
+    other.callOnTimeout([&] { ++timerShots; });
+    other.start(10);
+    EXPECT_FALSE(WaitFor(-1, 100ms));
+    EXPECT_GE(timerShots, 2);
+}
+
+// The supervision loop's timer and idle pass keep coming during a long silent wait; they are
+// kept, one of each, and run once the loop has control again, not from inside the wait.
+TEST_F(QtDescriptorWaiterTest, Timer1AndIdlePassDuringAWaitRunOnceAfterItWithoutSpinning)
+{
+    int ticks = 0;
+    int passes = 0;
+    std::optional<LoopDriver> driver;
+    driver.emplace([&] { gate_.RunPeriodic(PeriodicEntry::Timer1, [&] { ++ticks; }); },
+                   [&] { gate_.RunPeriodic(PeriodicEntry::IdlePass, [&] { ++passes; }); });
+    driver->StartTimer1();
+
+    const SleepCounter sleeps;
+    bool readable = true;
+    gate_.Run([&] { readable = WaitFor(line_.ReadEnd(), 450ms); });
+    EXPECT_FALSE(readable);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(passes, 0);
+    // About four ticks, each with a pass: a few sleeps each. A spinning wait makes thousands.
+    EXPECT_LT(sleeps.Count(), 60);
+
+    driver.reset();  // no further ticks: what runs now is what was kept
+    RunEventLoopFor(20);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(gate_.Deferring());
+}
+
+TEST_F(QtDescriptorWaiterTest, ErrorOfAKeptEntryIsShownAfterTheWait)
+{
+    QTimer::singleShot(10, [&] { gate_.Run([] { throw RangeError(); }); });
+    EXPECT_FALSE(WaitFor(-1, 60ms));
+    EXPECT_TRUE(ui_.Shown.empty());
+    RunEventLoopFor(20);
+    EXPECT_EQ(ui_.Shown, std::vector<std::string>{"ERROR Range check error"});
+}
+
+TEST_F(QtDescriptorWaiterTest, OtherThreadsWaitInPollOutsideTheGate)
+{
+    bool silent = true;
+    bool readable = false;
+    bool gateClosed = false;
+    std::thread other([&] {
+        silent = !waiter_.WaitReadable(line_.ReadEnd(), Clock::now() + 30ms);
+        gateClosed = gate_.Waiting();
+        line_.WriteByte();
+        readable = waiter_.WaitReadable(line_.ReadEnd(), Clock::now() + 10s);
+    });
+    other.join();
+    EXPECT_TRUE(silent);
+    EXPECT_TRUE(readable);
+    EXPECT_FALSE(gateClosed);
+}
+
+TEST_F(QtDescriptorWaiterTest, ProgramEndingDuringAWaitFinishesItInPoll)
+{
+    std::thread unit;
+    QTimer::singleShot(10, [&] {
+        QCoreApplication::exit(0);
+        unit = std::thread([&] {
+            std::this_thread::sleep_for(50ms);
+            line_.WriteByte();
+        });
+    });
+    EXPECT_TRUE(WaitFor(line_.ReadEnd(), 10s));
+    unit.join();
+    EXPECT_FALSE(WaitFor(-1, 20ms));
+
+    // Let the application's loop run and end once, which clears the order to end.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+// The main window over a Workstation whose exchanges wait in the event loop.
+class MainWindowWaitTest : public ::testing::Test {
+protected:
+    MainWindowWaitTest()
+    {
+        ui_.AttachMainWindow(&window_);
+        window_.show();
+        workstation_.Gate().Run([this] { workstation_.FormShow(); });
+    }
+
+    // An exchange with a silent unit, run by an entry point as the loop's pass would; during
+    // it, `meanwhile` acts as the operator.
+    void SilentExchange(const std::function<void()>& meanwhile)
+    {
+        QTimer::singleShot(10, &window_, meanwhile);
+        workstation_.Gate().Run(
+            [this] { EXPECT_FALSE(waiter_.WaitReadable(line_.ReadEnd(), Clock::now() + 80ms)); });
+    }
+
+    QAction* Action(MenuItem item) const
+    {
+        return window_.findChild<QAction*>(ToQString(MenuItemSpecOf(item).ObjectName));
+    }
+
+    std::string Log() const { return folder_.Read("lm3.log"); }
+
+    WorkingFolder folder_;
+    MessageBoxAnswerer answerer_;
+    QtUi ui_;
+    Workstation workstation_{ui_, folder_.Setup()};
+    QtDescriptorWaiter waiter_{workstation_.Gate()};
+    TMain window_{workstation_};
+    Pipe line_;
+};
+
+TEST_F(MainWindowWaitTest, MenuCommandChosenDuringAWaitRunsAfterIt)
+{
+    SilentExchange([this] { Action(MenuItem::FineFine)->trigger(); });
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(folder_.Read("ov7.tmp"), "");
+
+    RunEventLoopFor(20);
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_NE(folder_.Read("ov7.tmp").find("9999"), std::string::npos);
+    EXPECT_EQ(Occurrences(Log(), "Stop Lm3\r\n"), 1);
+}
+
+TEST_F(MainWindowWaitTest, ClosingTheWindowDuringAWaitClosesItAfterwardsWithOneTeardown)
+{
+    SilentExchange([this] {
+        window_.close();
+        window_.close();
+        ui_.CloseMainWindow();
+    });
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(Occurrences(Log(), "Stop Lm3"), 0);
+
+    RunEventLoopFor(20);
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(Occurrences(Log(), "Stop Lm3\r\n"), 1);
+    window_.close();
+    EXPECT_EQ(Occurrences(Log(), "Stop Lm3\r\n"), 1);
+}
+
+}  // namespace
+}  // namespace ortavel
