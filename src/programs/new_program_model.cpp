@@ -245,9 +245,11 @@ void NewProgramModel::ApplySettings(const MachineConfig& config)
     FieldAt(kFeedSpeedTextComponent).Visible = speedControlsShown_;
 }
 
+// The flows title the window with the program's number; the view's own caption stays until
+// one does.
 std::string NewProgramModel::Caption() const
 {
-    return std::string(kViewCaption);
+    return title_.empty() ? std::string(kViewCaption) : title_;
 }
 
 void NewProgramModel::BeginEditing()

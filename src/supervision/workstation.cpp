@@ -14,7 +14,6 @@ using namespace literals;
 
 namespace {
 
-constexpr std::string_view kSettingsFile = "ov7.ini";
 constexpr std::string_view kPreviousProgramFile = "ov7.tmp";
 constexpr std::string_view kPreviousProgramSection = "precedente";
 constexpr std::string_view kPreviousProgramKey = "prog lavorazione";
@@ -30,8 +29,18 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       setup_(std::move(setup)),
       log_(setup_.WorkingFolder / "lm3.log", setup_.Clock),
       gate_(ui_),
+      programStore_(setup_.WorkingFolder / "programmi.lm3"),
+      programEditor_(programStore_, program_, config_),
       loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
 {
+    LoopExtensions& extensions = loop_.Extensions();
+    extensions.ProgramCount = [this] {
+        return static_cast<int>(programStore_.ListPrograms().size());
+    };
+    extensions.EditorFeedPosition = [this] { return programEditor_.FeedSpeed().Position; };
+    extensions.EditorMachineSpeedPosition = [this] {
+        return programEditor_.MachineSpeed().Position;
+    };
     ApplyMenuGating();
 }
 
@@ -61,6 +70,7 @@ void Workstation::FormShow()
     OfferLegacyImport();
     BuildMagnetStrings(config_);
     BuildControlUnitConfig(config_);
+    programEditor_.ApplySettings(config_);
 
     state_.BoardIdentified = false;
     state_.UnitOn = false;
@@ -209,43 +219,6 @@ void Workstation::Timer1Timer()
 void Workstation::IdlePass()
 {
     loop_.Pass();
-}
-
-void Workstation::RunMenu(MenuItem item)
-{
-    if (!mainWindow_.Menu.Reachable(item)) {
-        return;
-    }
-    switch (item) {
-        case MenuItem::AssistenzaPesoResetCentralina:
-            loop_.ResetCentralina();
-            break;
-        case MenuItem::FineFine:
-            FineClick();
-            break;
-        default:
-            break;
-    }
-}
-
-bool Workstation::HasHandler(MenuItem item)
-{
-    return item == MenuItem::AssistenzaPesoResetCentralina || item == MenuItem::FineFine;
-}
-
-// Entries whose operation this build has are available; the loop allows the unit's menus
-// while the unit answers, and the colour menu is allowed with the colour system.
-void Workstation::ApplyMenuGating()
-{
-    MenuModel& menu = mainWindow_.Menu;
-    for (const MenuItemSpec& spec : MainMenuItems()) {
-        if (!HasChildren(spec.Item)) {
-            menu.SetAvailable(spec.Item, HasHandler(spec.Item));
-        }
-    }
-    menu.SetAllowed(MenuItem::Lavorazione, state_.UnitOn);
-    menu.SetAllowed(MenuItem::AssistenzaPeso, state_.UnitOn);
-    menu.SetAllowed(MenuItem::AssistenzaColore, config_.ColourEnabled);
 }
 
 void Workstation::SetPanel(int index, std::string_view text, PanelAlignment alignment)

@@ -7,13 +7,18 @@
 #include <functional>
 #include <string>
 
+#include "archive/grading_program.h"
+#include "archive/program_store.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
 #include "link/cvx40.h"
+#include "programs/program_menus.h"
 #include "link/event_log.h"
 #include "link/link_clock.h"
 #include "platform/descriptor_wait.h"
 #include "platform/single_instance.h"
+#include "programs/new_program_model.h"
+#include "programs/program_parameters.h"
 #include "supervision/entry_gate.h"
 #include "supervision/main_window_model.h"
 #include "supervision/supervision_loop.h"
@@ -66,9 +71,23 @@ public:
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
 
+    // The settings file of the installation.
+    static constexpr std::string_view kSettingsFile = "ov7.ini";
+
 private:
+    using MenuHandler = void (Workstation::*)();
+    // The operation behind a menu entry; null for entries this build does not serve.
+    static MenuHandler HandlerOf(MenuItem item);
+    ProgramContext MakeProgramContext();
+    void MenuNewProgram();
+    void MenuEditProgram();
+    void MenuCopyProgram();
+    void MenuDeleteProgram();
+    void EditRunningProgram();
+    void EditProgramParameters();
+    void ResetCentralina();
+
     std::filesystem::path FileInWorkingFolder(std::string_view name) const;
-    static bool HasHandler(MenuItem item);
     void SetPanel(int index, std::string_view text, PanelAlignment alignment);
     void Inform(MessageKind kind, std::string_view text);
     bool Ask(MessageKind kind, std::string_view text);
@@ -94,6 +113,10 @@ private:
     PlatformSettings platform_;
     SupervisionState state_;
     MainWindowModel mainWindow_;
+    GradingProgram program_;
+    ProgramStore programStore_;
+    NewProgramModel programEditor_;
+    ProgramParametersModel programParameters_;
     SupervisionLoop loop_;
 };
 

@@ -1,45 +1,17 @@
-// The real program in headless mode, in an empty working folder.
+// The real program in headless mode: start-up, exit, the single instance, queued answers.
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "support/child_process.h"
-#include "support/temp_folder.h"
+#include "headless_fixture.h"
 
 namespace ortavel {
 namespace {
 
-using namespace std::chrono_literals;
-using testing::ChildProcess;
 using testing::TempFolder;
 
-constexpr auto kPatience = 30s;
-
-class HeadlessStartup : public ::testing::Test {
-protected:
-    TempFolder lockFolder;
-    std::string lockSetting = "ORTAVEL_LOCK=" + (lockFolder / "ortavel.lock").string();
-
-    // The settings of every scenario: the unit's port is a path that does not exist, the
-    // colour unit and its wake-up stay on loopback.
-    static void WriteTestSettings(const TempFolder& workingFolder)
-    {
-        workingFolder.Write("ov7.ini", "[piattaforma]\r\ncom1=" +
-                                           (workingFolder / "no-port").string() +
-                                           "\r\nindirizzo_risveglio=127.0.0.1\r\n"
-                                           "[colore]\r\nip=127.0.0.1\r\n");
-    }
-
-    std::unique_ptr<ChildProcess> Start(const TempFolder& workingFolder,
-                                        std::string_view input = {})
-    {
-        WriteTestSettings(workingFolder);
-        return std::make_unique<ChildProcess>(
-            ORTAVEL_BINARY,
-            std::vector<std::string>{"--headless", "--workdir", workingFolder.Path().string()},
-            std::vector<std::string>{lockSetting}, input);
-    }
-};
+using HeadlessStartup = testing::HeadlessFixture;
+using testing::kPatience;
 
 TEST_F(HeadlessStartup, ShowsTheUnitOffThenExitsLeavingTwoLogEntries)
 {

@@ -116,7 +116,7 @@ TEST_F(ProgramMenusTest, ANewProgramTakesTheFirstFreeNumber)
     MenuNewProgram(context);
 
     EXPECT_EQ(Editor().Title(), "Modifica programma N. 3");
-    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Nuovo programma"}));
+    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Modifica programma N. 3"}));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"1 PROG 1", "2 PROG 2", "3 PESCHE", "4 PROG 4"}));
     GradingProgram stored;
     ASSERT_TRUE(store.LoadProgram(3, stored));
@@ -297,7 +297,7 @@ TEST_F(ProgramMenusTest, TheRunningProgramIsStoredAndItsSpeedsSent)
     Operator({{"ScrollBar1", "50"}, {"ScrollBar2", "128"}, {"PesoCalMax3", "080"}});
     auto context = Context();
     EditRunningProgram(context);
-    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Nuovo programma"}));
+    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Modifica programma N. 2"}));
     EXPECT_EQ(Editor().Title(), "Modifica programma N. 2");
     EXPECT_EQ(speeds, (std::vector<std::string>{"127128000"}));
     EXPECT_EQ(feedPositions, (std::vector<int>{128}));

@@ -1,0 +1,101 @@
+// The main window's menu: which entries this build serves, and where each one goes. The
+// window only forwards the operator's choice; the operations live in their subsystems.
+#include "programs/program_menus.h"
+#include "supervision/workstation.h"
+
+namespace ortavel {
+
+Workstation::MenuHandler Workstation::HandlerOf(MenuItem item)
+{
+    switch (item) {
+        case MenuItem::ProgrammiModifica: return &Workstation::MenuEditProgram;
+        case MenuItem::ProgrammiNuovo: return &Workstation::MenuNewProgram;
+        case MenuItem::ProgrammiCopia: return &Workstation::MenuCopyProgram;
+        case MenuItem::ProgrammiCancella: return &Workstation::MenuDeleteProgram;
+        case MenuItem::LavorazioneModificaPU: return &Workstation::EditRunningProgram;
+        case MenuItem::AssistenzaPesoResetCentralina: return &Workstation::ResetCentralina;
+        case MenuItem::InstallazioneProgramma: return &Workstation::EditProgramParameters;
+        case MenuItem::FineFine: return &Workstation::FineClick;
+        default: return nullptr;
+    }
+}
+
+void Workstation::RunMenu(MenuItem item)
+{
+    const MenuHandler handler = HandlerOf(item);
+    if (handler != nullptr && mainWindow_.Menu.Reachable(item)) {
+        (this->*handler)();
+    }
+}
+
+// Entries whose operation this build has are available; the loop allows the unit's menus
+// while the unit answers, and the colour menu is allowed with the colour system.
+void Workstation::ApplyMenuGating()
+{
+    MenuModel& menu = mainWindow_.Menu;
+    for (const MenuItemSpec& spec : MainMenuItems()) {
+        if (!HasChildren(spec.Item)) {
+            menu.SetAvailable(spec.Item, HandlerOf(spec.Item) != nullptr);
+        }
+    }
+    menu.SetAllowed(MenuItem::Lavorazione, state_.UnitOn);
+    menu.SetAllowed(MenuItem::AssistenzaPeso, state_.UnitOn);
+    menu.SetAllowed(MenuItem::AssistenzaColore, config_.ColourEnabled);
+}
+
+void Workstation::ResetCentralina()
+{
+    loop_.ResetCentralina();
+}
+
+// What the program flows need from the workstation. The delivery-note archive, the downloads
+// into the unit and the colour unit's copy of the limits join here as they are built.
+ProgramContext Workstation::MakeProgramContext()
+{
+    ProgramContext context{ui_, programStore_, programEditor_, state_.WorkProgram,
+                           state_.AccountingProgram};
+    context.sendSpeeds = [this](std::string_view nineDigits) {
+        if (link_) {
+            link_->SendSpeeds(nineDigits);
+        }
+    };
+    return context;
+}
+
+void Workstation::MenuNewProgram()
+{
+    auto context = MakeProgramContext();
+    ortavel::MenuNewProgram(context);
+}
+
+void Workstation::MenuEditProgram()
+{
+    auto context = MakeProgramContext();
+    ortavel::MenuEditProgram(context);
+}
+
+void Workstation::MenuCopyProgram()
+{
+    auto context = MakeProgramContext();
+    ortavel::MenuCopyProgram(context);
+}
+
+void Workstation::MenuDeleteProgram()
+{
+    auto context = MakeProgramContext();
+    ortavel::MenuDeleteProgram(context);
+}
+
+void Workstation::EditRunningProgram()
+{
+    auto context = MakeProgramContext();
+    ortavel::EditRunningProgram(context);
+}
+
+void Workstation::EditProgramParameters()
+{
+    ortavel::EditProgramParameters(ui_, config_, programParameters_,
+                                   FileInWorkingFolder(kSettingsFile), [] {});
+}
+
+}  // namespace ortavel

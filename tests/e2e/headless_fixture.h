@@ -1,0 +1,54 @@
+// The real program in headless mode, in temporary working folders whose settings keep it off
+// real devices and the network.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/temp_folder.h"
+
+namespace ortavel::testing {
+
+using namespace std::chrono_literals;
+
+inline constexpr auto kPatience = 30s;
+
+class HeadlessFixture : public ::testing::Test {
+protected:
+    TempFolder lockFolder;
+    std::string lockSetting = "ORTAVEL_LOCK=" + (lockFolder / "ortavel.lock").string();
+
+    // The unit's port is the given device (by default a path that does not exist); the colour
+    // unit and its wake-up stay on loopback. More sections may follow.
+    static void WriteSettings(const TempFolder& folder, std::string_view unitPort = {},
+                              std::string_view more = {})
+    {
+        const std::string port =
+            unitPort.empty() ? (folder / "no-port").string() : std::string(unitPort);
+        folder.Write("ov7.ini", "[piattaforma]\r\ncom1=" + port +
+                                    "\r\nindirizzo_risveglio=127.0.0.1\r\n"
+                                    "[colore]\r\nip=127.0.0.1\r\n" +
+                                    std::string(more));
+    }
+
+    // Starts the program in the folder, with the settings already written there unless the
+    // folder has none yet; the input waits on its standard input.
+    std::unique_ptr<ChildProcess> Start(const TempFolder& folder, std::string_view input = {})
+    {
+        if (!folder.Exists("ov7.ini")) {
+            WriteSettings(folder);
+        }
+        return std::make_unique<ChildProcess>(
+            ORTAVEL_BINARY,
+            std::vector<std::string>{"--headless", "--workdir", folder.Path().string()},
+            std::vector<std::string>{lockSetting}, input);
+    }
+};
+
+}  // namespace ortavel::testing
