@@ -95,14 +95,15 @@ bool ChildProcess::ReadSome(std::chrono::milliseconds limit)
     return true;
 }
 
-bool ChildProcess::WaitForOutput(std::string_view text, std::chrono::milliseconds limit)
+bool ChildProcess::WaitForOutput(std::string_view text, std::chrono::milliseconds limit,
+                                 std::size_t from)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (output_.find(text) == std::string::npos) {
+    while (output_.find(text, from) == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !ReadSome(left)) {
-            return output_.find(text) != std::string::npos;
+            return output_.find(text, from) != std::string::npos;
         }
     }
     return true;

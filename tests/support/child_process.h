@@ -23,8 +23,10 @@ public:
     void WriteLine(std::string_view line);
     void CloseInput();
 
-    // Reads output until it holds the text or the time runs out; true when found.
-    bool WaitForOutput(std::string_view text, std::chrono::milliseconds limit);
+    // Reads output until it holds the text (at or after position from) or the time runs out;
+    // true when found.
+    bool WaitForOutput(std::string_view text, std::chrono::milliseconds limit,
+                       std::size_t from = 0);
     // Waits for the program to end; its exit code, or nullopt if it is still running.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 

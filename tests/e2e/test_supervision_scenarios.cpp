@@ -1,0 +1,180 @@
+// The workstation in headless mode following the simulated unit over a pseudo-terminal: what
+// goes out on the wire and what the status panels show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "control_unit/simulator.h"
+#include "headless_fixture.h"
+
+namespace ortavel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::kPatience;
+using testing::TempFolder;
+
+class SupervisionScenario : public testing::HeadlessFixture {
+protected:
+    void StartUnit(int boardType, int preloadedProgram = 0)
+    {
+        sim::SimulatorOptions options;
+        options.FirmwareVersion = "OV7 4.21";
+        options.BoardType = boardType;
+        options.PreloadedProgram = preloadedProgram;
+        options.StandbyBeforeGrading = std::chrono::milliseconds(200);
+        unit = std::make_unique<sim::PseudoTerminalServer>(options);
+        unit->Start();
+        WriteSettings(folder, unit->SlavePath(),
+                      "[ov7]\r\ncom=1\r\n[encoder]\r\ndelay tara=  7\r\n");
+    }
+
+    std::vector<std::string> Received() { return unit->Model()->ReceivedLines(); }
+
+    // The lines received, each cut to its first characters, so that long arguments do not
+    // clutter the comparison.
+    std::vector<std::string> ReceivedHeads(std::size_t length = 3)
+    {
+        std::vector<std::string> heads;
+        for (const std::string& line : Received()) {
+            heads.push_back(line.substr(0, std::min(length, line.size())));
+        }
+        return heads;
+    }
+
+    int CountReceived(std::string_view prefix)
+    {
+        const auto lines = Received();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [prefix](const auto& l) {
+            return l.starts_with(prefix);
+        }));
+    }
+
+    void Exit(testing::ChildProcess& program)
+    {
+        program.WriteLine("exit");
+        ASSERT_EQ(program.WaitForExit(kPatience), 0) << program.Output();
+    }
+
+    TempFolder folder;
+    std::unique_ptr<sim::PseudoTerminalServer> unit;
+};
+
+TEST_F(SupervisionScenario, AUnitSwitchedOffLeavesPanelThreeOffAndItsMenusClosed)
+{
+    StartUnit(4);
+    unit->Model()->SetFaults({.Silent = true});
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 off\n", kPatience));
+    // The first poll goes unanswered; the reset entry of the unit's menu is not reachable.
+    std::this_thread::sleep_for(4s);
+    program->WriteLine("menu Servizio/Assistenza Peso/Reset Centralina");
+    program->WriteLine("yes");
+    Exit(*program);
+    EXPECT_EQ(program->Output(), "PANEL 3 off\n");
+}
+
+struct Identification {
+    int boardType;
+    std::vector<std::string> lines;  // the first characters of each line, in order
+};
+
+class IdentificationScenario : public SupervisionScenario,
+                               public ::testing::WithParamInterface<Identification> {};
+
+TEST_P(IdentificationScenario, IdentifiesTheBoardAndInitialisesIt)
+{
+    StartUnit(GetParam().boardType);
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
+    Exit(*program);
+    const auto heads = ReceivedHeads();
+    ASSERT_GE(heads.size(), GetParam().lines.size());
+    EXPECT_EQ(std::vector<std::string>(heads.begin(), heads.begin() + GetParam().lines.size()),
+              GetParam().lines);
+    EXPECT_TRUE(program->Output().starts_with("PANEL 3 off\n")) << program->Output();
+    EXPECT_NE(program->Output().find("PANEL 3 (0) On \n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, IdentificationScenario,
+    ::testing::Values(
+        // Board 0: no tare delay, no rotation check, no magnet type; then the block.
+        Identification{0, {"A\r", ">0\r", ">1\r", "C20", "[@1", "[@2", "[@3", "[@4", "-0\r", "A\r"}},
+        // Board 3: the tare delay, the rotation check, and the magnet type in the block.
+        Identification{3,
+                       {"A\r", ">0\r", ">1\r", "-30", "-2\r", "-30", "-40", "C20", "[@1", "[@2",
+                        "[@3", "[@4", "-0\r", "A\r"}},
+        // Board 4: as board 3, and from then on the extended status request.
+        Identification{4,
+                       {"A\r", ">0\r", ">1\r", "-30", "-2\r", "-30", "-40", "C20", "[@1", "[@2",
+                        "[@3", "[@4", "-0\r", "A1\r"}}));
+
+TEST_F(SupervisionScenario, TheInitialisationBlockStopsOnceTheUnitLeavesStateZero)
+{
+    StartUnit(4);
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
+    const int blocks = CountReceived("C");
+    const int polls = CountReceived("A1");
+    std::this_thread::sleep_for(3s);
+    EXPECT_GT(CountReceived("A1"), polls);
+    EXPECT_EQ(CountReceived("C"), blocks);
+    Exit(*program);
+}
+
+TEST_F(SupervisionScenario, AResetFromTheMenuSendsTheBlockWithTheResetCodeAtTheNextPoll)
+{
+    StartUnit(4);
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
+    unit->Model()->ClearReceivedLines();
+    program->WriteLine("menu Servizio/Assistenza Peso/Reset Centralina");
+    program->WriteLine("yes");
+    ASSERT_TRUE(program->WaitForOutput(
+        "ASK Verificare che la macchina sia vuota, premere Yes per eseguire il Reset. -> SI\n",
+        kPatience));
+    for (int attempt = 0; attempt < 100 && CountReceived("ZQRM47#\r") == 0; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+    }
+    Exit(*program);
+    const auto heads = ReceivedHeads();
+    const auto reset = std::find(heads.begin(), heads.end(), "ZQR");
+    ASSERT_NE(reset, heads.end());
+    // The unit counts as off after the reset, so it is identified anew before the block.
+    EXPECT_EQ(std::vector<std::string>(heads.begin(), reset + 1),
+              (std::vector<std::string>{"A1\r", ">0\r", ">1\r", "-30", "-2\r", "-30", "-40", "C20",
+                                        "[@1", "[@2", "[@3", "[@4", "-0\r", "ZQR"}));
+    EXPECT_NE(folder.Read("lm3.log").find("Reset da operatore\r\n"), std::string::npos);
+}
+
+TEST_F(SupervisionScenario, AWorkProgramTheUnitReportsIsFollowedOnce)
+{
+    StartUnit(4, 5);
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
+    std::this_thread::sleep_for(3s);
+    Exit(*program);
+    EXPECT_EQ(CountReceived("B"), 1);
+    const std::string log = folder.Read("lm3.log");
+    EXPECT_NE(log.find("Reload program\r\n"), std::string::npos);
+    EXPECT_EQ(log.find("Reload program\r\n"), log.rfind("Reload program\r\n"));
+}
+
+TEST_F(SupervisionScenario, AStatusReplyOfTheWrongLengthCountsAsOffForThatPoll)
+{
+    StartUnit(4);
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
+    unit->Model()->SetFaults({.ReplyLength = sim::ReplyLengthFault::OneShort});
+    const std::size_t standby = program->Output().size();
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 off\n", kPatience, standby)) << program->Output();
+    unit->Model()->SetFaults({});
+    const std::size_t off = program->Output().size();
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience, off)) << program->Output();
+    Exit(*program);
+}
+
+}  // namespace
+}  // namespace ortavel
