@@ -1,7 +1,9 @@
 #include "programs/ui/program_views.h"
 
+#include "programs/new_program_model.h"
 #include "programs/program_parameters.h"
 #include "programs/ui/list_dialog.h"
+#include "programs/ui/new_program_dialog.h"
 #include "programs/ui/program_parameters_dialog.h"
 
 namespace ortavel {
@@ -12,6 +14,10 @@ void RegisterProgramViews(ViewRegistry& views)
     views.Register<ProgramParametersModel>(
         [](ProgramParametersModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
             return std::make_unique<TParProg>(model, parent);
+        });
+    views.Register<NewProgramModel>(
+        [](NewProgramModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TNewProgram>(model, parent);
         });
 }
 
