@@ -147,20 +147,21 @@ bool HeadlessConsole::Ask(MessageKind, std::string_view text)
 std::optional<std::size_t> HeadlessConsole::SelectFromList(ListSelection& selection)
 {
     QueueLeadingAnswers();
-    std::optional<int> row;
+    // 0 stands for no choice: no answer queued, "none", or a row beyond the list.
+    std::size_t row = 0;
     if (!listAnswers_.empty()) {
-        row = listAnswers_.front();
+        row = static_cast<std::size_t>(listAnswers_.front().value_or(0));
         listAnswers_.pop_front();
     }
-    if (row && static_cast<std::size_t>(*row) > selection.Rows.size()) {
-        row.reset();
+    if (row > selection.Rows.size()) {
+        row = 0;
     }
     PrintLine("LIST " + Cp1252ToUtf8(selection.Caption) + " -> " +
-              (row ? std::to_string(*row) : std::string("NONE")));
-    if (!row) {
+              (row > 0 ? std::to_string(row) : std::string("NONE")));
+    if (row == 0) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(*row - 1);
+    return row - 1;
 }
 
 bool HeadlessConsole::RunModalView(ModalView& view)
