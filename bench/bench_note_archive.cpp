@@ -1,0 +1,146 @@
+// The delivery-note archive at 100 000 notes, about 19.5 MB. Listing, a removal and asking
+// whether a program is used read or rewrite the whole file; reading and writing one note touch
+// one record. Each must stay interactive.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "archive/note_archive.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ortavel::DeliveryNote;
+using ortavel::NoteArchive;
+
+constexpr int kNoteCount = 100000;
+constexpr int kMiddleNote = kNoteCount / 2;
+constexpr int kUnusedProgram = 999;
+
+// A private folder for the run, removed at exit.
+class BenchFolder {
+public:
+    BenchFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "ortavel-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        path_ = pattern;
+    }
+    ~BenchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const BenchFolder& Folder()
+{
+    static const BenchFolder folder;
+    return folder;
+}
+
+DeliveryNote FullNote(int number)
+{
+    DeliveryNote note;
+    note.ProgramNumber = std::to_string(number % 99 + 1);
+    note.NoteDate = "05-03-24";
+    note.NoteTime = "14:30";
+    note.LotTotal = "12500";
+    note.NoteNumber = std::to_string(number);
+    note.ProducerCode = "P01";
+    note.ProducerName = "Azienda Agricola Rossi";
+    note.Remark = "Mele Golden prima scelta";
+    for (auto& total : note.CalibreTotal) {
+        total = "1.0625";
+    }
+    note.BenchReject = "12.5";
+    note.SelectionReject = "40";
+    return note;
+}
+
+// The full archive, written once and restored after each removal.
+const std::string& FullArchive()
+{
+    static const std::string bytes = [] {
+        std::string all;
+        all.reserve(static_cast<std::size_t>(kNoteCount) * ortavel::kNoteRecordSize);
+        for (int number = 1; number <= kNoteCount; ++number) {
+            all += ortavel::NoteRecord(FullNote(number));
+        }
+        return all;
+    }();
+    return bytes;
+}
+
+NoteArchive FullArchiveOnDisk()
+{
+    ortavel::ReplaceFileAtomically(Folder().Path() / "bolle.dat", FullArchive());
+    return NoteArchive(Folder().Path());
+}
+
+void ListNotes(benchmark::State& state)
+{
+    NoteArchive archive = FullArchiveOnDisk();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(archive.ListNotes());
+    }
+}
+BENCHMARK(ListNotes)->Unit(benchmark::kMillisecond);
+
+void ReadNote(benchmark::State& state)
+{
+    const NoteArchive archive = FullArchiveOnDisk();
+    DeliveryNote note;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(archive.ReadNote(kMiddleNote, note));
+    }
+}
+BENCHMARK(ReadNote)->Unit(benchmark::kMicrosecond);
+
+void WriteNote(benchmark::State& state)
+{
+    NoteArchive archive = FullArchiveOnDisk();
+    const DeliveryNote note = FullNote(kMiddleNote);
+    for (auto _ : state) {
+        archive.WriteNote(kMiddleNote, note);
+    }
+}
+BENCHMARK(WriteNote)->Unit(benchmark::kMicrosecond);
+
+void RemoveNoteRecord(benchmark::State& state)
+{
+    NoteArchive archive = FullArchiveOnDisk();
+    for (auto _ : state) {
+        archive.RemoveNoteRecord(kMiddleNote);
+        state.PauseTiming();
+        archive = FullArchiveOnDisk();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(RemoveNoteRecord)->Unit(benchmark::kMillisecond);
+
+void NoteUsesProgram(benchmark::State& state)
+{
+    const NoteArchive archive = FullArchiveOnDisk();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(archive.NoteUsesProgram(kUnusedProgram));
+    }
+}
+BENCHMARK(NoteUsesProgram)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The delivery-note archive "bolle.dat": DeliveryNote records of 195 bytes one after another,
+// numbered from 1 by position, with no header and no key. Each operation opens the file afresh
+// and closes it again; the archive keeps nothing but its folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/delivery_note.h"
+
+namespace ortavel {
+
+struct NoteList {
+    int Count = 0;
+    std::vector<std::string> Lines;  // "   n dd-mm-yy hh:mm pp number code name", raw fields
+};
+
+// The archive's name is matched without regard to letter case: an existing "Bolle.dat" or
+// "BOLLE.DAT" in the folder is the archive; a new one is created as "bolle.dat". File errors
+// throw FileError.
+class NoteArchive {
+public:
+    explicit NoteArchive(std::filesystem::path folder);  // the working folder
+
+    // One line per whole record; creates the archive empty when it is missing.
+    NoteList ListNotes();
+
+    // Fills the note from record n (a trailing partial record padded with blanks); false, with
+    // the note unchanged, when there is no such record or no archive.
+    bool ReadNote(int n, DeliveryNote& note) const;
+
+    // Overwrites record n, or appends the note as the next record when there are fewer than n
+    // records. Numbers below 1 address record 1.
+    void WriteNote(int n, const DeliveryNote& note);
+
+    // Removes record n, moving the later records up; deletes the archive when no whole record
+    // is left.
+    void RemoveNoteRecord(int n);
+
+    // True when a record's program number (blanks allowed before the digits) equals program.
+    bool NoteUsesProgram(int program) const;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The record's 195 bytes, each field cut and padded by its alignment; a quantity typed with a
+// decimal point is stored in thousandths.
+std::string NoteRecord(const DeliveryNote& note);
+
+// The fields of a record, raw, blanks included; fields past the end of a short one are empty.
+DeliveryNote NoteFromRecord(std::string_view record);
+
+}  // namespace ortavel
