@@ -30,6 +30,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       log_(setup_.WorkingFolder / "lm3.log", setup_.Clock),
       gate_(ui_),
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
+      noteArchive_(setup_.WorkingFolder),
       programEditor_(programStore_, program_, config_),
       loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
 {

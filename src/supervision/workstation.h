@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/grading_program.h"
+#include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
@@ -115,6 +116,7 @@ private:
     MainWindowModel mainWindow_;
     GradingProgram program_;
     ProgramStore programStore_;
+    NoteArchive noteArchive_;
     NewProgramModel programEditor_;
     ProgramParametersModel programParameters_;
     SupervisionLoop loop_;

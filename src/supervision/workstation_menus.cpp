@@ -48,12 +48,15 @@ void Workstation::ResetCentralina()
     loop_.ResetCentralina();
 }
 
-// What the program flows need from the workstation. The delivery-note archive, the downloads
-// into the unit and the colour unit's copy of the limits join here as they are built.
+// What the program flows need from the workstation. The downloads into the unit and the
+// colour unit's copy of the limits join here as they are built.
 ProgramContext Workstation::MakeProgramContext()
 {
     ProgramContext context{ui_, programStore_, programEditor_, state_.WorkProgram,
                            state_.AccountingProgram};
+    context.noteUsesProgram = [this](int program) {
+        return noteArchive_.NoteUsesProgram(program);
+    };
     context.sendSpeeds = [this](std::string_view nineDigits) {
         if (link_) {
             link_->SendSpeeds(nineDigits);

@@ -4,6 +4,9 @@
 
 #include <set>
 
+#include "archive/note_archive.h"
+#include "archive/program_store.h"
+#include "base/text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 
@@ -195,6 +198,29 @@ TEST_F(WorkstationTest, ADamagedJpegLogoIsReportedAndTheBuiltInPictureStays)
     workstation.FormShow();
     EXPECT_EQ(ui.Shown[0], "ERROR Immagine customer.jpg non leggibile");
     EXPECT_TRUE(workstation.MainWindow().CustomerLogo.BuiltIn());
+}
+
+TEST_F(WorkstationTest, AProgramThatANoteUsesCannotBeDeleted)
+{
+    GradingProgram program;
+    program.Name = "PESCHE";
+    for (auto& limits : program.Limit) {
+        limits.fill("0");
+    }
+    ProgramStore(folder / "programmi.lm3").SaveProgram(1, program, false);
+    DeliveryNote note;
+    note.ProgramNumber = "1";
+    NoteArchive(folder.Path()).WriteNote(1, note);
+    ui.ListAnswers = {0};
+
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    workstation.RunMenu(MenuItem::ProgrammiCancella);
+
+    using namespace literals;
+    EXPECT_EQ(ui.Shown.back(),
+              std::string("ERROR ") + "Il programma è usato da alcune bolle; non è possibile cancellarlo!"_cp);
+    EXPECT_EQ(ProgramStore(folder / "programmi.lm3").ListPrograms().size(), 1u);
 }
 
 }  // namespace

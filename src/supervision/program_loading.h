@@ -1,0 +1,152 @@
+// Loading grading programs and resumed delivery notes into the control unit: the download
+// lines built from the program editor, the download itself one line per pass of the
+// supervision loop, and the two "&Lavorazione" menu commands that start one.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "archive/grading_program.h"
+#include "archive/work_state.h"
+#include "supervision/program_transfer.h"
+
+namespace ortavel {
+
+class cVX40;
+class NewProgramModel;
+class ProgramStore;
+class Ui;
+struct MachineConfig;
+struct SupervisionState;
+
+// ---- Download lines ---------------------------------------------------------------------
+
+// A weight divided by the weight multiplier: a whole number loses its remainder, a decimal text
+// is taken in thousandths first, anything else gives "0". Plain decimal, no padding.
+std::string DividedByMultiplier(std::string_view weight, int multiplier);
+
+// One limit of a program line: the first three characters of the editor's text, or with a
+// multiplier of 2 or more the first three characters of the quotient; always three
+// characters, blanks as "0".
+std::string ProgramLineLimit(std::string_view limitText, int multiplier);
+
+// The 13 limits of class 0..3 as the editor shows them.
+std::array<std::string, kLimitCount> ClassLimits(const NewProgramModel& editor, int classIndex,
+                                                 int multiplier);
+
+// "F" line of a class: program number in 2 digits + class digit + 13 limits.
+std::string WorkProgramLine(const NewProgramModel& editor, const MachineConfig& config, int program,
+                            int classIndex);
+// "E" line of a class: the same, with the first limit raised to MinimumWeight when below it.
+std::string AccountingProgramLine(const NewProgramModel& editor, const MachineConfig& config,
+                                  int program, int classIndex);
+// "G" line of calibre 1..12: calibre in 2 digits + 16 exits of 2 characters.
+std::string ExitProgramLine(const NewProgramModel& editor, const MachineConfig& config,
+                            int calibre);
+// "V" line of the temporary note: "8C" + calibre in 2 digits + the total, divided by the
+// multiplier when it is 2 or more, right-aligned in 8 with leading blanks.
+std::string TemporaryNoteLine(int calibre, std::string_view total, int multiplier);
+
+// ---- Loading ------------------------------------------------------------------------------
+
+// What an archived delivery note gives to a resumed lot.
+struct ResumedNoteLines {
+    std::array<std::string, kCalibreLineCount> NoteLines;  // "08C" + calibre + total
+    int Program = 0;  // the accounting program recorded with the note; 0 when none
+};
+
+// The operations of other parts of the program that loading uses. The Workstation fills in
+// each as the part that offers it exists; an empty one does nothing or gives the neutral value
+// shown, so a download still runs without them.
+struct ProgramLoadingExtensions {
+    // Reads the work state ("lm3.tmp") into the record, which holds the values in use (neutral:
+    // the record is left as given, all zero and empty).
+    std::function<void(WorkStateRestored& state)> ReadWorkState;
+    // Loads archived delivery note n into the note editor; fills the staged note lines and the
+    // note's program (neutral: the lines are left as they were, program 0).
+    std::function<void(int note, ResumedNoteLines& lines)> LoadNoteIntoEditor;
+    // Puts the lot header of the note being resumed (0: the work state's) into the "Dati Bolla"
+    // fields.
+    std::function<void(int note)> FillLotHeaderFields;
+    // Refreshes the accounting view from AccountingProgram.
+    std::function<void()> ShowAccountingProgram;
+    // Status panel 0: the number and name of a program.
+    std::function<void(int program)> ShowProgramName;
+    // BollaNum of both production frames.
+    std::function<void(std::string_view text)> ShowNoteNumber;
+    // Sends the editor program's colour classes to the colour unit, into a slot.
+    std::function<void(int slot)> SendColourProgram;
+    // The production frame on show: 1 accounting, 2 work (neutral: 0, neither known).
+    std::function<int()> VisibleFrame;
+    // Shows production frame 1 or 2 as its label does.
+    std::function<void(int frame)> SwitchToFrame;
+    // Puts the accounting view's speed bar at a position, running its change handling.
+    std::function<void(int position)> MoveSpeedBar;
+    // Restarts the cost measure once a note's lines are in the unit.
+    std::function<void()> RestartCostMeasure;
+};
+
+// Without a link (an installation with no control unit) the download still runs its course,
+// sending nothing, so that the workstation never waits for a download that cannot end; the
+// menus refuse to start one anyway while the unit is not on.
+class ProgramLoading {
+public:
+    ProgramLoading(SupervisionState& state, const MachineConfig& config, NewProgramModel& editor,
+                   ProgramStore& store, Ui& ui, cVX40* link);
+
+    void SetExtensions(ProgramLoadingExtensions extensions) { extensions_ = std::move(extensions); }
+
+    void LoadWorkProgramIntoUnit(int program);
+    void LoadAccountingProgramIntoUnit(int program);
+    // Program n as both the work and the accounting program: accounting lines first, then the
+    // work and exit lines, in one download (the program editor's refresh of a program loaded as
+    // both).
+    void LoadBothProgramsIntoUnit(int program);
+    // Downloads the programs and calibre totals of delivery note n; 0 is the temporary note.
+    void LoadNoteIntoUnit(int note);
+
+    // One line of the download in progress; the supervision loop calls it once per pass.
+    void TransferStep();
+    bool TransferRunning() const { return transfer_.Running(); }
+
+    // Menu "Programma &Lavoro" and "&Programma Contabile".
+    void ProgrammaLavoro();
+    void ProgrammaContabile();
+
+    const ProgramTransfer& Transfer() const { return transfer_; }
+    const DownloadLines& Lines() const { return lines_; }
+
+private:
+    void BuildWorkLines(int program);
+    void BuildAccountingLines(int program);
+    void StartTransfer(int kind, int step, int index);
+    void LoadAccountingProgramForNote(int program, bool sendColour);
+    void StageTemporaryNote(const WorkStateRestored& workState);
+    void ShowNameOnFrame(int frame, int program);
+
+    void SendLine(char letter, std::string_view line);
+    void WorkLinesStep();
+    void ExitLinesStep();
+    void EndOfProgramLinesStep();
+    void AccountingLinesStep();
+    void NoteLinesStep();
+
+    bool RefusedWhileUnitOff();
+    // The program chosen from the list shown with the caption; 0 when none was chosen.
+    int ChooseProgram(std::string_view caption);
+
+    SupervisionState& state_;
+    const MachineConfig& config_;
+    NewProgramModel& editor_;
+    ProgramStore& store_;
+    Ui& ui_;
+    cVX40* link_;
+    ProgramLoadingExtensions extensions_;
+    ProgramTransfer transfer_;
+    DownloadLines lines_;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,13 @@
+#include "supervision/program_transfer.h"
+
+#include "base/formats.h"
+
+namespace ortavel {
+
+std::string TransferPanelText(const ProgramTransfer& transfer)
+{
+    return "Trasf. " + transfer.Label +
+           "Lm3 = " + RightAligned(std::to_string(transfer.Progress), 3) + " %";
+}
+
+}  // namespace ortavel
