@@ -98,6 +98,8 @@ public:
                    ProgramStore& store, Ui& ui, cVX40* link);
 
     void SetExtensions(ProgramLoadingExtensions extensions) { extensions_ = std::move(extensions); }
+    // The link to send on; null when the installation has none.
+    void SetLink(cVX40* link) { link_ = link; }
 
     void LoadWorkProgramIntoUnit(int program);
     void LoadAccountingProgramIntoUnit(int program);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "archive/legacy_config.h"
+#include "archive/work_state.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "config/profile_ini.h"
@@ -32,7 +33,31 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
       noteArchive_(setup_.WorkingFolder),
       programEditor_(programStore_, program_, config_),
+      programLoading_(state_, config_, programEditor_, programStore_, ui_, nullptr),
       loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
+{
+    ConnectProgramLoading();
+    ConnectLoop();
+    ApplyMenuGating();
+}
+
+// What the downloads reach of the rest of the program; the production display, the lot header
+// and the colour unit join as they are built.
+void Workstation::ConnectProgramLoading()
+{
+    ProgramLoadingExtensions extensions;
+    extensions.ReadWorkState = [this](WorkStateRestored& restored) {
+        LoadWorkState(setup_.WorkingFolder, restored);
+    };
+    extensions.VisibleFrame = [this] { return mainWindow_.VisibleFrame; };
+    extensions.SwitchToFrame = [this](int frame) {
+        mainWindow_.VisibleFrame = frame;
+        ui_.MainWindowChanged();
+    };
+    programLoading_.SetExtensions(std::move(extensions));
+}
+
+void Workstation::ConnectLoop()
 {
     LoopExtensions& extensions = loop_.Extensions();
     extensions.ProgramCount = [this] {
@@ -42,13 +67,19 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
     extensions.EditorMachineSpeedPosition = [this] {
         return programEditor_.MachineSpeed().Position;
     };
-    ApplyMenuGating();
+    extensions.TransferRunning = [this] { return programLoading_.TransferRunning(); };
+    extensions.TransferStep = [this] { programLoading_.TransferStep(); };
+    extensions.LoadWorkProgramIntoUnit = [this](int program) {
+        programLoading_.LoadWorkProgramIntoUnit(program);
+    };
+    extensions.LoadNoteIntoUnit = [this](int note) { programLoading_.LoadNoteIntoUnit(note); };
 }
 
 // The link goes first: its port refers to the waiter and the loop to the link.
 Workstation::~Workstation()
 {
     loop_.SetLink(nullptr);
+    programLoading_.SetLink(nullptr);
     link_.reset();
 }
 
@@ -129,6 +160,7 @@ void Workstation::OpenControlUnitLink()
         linkClock_, log_, ui_);
     link_->Open();
     loop_.SetLink(link_.get());
+    programLoading_.SetLink(link_.get());
 }
 
 void Workstation::CloseControlUnitLink()
@@ -138,6 +170,7 @@ void Workstation::CloseControlUnitLink()
     }
     log_.WriteLog("Stop Lm3\r\n");
     loop_.SetLink(nullptr);
+    programLoading_.SetLink(nullptr);
     link_.reset();
 }
 

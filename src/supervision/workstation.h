@@ -13,15 +13,16 @@
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
 #include "link/cvx40.h"
-#include "programs/program_menus.h"
 #include "link/event_log.h"
 #include "link/link_clock.h"
 #include "platform/descriptor_wait.h"
 #include "platform/single_instance.h"
 #include "programs/new_program_model.h"
+#include "programs/program_menus.h"
 #include "programs/program_parameters.h"
 #include "supervision/entry_gate.h"
 #include "supervision/main_window_model.h"
+#include "supervision/program_loading.h"
 #include "supervision/supervision_loop.h"
 #include "supervision/supervision_state.h"
 #include "supervision/ui_port.h"
@@ -87,6 +88,10 @@ private:
     void EditRunningProgram();
     void EditProgramParameters();
     void ResetCentralina();
+    void LoadWorkProgramFromMenu();
+    void LoadAccountingProgramFromMenu();
+    void ConnectProgramLoading();
+    void ConnectLoop();
 
     std::filesystem::path FileInWorkingFolder(std::string_view name) const;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment);
@@ -119,8 +124,8 @@ private:
     NoteArchive noteArchive_;
     NewProgramModel programEditor_;
     ProgramParametersModel programParameters_;
+    ProgramLoading programLoading_;
     SupervisionLoop loop_;
 };
-
 
 }  // namespace ortavel

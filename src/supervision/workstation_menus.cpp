@@ -8,15 +8,28 @@ namespace ortavel {
 Workstation::MenuHandler Workstation::HandlerOf(MenuItem item)
 {
     switch (item) {
-        case MenuItem::ProgrammiModifica: return &Workstation::MenuEditProgram;
-        case MenuItem::ProgrammiNuovo: return &Workstation::MenuNewProgram;
-        case MenuItem::ProgrammiCopia: return &Workstation::MenuCopyProgram;
-        case MenuItem::ProgrammiCancella: return &Workstation::MenuDeleteProgram;
-        case MenuItem::LavorazioneModificaPU: return &Workstation::EditRunningProgram;
-        case MenuItem::AssistenzaPesoResetCentralina: return &Workstation::ResetCentralina;
-        case MenuItem::InstallazioneProgramma: return &Workstation::EditProgramParameters;
-        case MenuItem::FineFine: return &Workstation::FineClick;
-        default: return nullptr;
+        case MenuItem::ProgrammiModifica:
+            return &Workstation::MenuEditProgram;
+        case MenuItem::ProgrammiNuovo:
+            return &Workstation::MenuNewProgram;
+        case MenuItem::ProgrammiCopia:
+            return &Workstation::MenuCopyProgram;
+        case MenuItem::ProgrammiCancella:
+            return &Workstation::MenuDeleteProgram;
+        case MenuItem::LavorazioneProgrammaLavoro:
+            return &Workstation::LoadWorkProgramFromMenu;
+        case MenuItem::LavorazioneProgrammaContabile:
+            return &Workstation::LoadAccountingProgramFromMenu;
+        case MenuItem::LavorazioneModificaPU:
+            return &Workstation::EditRunningProgram;
+        case MenuItem::AssistenzaPesoResetCentralina:
+            return &Workstation::ResetCentralina;
+        case MenuItem::InstallazioneProgramma:
+            return &Workstation::EditProgramParameters;
+        case MenuItem::FineFine:
+            return &Workstation::FineClick;
+        default:
+            return nullptr;
     }
 }
 
@@ -54,8 +67,15 @@ ProgramContext Workstation::MakeProgramContext()
 {
     ProgramContext context{ui_, programStore_, programEditor_, state_.WorkProgram,
                            state_.AccountingProgram};
-    context.noteUsesProgram = [this](int program) {
-        return noteArchive_.NoteUsesProgram(program);
+    context.noteUsesProgram = [this](int program) { return noteArchive_.NoteUsesProgram(program); };
+    context.programChanged = [this](int program, bool work, bool accounting) {
+        if (work && accounting) {
+            programLoading_.LoadBothProgramsIntoUnit(program);
+        } else if (work) {
+            programLoading_.LoadWorkProgramIntoUnit(program);
+        } else if (accounting) {
+            programLoading_.LoadAccountingProgramIntoUnit(program);
+        }
     };
     context.sendSpeeds = [this](std::string_view nineDigits) {
         if (link_) {
@@ -93,6 +113,16 @@ void Workstation::EditRunningProgram()
 {
     auto context = MakeProgramContext();
     ortavel::EditRunningProgram(context);
+}
+
+void Workstation::LoadWorkProgramFromMenu()
+{
+    programLoading_.ProgrammaLavoro();
+}
+
+void Workstation::LoadAccountingProgramFromMenu()
+{
+    programLoading_.ProgrammaContabile();
 }
 
 void Workstation::EditProgramParameters()

@@ -25,9 +25,10 @@ TEST_F(ProgramFlows, ANewProgramIsStoredEditedAndDeleted)
                          "row 1\n"
                          "set NomeProgramma Pesche bianche\n"
                          "ok\n");
-    ASSERT_TRUE(program->WaitForOutput("VIEW Modifica programma N. 1\nLIST Lista Programmi -> 1\n"
-                                       "VIEW Modifica programma N. 1\n",
-                                       kPatience))
+    ASSERT_TRUE(
+        program->WaitForOutput("VIEW Modifica programma N. 1\nLIST Lista Programmi -> 1\n"
+                               "VIEW Modifica programma N. 1\n",
+                               kPatience))
         << program->Output();
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();

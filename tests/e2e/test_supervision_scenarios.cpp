@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "archive/program_store.h"
 #include "control_unit/simulator.h"
 #include "headless_fixture.h"
 
@@ -46,9 +47,8 @@ protected:
     int CountReceived(std::string_view prefix)
     {
         const auto lines = Received();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [prefix](const auto& l) {
-            return l.starts_with(prefix);
-        }));
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [prefix](const auto& l) { return l.starts_with(prefix); }));
     }
 
     void Exit(testing::ChildProcess& program)
@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, IdentificationScenario,
     ::testing::Values(
         // Board 0: no tare delay, no rotation check, no magnet type; then the block.
-        Identification{0, {"A\r", ">0\r", ">1\r", "C20", "[@1", "[@2", "[@3", "[@4", "-0\r", "A\r"}},
+        Identification{0,
+                       {"A\r", ">0\r", ">1\r", "C20", "[@1", "[@2", "[@3", "[@4", "-0\r", "A\r"}},
         // Board 3: the tare delay, the rotation check, and the magnet type in the block.
         Identification{3,
                        {"A\r", ">0\r", ">1\r", "-30", "-2\r", "-30", "-40", "C20", "[@1", "[@2",
@@ -174,6 +175,40 @@ TEST_F(SupervisionScenario, AStatusReplyOfTheWrongLengthCountsAsOffForThatPoll)
     const std::size_t off = program->Output().size();
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience, off)) << program->Output();
     Exit(*program);
+}
+
+TEST_F(SupervisionScenario, AWorkProgramChosenFromTheMenuIsDownloadedLineByLine)
+{
+    StartUnit(4);
+    GradingProgram peaches;
+    peaches.Name = "PESCHE";
+    for (auto& limits : peaches.Limit) {
+        limits.fill("0");
+    }
+    for (int boundary = 0; boundary < kLimitCount; ++boundary) {
+        peaches.Limit[0][static_cast<std::size_t>(boundary)] = std::to_string(50 + 20 * boundary);
+    }
+    ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
+
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
+    unit->Model()->ClearReceivedLines();
+    program->WriteLine("menu Lavorazione/Programma Lavoro");
+    program->WriteLine("row 1");
+    ASSERT_TRUE(program->WaitForOutput("PANEL 2 Trasf.  Programma Lm3 =  96 %\n", kPatience))
+        << program->Output();
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
+    Exit(*program);
+
+    EXPECT_NE(program->Output().find("LIST  Caricamento Programma Lavoro -> 1\n"),
+              std::string::npos);
+    const auto heads = ReceivedHeads(4);
+    const std::vector<std::string> download(heads.begin(), heads.begin() + 16);
+    EXPECT_EQ(download, (std::vector<std::string>{"F070", "F071", "F072", "F073", "G010", "G020",
+                                                  "G030", "G040", "G050", "G060", "G070", "G080",
+                                                  "G090", "G100", "G110", "G120"}));
+    EXPECT_EQ(Received()[0], "F070050070090110130150170190210230250270290\r");
+    EXPECT_EQ(CountReceived("B"), 1);
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ TEST_F(WorkstationTest, AProgramThatANoteUsesCannotBeDeleted)
 
     using namespace literals;
     EXPECT_EQ(ui.Shown.back(),
-              std::string("ERROR ") + "Il programma è usato da alcune bolle; non è possibile cancellarlo!"_cp);
+              std::string("ERROR ") +
+                  "Il programma è usato da alcune bolle; non è possibile cancellarlo!"_cp);
     EXPECT_EQ(ProgramStore(folder / "programmi.lm3").ListPrograms().size(), 1u);
 }
 
