@@ -116,15 +116,19 @@ void Workstation::FormShow()
     state_.PollCounter = 1;
 
     LoadLogo();
+    LoadCompanyFiles();
     mainWindow_.ClassTabsVisible = config_.ColourEnabled;
     OpenControlUnitLink();
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    noteArchive_.ListNotes();
+    RestoreWorkState();
     state_.StartMinutes = MinutesSinceEpoch(setup_.Clock());
     ReadPreviousWorkProgram();
     mainWindow_.VisibleFrame = 1;
     ApplyMenuGating();
     ui_.MainWindowChanged();
     ui_.StartTimer1();
+    lotHeader_ = LoadLotHeader(setup_.WorkingFolder);
 }
 
 void Workstation::LoadSettings()
@@ -234,8 +238,11 @@ void Workstation::WritePreviousWorkProgram()
 void Workstation::FineClick()
 {
     if (state_.AccountingProgram > 0 || state_.WorkProgram > 0) {
+        SaveWorkState(setup_.WorkingFolder, state_.NoteOpen ? state_.ResumedNote : 0,
+                      state_.AccountingProgram, note_);
         WritePreviousWorkProgram();
     }
+    SaveLotHeader(setup_.WorkingFolder, lotHeader_);
     ui_.CloseMainWindow();
 }
 

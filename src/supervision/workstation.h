@@ -7,9 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "archive/company_files.h"
+#include "archive/delivery_note.h"
 #include "archive/grading_program.h"
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
+#include "archive/work_state.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
 #include "link/cvx40.h"
@@ -98,6 +101,8 @@ private:
     void Inform(MessageKind kind, std::string_view text);
     bool Ask(MessageKind kind, std::string_view text);
     void LoadSettings();
+    void LoadCompanyFiles();
+    void RestoreWorkState();
     void OpenControlUnitLink();
     void CloseControlUnitLink();
     void OfferLegacyImport();
@@ -122,6 +127,10 @@ private:
     GradingProgram program_;
     ProgramStore programStore_;
     NoteArchive noteArchive_;
+    DeliveryNote note_;
+    LotHeader lotHeader_;
+    CompanyHeader companyHeader_;
+    CostSettings costSettings_;
     NewProgramModel programEditor_;
     ProgramParametersModel programParameters_;
     ProgramLoading programLoading_;

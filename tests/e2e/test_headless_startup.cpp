@@ -21,7 +21,7 @@ TEST_F(HeadlessStartup, ShowsTheUnitOffThenExitsLeavingTwoLogEntries)
 
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
-    EXPECT_EQ(program->Output(), "PANEL 3 off\n");
+    EXPECT_EQ(program->Output(), "PANEL 3 off\nINFO Bolla temporanea non presente!\n");
 
     const std::regex twoEntries(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d \| start LM3\r\n)"
                                 R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d \| Stop Lm3\r\n)");
@@ -65,7 +65,8 @@ TEST_F(HeadlessStartup, QuestionsTakeQueuedAnswers)
     EXPECT_EQ(program->Output(),
               "ASK Importazione configurazione versione precedente?  -> SI\n"
               "ASK Cancello configurazione precedente?  -> NO\n"
-              "PANEL 3 off\n");
+              "PANEL 3 off\n"
+              "INFO Bolla temporanea non presente!\n");
     EXPECT_NE(folder.Read("ov7.ini").find("num_linee="), std::string::npos);
     EXPECT_TRUE(folder.Exists("q83.cfg"));
 }

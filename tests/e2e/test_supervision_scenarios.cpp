@@ -72,7 +72,7 @@ TEST_F(SupervisionScenario, AUnitSwitchedOffLeavesPanelThreeOffAndItsMenusClosed
     program->WriteLine("menu Servizio/Assistenza Peso/Reset Centralina");
     program->WriteLine("yes");
     Exit(*program);
-    EXPECT_EQ(program->Output(), "PANEL 3 off\n");
+    EXPECT_EQ(program->Output(), "PANEL 3 off\nINFO Bolla temporanea non presente!\n");
 }
 
 struct Identification {

@@ -6,6 +6,7 @@
 
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
+#include "archive/work_state.h"
 #include "base/text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -46,12 +47,13 @@ protected:
     }
 };
 
-TEST_F(WorkstationTest, StartsWithTheUnitOffAndWritesOnlyTheLog)
+TEST_F(WorkstationTest, StartsWithTheUnitOffAndNoLotInProgress)
 {
     Workstation workstation(ui, Setup());
     workstation.FormShow();
 
-    EXPECT_EQ(ui.Shown, std::vector<std::string>{"PANEL 3 off"});
+    EXPECT_EQ(ui.Shown,
+              (std::vector<std::string>{"PANEL 3 off", "INFO Bolla temporanea non presente!"}));
     EXPECT_EQ(ui.Timer1Starts, 1);
     EXPECT_FALSE(workstation.QuitRequested());
     EXPECT_EQ(workstation.MainWindow().Caption,
@@ -66,7 +68,9 @@ TEST_F(WorkstationTest, StartsWithTheUnitOffAndWritesOnlyTheLog)
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
         files.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(files, (std::set<std::string>{"lm3.log", "ortavel.lock", "ov7.ini"}));
+    // The archive is listed at start-up, which creates it empty.
+    EXPECT_EQ(files, (std::set<std::string>{"bolle.dat", "lm3.log", "ortavel.lock", "ov7.ini"}));
+    EXPECT_EQ(folder.Read("bolle.dat"), "");
 }
 
 TEST_F(WorkstationTest, ExitAndTeardownWriteTheMarkerAndTheStopEntry)
@@ -222,6 +226,39 @@ TEST_F(WorkstationTest, AProgramThatANoteUsesCannotBeDeleted)
               std::string("ERROR ") +
                   "Il programma è usato da alcune bolle; non è possibile cancellarlo!"_cp);
     EXPECT_EQ(ProgramStore(folder / "programmi.lm3").ListPrograms().size(), 1u);
+}
+
+TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
+{
+    DeliveryNote note;
+    note.ProducerCode = "P01";
+    note.ProducerName = "Rossi";
+    note.CalibreTotal[2] = "3500";
+    SaveWorkState(folder.Path(), 3, 5, note);
+    const std::string saved = folder.Read("lm3.tmp");
+    SaveLotHeader(folder.Path(), {"C1", "Pesche", "nota", "12"});
+
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    EXPECT_TRUE(workstation.State().NoteOpen);
+    EXPECT_EQ(workstation.State().ResumedNote, 3);
+    EXPECT_EQ(workstation.State().RestoredProgram, 5);
+    EXPECT_EQ(workstation.State().RestoredAccountingProgram, 5);
+    EXPECT_EQ(ui.Shown, std::vector<std::string>{"PANEL 3 off"});
+
+    folder.Write("dati.tmp", "");
+    workstation.FineClick();
+    // No program was reported meanwhile (9999 is written as "   0"): the same lot goes back,
+    // note 3 still open.
+    const auto before = SplitLines(saved);
+    const auto after = SplitLines(folder.Read("lm3.tmp"));
+    ASSERT_EQ(after.size(), 22u);
+    EXPECT_EQ(after[0], "   3");
+    EXPECT_EQ(after[1], "   0");
+    EXPECT_EQ(after[21], "   0");
+    EXPECT_EQ(std::vector(after.begin() + 2, after.begin() + 21),
+              std::vector(before.begin() + 2, before.begin() + 21));
+    EXPECT_EQ(LoadLotHeader(folder.Path()).Description, "Pesche");
 }
 
 }  // namespace

@@ -174,7 +174,9 @@ TEST_F(MainWindowTest, StartUpShowsTheUnitOffAndTheFirstFrame)
     auto* frames = window_.findChild<QStackedWidget*>("Frames");
     ASSERT_NE(frames, nullptr);
     EXPECT_EQ(frames->currentWidget()->objectName(), "Frame1");
-    EXPECT_TRUE(answerer_.Seen().empty());
+    // The only box of a first start: there is no lot to resume.
+    ASSERT_EQ(answerer_.Seen().size(), 1u);
+    EXPECT_EQ(answerer_.Seen()[0].Text, "Bolla temporanea non presente!");
 }
 
 TEST_F(MainWindowTest, FineEntryReachesTheWorkstationAndClosesTheWindow)

@@ -1,0 +1,363 @@
+#include "supervision/production_display.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "archive/program_store.h"
+#include "base/formats.h"
+#include "base/numbers.h"
+#include "config/machine_config.h"
+#include "programs/new_program_model.h"
+#include "supervision/main_window_model.h"
+#include "supervision/supervision_state.h"
+
+namespace ortavel {
+
+namespace {
+
+constexpr std::size_t kShownNameLength = 15;
+constexpr std::size_t kPieceWidth = 8;
+constexpr std::size_t kPieceTotalWidth = 9;
+constexpr std::size_t kGramWidth = 8;
+constexpr std::size_t kKilogramWidth = 6;
+constexpr std::size_t kShareWidth = 3;
+constexpr std::size_t kRangeLimitWidth = 4;
+constexpr std::size_t kSpeedPositionWidth = 3;
+// A speed command carries the program's feed field and tail around the position; until a
+// program has set them it is the bare position, which the unit must not receive.
+constexpr std::size_t kBareSpeedCommandLength = 8;
+constexpr int kSpeedCommandPasses = 3;
+constexpr const char* kNoExit = "00";
+
+std::size_t Index(int value)
+{
+    return static_cast<std::size_t>(value);
+}
+
+template <typename Array>
+void Fill(Array& fields, const std::string& text)
+{
+    std::fill(fields.begin(), fields.end(), text);
+}
+
+// Empties a frame's own fields; the indicators of the loop and of the note are not production
+// figures and stay.
+template <typename Frame>
+void ClearTables(Frame& frame)
+{
+    Frame cleared;
+    static_cast<FrameIndicators&>(cleared) = frame;
+    frame = std::move(cleared);
+}
+
+}  // namespace
+
+ProductionDisplay::ProductionDisplay(Ui& ui, const MachineConfig& config, SupervisionState& state,
+                                     MainWindowModel& mainWindow, NewProgramModel& editor,
+                                     const ProgramStore& store, ProductionTotals& totals)
+    : ui_(ui),
+      config_(config),
+      state_(state),
+      mainWindow_(mainWindow),
+      editor_(editor),
+      store_(store),
+      totals_(totals)
+{
+}
+
+template <typename Change>
+void ProductionDisplay::ForBothFrames(Change change)
+{
+    change(static_cast<FrameIndicators&>(accounting_));
+    change(static_cast<FrameIndicators&>(work_));
+    Changed();
+}
+
+void ProductionDisplay::Changed()
+{
+    ui_.MainWindowChanged();
+}
+
+// ---- Start-up ---------------------------------------------------------------------------------
+
+void ProductionDisplay::ClearProduction()
+{
+    ClearTables(accounting_);
+    ClearTables(work_);
+    accounting_.Label3 = config_.TotalsInGrams != 0 ? "Gr / Calibro" : "Kg / Calibro";
+    ForBothFrames([this](FrameIndicators& frame) {
+        frame.Costo.clear();
+        frame.Production.clear();
+        frame.LavorPrec.clear();
+        frame.SpeedAlim.clear();
+        frame.ProductionVisible = config_.HourlyProductionShown;
+        frame.TabControl1.Visible = config_.ColourEnabled;
+        frame.SpeedControlsVisible = config_.SpeedControlsShown;
+    });
+}
+
+// ---- Programs ---------------------------------------------------------------------------------
+
+void ProductionDisplay::ShowProgramName(int program)
+{
+    std::string name;
+    for (const ProgramListEntry& entry : store_.ListPrograms()) {
+        if (entry.Number == program) {
+            name = entry.Name.substr(0, kShownNameLength);
+        }
+    }
+    if (name.empty()) {
+        name.assign(kShownNameLength, '*');
+    }
+    ui_.SetPanel(0, RightAlignedNumber(program, 2) + " - " + name, PanelAlignment::Left);
+}
+
+int ProductionDisplay::ShownClass(const ClassTabs& tabs) const
+{
+    if (!config_.ColourEnabled) {
+        return 0;
+    }
+    return std::clamp(tabs.Selected, 0, kDisplayedClasses - 1);
+}
+
+template <typename Frame>
+bool ProductionDisplay::FillFromProgram(Frame& frame, int program)
+{
+    if (program < 1) {
+        Fill(frame.NomeCal, "");
+        Fill(frame.PesoCal, "");
+        return false;
+    }
+    editor_.LoadProgramIntoEditor(program);
+    for (int classIndex = 0; classIndex < kDisplayedClasses; ++classIndex) {
+        frame.TabControl1.Names[Index(classIndex)] = editor_.Text(ClassNameComponent(classIndex));
+    }
+    const int shown = ShownClass(frame.TabControl1);
+    for (int calibre = 1; calibre <= kDisplayedCalibres; ++calibre) {
+        frame.NomeCal[Index(calibre - 1)] = editor_.Text(CalibreNameComponent(shown, calibre));
+        frame.PesoCal[Index(calibre - 1)] = WeightRange(shown, calibre);
+    }
+    return true;
+}
+
+// Without a multiplier the range reads as the editor shows the limits. With one, the editor
+// already shows grams, so the grams come from the limits the program stores in the unit's
+// units; the multiplier 1 still gives the four-digit form.
+std::string ProductionDisplay::WeightRange(int classIndex, int calibre) const
+{
+    if (config_.WeightMultiplier < 1) {
+        return editor_.Text(BoundaryComponent(classIndex, calibre - 1)) + "-" +
+               editor_.Text(BoundaryComponent(classIndex, calibre));
+    }
+    const auto& limits = editor_.Program().Limit[Index(classIndex)];
+    const auto grams = [&](int boundary) {
+        const long long units = TryStrToInt(limits[Index(boundary)]).value_or(0);
+        return ZeroFilledNumber(units * config_.WeightMultiplier, kRangeLimitWidth);
+    };
+    return grams(calibre - 1) + "-" + grams(calibre);
+}
+
+// The exits a calibre of the class is sent to, as the editor shows them; "00" is no exit.
+std::string ProductionDisplay::CalibreExits(int classIndex, int calibre) const
+{
+    std::string exits;
+    for (std::size_t column = 0; column < kOwnExitColumns; ++column) {
+        const std::string& exit =
+            editor_.Text(ExitComponent(classIndex, calibre, kExitColumns[column]));
+        if (exit.empty() || exit == kNoExit) {
+            continue;
+        }
+        exits += exits.empty() ? exit : " " + exit;
+    }
+    return exits;
+}
+
+void ProductionDisplay::ShowWorkProgram()
+{
+    if (FillFromProgram(work_, state_.WorkProgram)) {
+        const int shown = ShownClass(work_.TabControl1);
+        for (int calibre = 1; calibre <= kDisplayedCalibres; ++calibre) {
+            work_.Uscite[Index(calibre - 1)] = CalibreExits(shown, calibre);
+        }
+    } else {
+        // Without a work program there is nothing to count: every exit is cleared, not only
+        // those of the twelve calibre rows.
+        Fill(work_.Uscite, "");
+        Fill(work_.TotN, "0");
+        Fill(work_.TotP, "0");
+        work_.Totale = "0";
+        totals_ = ProductionTotals{};
+    }
+    Changed();
+}
+
+void ProductionDisplay::ShowAccountingProgram()
+{
+    if (!FillFromProgram(accounting_, state_.AccountingProgram)) {
+        Fill(accounting_.TotC, "0");
+        Fill(accounting_.TotP, "0");
+        for (std::string* field :
+             {&accounting_.Lavorato, &accounting_.LavoratoP, &accounting_.Pesato,
+              &accounting_.PesatoP, &accounting_.NonPesato, &accounting_.NonPesatoP,
+              &accounting_.Totale}) {
+            *field = "0";
+        }
+    }
+    Changed();
+}
+
+// ---- Totals -----------------------------------------------------------------------------------
+
+void ProductionDisplay::ShowProduction()
+{
+    ShowAccountingTotals();
+    ShowWorkTotals();
+    Changed();
+}
+
+// The unit counts in units of the multiplier's grams when there is one.
+std::string ProductionDisplay::WeightText(long long units) const
+{
+    const long long grams =
+        config_.WeightMultiplier >= 2 ? units * config_.WeightMultiplier : units;
+    if (config_.TotalsInGrams != 0) {
+        return RightAlignedNumber(grams, kGramWidth);
+    }
+    return FormatFixedComma(static_cast<double>(grams) / 1000.0, kKilogramWidth, 1);
+}
+
+// A share of the overall weight. Part and whole are both in the unit's units, so the
+// multiplier cancels out; there is no share of nothing.
+std::string ProductionDisplay::ShareText(long long units, long long whole) const
+{
+    if (whole < 1) {
+        return "";
+    }
+    const double share = static_cast<double>(units) / static_cast<double>(whole) * 100.0;
+    if (config_.TotalsInGrams != 0) {
+        return FormatFixed(share, kShareWidth, 2);
+    }
+    return FormatFixedComma(share, kShareWidth, 2);
+}
+
+void ProductionDisplay::ShowAccountingTotals()
+{
+    const auto& weights = totals_.CalibreWeights[Index(ShownClass(accounting_.TabControl1))];
+    const long long overall = totals_.OverallWeight;
+    for (std::size_t calibre = 0; calibre < weights.size(); ++calibre) {
+        accounting_.TotC[calibre] = WeightText(weights[calibre]);
+        accounting_.TotP[calibre] = ShareText(weights[calibre], overall);
+    }
+    accounting_.Lavorato = WeightText(totals_.TotalWeight);
+    accounting_.LavoratoP = ShareText(totals_.TotalWeight, overall);
+    accounting_.Pesato = WeightText(totals_.BenchWaste);
+    accounting_.PesatoP = ShareText(totals_.BenchWaste, overall);
+    accounting_.NonPesato = WeightText(totals_.SelectionWaste);
+    accounting_.NonPesatoP = ShareText(totals_.SelectionWaste, overall);
+    accounting_.Totale = WeightText(overall);
+}
+
+void ProductionDisplay::ShowWorkTotals()
+{
+    const auto& pieces = totals_.ExitPieces[Index(ShownClass(work_.TabControl1))];
+    const long long total = totals_.TotalPieces;
+    for (std::size_t exit = 0; exit < pieces.size(); ++exit) {
+        work_.TotN[exit] = RightAlignedNumber(pieces[exit], kPieceWidth);
+        work_.TotP[exit] = total < 1 ? "0,00"
+                                     : FormatFixedComma(static_cast<double>(pieces[exit]) /
+                                                            static_cast<double>(total) * 100.0,
+                                                        kShareWidth, 2);
+    }
+    work_.Totale = RightAlignedNumber(total, kPieceTotalWidth);
+}
+
+// ---- The operator's actions -------------------------------------------------------------------
+
+void ProductionDisplay::ShowWorkFrame()
+{
+    mainWindow_.VisibleFrame = 2;
+    Changed();
+    ShowProgramName(state_.WorkProgram);
+}
+
+void ProductionDisplay::ShowAccountingFrame()
+{
+    mainWindow_.VisibleFrame = 1;
+    Changed();
+    ShowProgramName(state_.AccountingProgram);
+}
+
+void ProductionDisplay::SelectAccountingTab(int tab)
+{
+    accounting_.TabControl1.Selected = tab;
+    ShowAccountingProgram();
+    ShowProduction();
+}
+
+void ProductionDisplay::SelectWorkTab(int tab)
+{
+    work_.TabControl1.Selected = tab;
+    ShowWorkProgram();
+    ShowProduction();
+}
+
+// Either bar moves the other one to the same place, so which one moved does not matter.
+void ProductionDisplay::SpeedBarMoved(int position)
+{
+    ApplySpeedBar(position);
+}
+
+void ProductionDisplay::MoveSpeedBar(int position)
+{
+    const int kept = std::clamp(position, 0, kSpeedBarMaximum);
+    if (kept != accounting_.ScrollBar2) {
+        ApplySpeedBar(kept);
+    }
+}
+
+void ProductionDisplay::ApplySpeedBar(int position)
+{
+    const int kept = std::clamp(position, 0, kSpeedBarMaximum);
+    // The same form as the program editor's feed speed, "78,4%".
+    const std::string percentage = FormatFixedComma(kept * 100.0 / kSpeedBarMaximum, 0, 1) + "%";
+    ForBothFrames([&](FrameIndicators& frame) {
+        frame.ScrollBar2 = kept;
+        frame.SpeedAlim = percentage;
+    });
+    state_.SpeedCommand =
+        state_.FeedField + ZeroFilledNumber(kept, kSpeedPositionWidth) + state_.SpeedTail;
+    if (state_.SpeedCommand.size() > kBareSpeedCommandLength) {
+        state_.SpeedsCountdown = kSpeedCommandPasses;
+    }
+}
+
+// ---- Indicators of other parts ----------------------------------------------------------------
+
+void ProductionDisplay::ShowNoteNumber(const std::string& text)
+{
+    ForBothFrames([&](FrameIndicators& frame) { frame.BollaNum = text; });
+}
+
+void ProductionDisplay::ShowCupNumber(const std::string& text)
+{
+    ForBothFrames([&](FrameIndicators& frame) { frame.numtazza = text; });
+}
+
+void ProductionDisplay::ShowFeedBlockWarning(bool visible)
+{
+    ForBothFrames([&](FrameIndicators& frame) { frame.Label53Visible = visible; });
+}
+
+void ProductionDisplay::ShowCost(const std::string& text)
+{
+    ForBothFrames([&](FrameIndicators& frame) { frame.Costo = text; });
+}
+
+void ProductionDisplay::ShowHourlyProduction(const std::string& text)
+{
+    ForBothFrames([&](FrameIndicators& frame) { frame.Production = text; });
+}
+
+}  // namespace ortavel
