@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -53,6 +54,9 @@ struct LoopExtensions {
     // Puts the accounting view's speed bar at a position, 0 to 255; when that moves the bar,
     // the bar's change handling runs (the other bar, the percentages, the speed command).
     std::function<void(int position)> MoveSpeedBar;
+    // The production frames' copies of the cup number and the feed-block warning, on change.
+    std::function<void(const std::string& cupNumber)> ShowCupNumber;
+    std::function<void(bool visible)> ShowFeedBlockWarning;
 };
 
 // Runs an extension point; an empty one does nothing.

@@ -131,6 +131,7 @@ void SupervisionLoop::SetFeedBlockWarning(bool visible)
     if (mainWindow_.FeedBlockWarningVisible != visible) {
         mainWindow_.FeedBlockWarningVisible = visible;
         mainWindowChanged_ = true;
+        Invoke(extensions_.ShowFeedBlockWarning, visible);
     }
 }
 
@@ -139,6 +140,7 @@ void SupervisionLoop::SetCupNumber(std::string_view text)
     if (mainWindow_.numtazza != text) {
         mainWindow_.numtazza = text;
         mainWindowChanged_ = true;
+        Invoke(extensions_.ShowCupNumber, std::string(text));
     }
 }
 

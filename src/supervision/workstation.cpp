@@ -33,6 +33,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
       noteArchive_(setup_.WorkingFolder),
       programEditor_(programStore_, program_, config_),
+      production_(ui_, config_, state_, mainWindow_, programEditor_, programStore_, totals_),
       programLoading_(state_, config_, programEditor_, programStore_, ui_, nullptr),
       loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
 {
@@ -48,6 +49,11 @@ void Workstation::ConnectProgramLoading()
     ProgramLoadingExtensions extensions;
     extensions.ReadWorkState = [this](WorkStateRestored& restored) {
         LoadWorkState(setup_.WorkingFolder, restored);
+    };
+    extensions.ShowAccountingProgram = [this] { production_.ShowAccountingProgram(); };
+    extensions.ShowProgramName = [this](int program) { production_.ShowProgramName(program); };
+    extensions.ShowNoteNumber = [this](std::string_view text) {
+        production_.ShowNoteNumber(std::string(text));
     };
     extensions.VisibleFrame = [this] { return mainWindow_.VisibleFrame; };
     extensions.SwitchToFrame = [this](int frame) {
@@ -73,6 +79,17 @@ void Workstation::ConnectLoop()
         programLoading_.LoadWorkProgramIntoUnit(program);
     };
     extensions.LoadNoteIntoUnit = [this](int note) { programLoading_.LoadNoteIntoUnit(note); };
+    extensions.ShowProgramName = [this](int program) { production_.ShowProgramName(program); };
+    extensions.ShowWorkProgram = [this] { production_.ShowWorkProgram(); };
+    extensions.ShowAccountingProgram = [this] { production_.ShowAccountingProgram(); };
+    extensions.ShowProduction = [this] { production_.ShowProduction(); };
+    extensions.MoveSpeedBar = [this](int position) { production_.MoveSpeedBar(position); };
+    extensions.ShowCupNumber = [this](const std::string& text) {
+        production_.ShowCupNumber(text);
+    };
+    extensions.ShowFeedBlockWarning = [this](bool visible) {
+        production_.ShowFeedBlockWarning(visible);
+    };
 }
 
 // The link goes first: its port refers to the waiter and the loop to the link.
@@ -118,6 +135,7 @@ void Workstation::FormShow()
     LoadLogo();
     LoadCompanyFiles();
     mainWindow_.ClassTabsVisible = config_.ColourEnabled;
+    production_.ClearProduction();
     OpenControlUnitLink();
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
     noteArchive_.ListNotes();

@@ -25,6 +25,7 @@
 #include "programs/program_parameters.h"
 #include "supervision/entry_gate.h"
 #include "supervision/main_window_model.h"
+#include "supervision/production_display.h"
 #include "supervision/program_loading.h"
 #include "supervision/supervision_loop.h"
 #include "supervision/supervision_state.h"
@@ -73,6 +74,7 @@ public:
     const PlatformSettings& Platform() const { return platform_; }
     const SupervisionState& State() const { return state_; }
     const WorkstationSetup& Setup() const { return setup_; }
+    ProductionDisplay& Production() { return production_; }
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
 
@@ -133,6 +135,8 @@ private:
     CostSettings costSettings_;
     NewProgramModel programEditor_;
     ProgramParametersModel programParameters_;
+    ProductionTotals totals_;
+    ProductionDisplay production_;
     ProgramLoading programLoading_;
     SupervisionLoop loop_;
 };

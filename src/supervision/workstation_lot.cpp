@@ -1,6 +1,7 @@
 // The lot in progress across a restart, and the company's own files read at start-up.
 #include "archive/company_files.h"
 #include "archive/work_state.h"
+#include "base/formats.h"
 #include "supervision/workstation.h"
 
 namespace ortavel {
@@ -25,6 +26,7 @@ void Workstation::RestoreWorkState()
     if (restored.ResumedNote >= 1) {
         state_.NoteOpen = true;
         state_.ResumedNote = restored.ResumedNote;
+        production_.ShowNoteNumber(RightAlignedNumber(restored.ResumedNote, 4));
     }
     if (!complete) {
         Inform(MessageKind::Information, "Bolla temporanea non presente!");

@@ -136,6 +136,8 @@ void TMain::BuildFrames()
         layout->setColumnStretch(0, 1);
         frames_->addWidget(frame);
     }
+    productionFrames_ =
+        InstallProductionFrames(*frames_, workstation_.Production(), workstation_.Gate());
     setCentralWidget(frames_);
 }
 
@@ -149,6 +151,7 @@ void TMain::Refresh()
         menuActions_[IndexOf(spec.Item)]->setEnabled(model.Menu.Enabled(spec.Item));
     }
     frames_->setCurrentIndex(model.VisibleFrame == 2 ? 1 : 0);
+    productionFrames_.Refresh(workstation_.Production());
     ShowLogo(model.CustomerLogo);
 }
 

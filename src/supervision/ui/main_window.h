@@ -9,6 +9,7 @@
 
 #include "supervision/main_menu.h"
 #include "supervision/main_window_model.h"
+#include "supervision/ui/production_frames.h"
 #include "supervision/ui_port.h"
 
 class QAction;
@@ -48,6 +49,7 @@ private:
     std::array<QLabel*, kStatusPanelCount> panels_{};
     QStackedWidget* frames_ = nullptr;
     std::array<QLabel*, 2> logos_{};
+    ProductionFrames productionFrames_;
     Logo shownLogo_;
     bool logoShown_ = false;
     bool closed_ = false;
