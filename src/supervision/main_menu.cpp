@@ -99,18 +99,18 @@ bool SameCaption(std::string_view caption, std::string_view wanted)
 
 std::optional<MenuItem> FindBelow(std::optional<MenuItem> parent, std::string_view path)
 {
-    for (const MenuItemSpec& spec : kItems) {
-        if (spec.Parent != parent) {
+    for (const MenuItemSpec& entry : kItems) {
+        if (entry.Parent != parent) {
             continue;
         }
         // Try every length of the first caption so that captions holding "/" match whole.
         for (std::size_t end = path.find('/');; end = path.find('/', end + 1)) {
             const std::string_view head = path.substr(0, end);
-            if (SameCaption(spec.Caption, head)) {
+            if (SameCaption(entry.Caption, head)) {
                 if (end == std::string_view::npos) {
-                    return spec.Item;
+                    return entry.Item;
                 }
-                if (auto found = FindBelow(spec.Item, path.substr(end + 1))) {
+                if (auto found = FindBelow(entry.Item, path.substr(end + 1))) {
                     return found;
                 }
             }
@@ -137,7 +137,7 @@ const MenuItemSpec& MenuItemSpecOf(MenuItem item)
 bool HasChildren(MenuItem item)
 {
     return std::any_of(std::begin(kItems), std::end(kItems),
-                       [item](const MenuItemSpec& spec) { return spec.Parent == item; });
+                       [item](const MenuItemSpec& entry) { return entry.Parent == item; });
 }
 
 std::string WithoutAccelerator(std::string_view caption)
@@ -164,11 +164,11 @@ std::optional<MenuItem> FindMenuItem(std::string_view path)
 
 std::string MenuPath(MenuItem item)
 {
-    const MenuItemSpec& spec = MenuItemSpecOf(item);
-    if (!spec.Parent) {
-        return std::string(spec.Caption);
+    const MenuItemSpec& entry = MenuItemSpecOf(item);
+    if (!entry.Parent) {
+        return std::string(entry.Caption);
     }
-    return MenuPath(*spec.Parent) + "/" + std::string(spec.Caption);
+    return MenuPath(*entry.Parent) + "/" + std::string(entry.Caption);
 }
 
 MenuModel::MenuModel()

@@ -46,9 +46,9 @@ void Workstation::RunMenu(MenuItem item)
 void Workstation::ApplyMenuGating()
 {
     MenuModel& menu = mainWindow_.Menu;
-    for (const MenuItemSpec& spec : MainMenuItems()) {
-        if (!HasChildren(spec.Item)) {
-            menu.SetAvailable(spec.Item, HandlerOf(spec.Item) != nullptr);
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        if (!HasChildren(entry.Item)) {
+            menu.SetAvailable(entry.Item, HandlerOf(entry.Item) != nullptr);
         }
     }
     menu.SetAllowed(MenuItem::Lavorazione, state_.UnitOn);

@@ -7,8 +7,8 @@ namespace {
 
 TEST(MainMenu, EveryItemIsFoundByItsOwnPath)
 {
-    for (const MenuItemSpec& spec : MainMenuItems()) {
-        EXPECT_EQ(FindMenuItem(MenuPath(spec.Item)), spec.Item) << MenuPath(spec.Item);
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        EXPECT_EQ(FindMenuItem(MenuPath(entry.Item)), entry.Item) << MenuPath(entry.Item);
     }
 }
 

@@ -74,21 +74,21 @@ protected:
 
 TEST_F(MainWindowTest, EveryMenuItemHasItsCaptionNameAndPlace)
 {
-    for (const MenuItemSpec& spec : MainMenuItems()) {
-        SCOPED_TRACE(spec.ObjectName);
-        const QString name = ToQString(spec.ObjectName);
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        SCOPED_TRACE(entry.ObjectName);
+        const QString name = ToQString(entry.ObjectName);
         const QList<QAction*> found = window_.findChildren<QAction*>(name);
         ASSERT_EQ(found.size(), 1);
         QAction* action = found.front();
-        EXPECT_EQ(action->text(), ToQString(spec.Caption));
+        EXPECT_EQ(action->text(), ToQString(entry.Caption));
 
         const QList<QAction*> siblings =
-            spec.Parent
-                ? window_.findChild<QMenu*>(ToQString(MenuItemSpecOf(*spec.Parent).ObjectName))
+            entry.Parent
+                ? window_.findChild<QMenu*>(ToQString(MenuItemSpecOf(*entry.Parent).ObjectName))
                       ->actions()
                 : window_.menuBar()->actions();
         EXPECT_TRUE(siblings.contains(action));
-        if (HasChildren(spec.Item)) {
+        if (HasChildren(entry.Item)) {
             auto* menu = window_.findChild<QMenu*>(name);
             ASSERT_NE(menu, nullptr);
             EXPECT_EQ(menu->menuAction(), action);
@@ -115,10 +115,10 @@ TEST_F(MainWindowTest, MenuBarAndServiceSubmenusInDisplayOrder)
 TEST_F(MainWindowTest, MenuEnabledStatesFollowTheModelAfterStartUp)
 {
     StartUp();
-    for (const MenuItemSpec& spec : MainMenuItems()) {
-        SCOPED_TRACE(spec.ObjectName);
-        EXPECT_EQ(Action(spec.Item)->isEnabled(),
-                  workstation_.MainWindow().Menu.Enabled(spec.Item));
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        SCOPED_TRACE(entry.ObjectName);
+        EXPECT_EQ(Action(entry.Item)->isEnabled(),
+                  workstation_.MainWindow().Menu.Enabled(entry.Item));
     }
     for (const char* path :
          {"&Bolle/&Opzioni Archivio", "&Servizio/&Assistenza Peso/Co&ntrollo Remoto"}) {

@@ -86,25 +86,25 @@ TMain::TMain(Workstation& workstation, QWidget* parent)
 void TMain::BuildMenuBar()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    for (const MenuItemSpec& spec : MainMenuItems()) {
-        QAction* action = AddMenuItem(spec);
-        action->setObjectName(ToQString(spec.ObjectName));
-        menuActions_[IndexOf(spec.Item)] = action;
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        QAction* action = AddMenuItem(entry);
+        action->setObjectName(ToQString(entry.ObjectName));
+        menuActions_[IndexOf(entry.Item)] = action;
     }
 }
 
-QAction* TMain::AddMenuItem(const MenuItemSpec& spec)
+QAction* TMain::AddMenuItem(const MenuItemSpec& entry)
 {
-    const QString caption = ToQString(spec.Caption);
-    QMenu* parentMenu = spec.Parent ? menus_[IndexOf(*spec.Parent)] : nullptr;
-    if (HasChildren(spec.Item)) {
+    const QString caption = ToQString(entry.Caption);
+    QMenu* parentMenu = entry.Parent ? menus_[IndexOf(*entry.Parent)] : nullptr;
+    if (HasChildren(entry.Item)) {
         QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
-        menu->setObjectName(ToQString(spec.ObjectName));
-        menus_[IndexOf(spec.Item)] = menu;
+        menu->setObjectName(ToQString(entry.ObjectName));
+        menus_[IndexOf(entry.Item)] = menu;
         return menu->menuAction();
     }
     QAction* action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
-    const MenuItem item = spec.Item;
+    const MenuItem item = entry.Item;
     connect(action, &QAction::triggered, this, [this, item] {
         workstation_.Gate().Run([this, item] { workstation_.RunMenu(item); });
     });
@@ -147,8 +147,8 @@ void TMain::Refresh()
     if (!model.Caption.empty()) {
         setWindowTitle(ToQString(model.Caption));
     }
-    for (const MenuItemSpec& spec : MainMenuItems()) {
-        menuActions_[IndexOf(spec.Item)]->setEnabled(model.Menu.Enabled(spec.Item));
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        menuActions_[IndexOf(entry.Item)]->setEnabled(model.Menu.Enabled(entry.Item));
     }
     frames_->setCurrentIndex(model.VisibleFrame == 2 ? 1 : 0);
     productionFrames_.Refresh(workstation_.Production());

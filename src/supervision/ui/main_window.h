@@ -38,7 +38,7 @@ protected:
 
 private:
     void BuildMenuBar();
-    QAction* AddMenuItem(const MenuItemSpec& spec);
+    QAction* AddMenuItem(const MenuItemSpec& entry);
     void BuildStatusBar();
     void BuildFrames();
     void ShowLogo(const Logo& logo);
