@@ -3,15 +3,12 @@
 // one record. Each must stay interactive.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "archive/note_archive.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,33 +21,9 @@ constexpr int kMiddleNote = kNoteCount / 2;
 constexpr int kUnusedProgram = 999;
 
 // A private folder for the run, removed at exit.
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ortavel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-const BenchFolder& Folder()
+const ortavel::testing::TempFolder& Folder()
 {
-    static const BenchFolder folder;
+    static const ortavel::testing::TempFolder folder;
     return folder;
 }
 

@@ -2,17 +2,14 @@
 // operation must stay interactive although it reads the whole file and a save rewrites it.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "archive/program_store.h"
 #include "base/formats.h"
 #include "base/text.h"
 #include "platform/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,33 +20,9 @@ using ortavel::ProgramStore;
 constexpr int kMiddleProgram = 500;
 
 // A private folder for the run, removed at exit.
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ortavel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-const BenchFolder& Folder()
+const ortavel::testing::TempFolder& Folder()
 {
-    static const BenchFolder folder;
+    static const ortavel::testing::TempFolder folder;
     return folder;
 }
 
