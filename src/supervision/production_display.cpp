@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "config/machine_config.h"
 #include "programs/new_program_model.h"
+#include "programs/program_parameters.h"
 #include "supervision/main_window_model.h"
 #include "supervision/supervision_state.h"
 
@@ -82,11 +83,19 @@ void ProductionDisplay::Changed()
 
 // ---- Start-up ---------------------------------------------------------------------------------
 
+// The unit of the totals changed in the program parameters: the heading and the totals follow.
+void ProductionDisplay::ShowWeightUnit()
+{
+    accounting_.Label3 = CalibreWeightCaption(config_);
+    ShowProduction();
+    ui_.MainWindowChanged();
+}
+
 void ProductionDisplay::ClearProduction()
 {
     ClearTables(accounting_);
     ClearTables(work_);
-    accounting_.Label3 = config_.TotalsInGrams != 0 ? "Gr / Calibro" : "Kg / Calibro";
+    accounting_.Label3 = CalibreWeightCaption(config_);
     ForBothFrames([this](FrameIndicators& frame) {
         frame.Costo.clear();
         frame.Production.clear();

@@ -100,6 +100,8 @@ public:
     // Start-up: every production field empty, the weight heading for the totals' unit, the
     // hourly production, the class tabs and the speed controls shown as the settings say.
     void ClearProduction();
+    // The totals' unit changed: the weight heading and the totals are written anew.
+    void ShowWeightUnit();
 
     // Status panel 0: the program's number and the start of its name.
     void ShowProgramName(int program);

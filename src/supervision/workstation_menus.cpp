@@ -128,7 +128,8 @@ void Workstation::LoadAccountingProgramFromMenu()
 void Workstation::EditProgramParameters()
 {
     ortavel::EditProgramParameters(ui_, config_, programParameters_,
-                                   FileInWorkingFolder(kSettingsFile), [] {});
+                                   FileInWorkingFolder(kSettingsFile),
+                                   [this] { production_.ShowWeightUnit(); });
 }
 
 }  // namespace ortavel

@@ -123,6 +123,12 @@ TEST_F(LinkWithSimulator, AStreamedTestRunsUntilItsStop)
     EXPECT_EQ(unit.Model()->RunningTest(), sim::TestKind::StoredNet);
     EXPECT_FALSE(link->StopStoredNetTest());  // no thread was running: the ESC still goes
     EXPECT_EQ(unit.Model()->RunningTest(), sim::TestKind::None);
+
+    ASSERT_TRUE(link->StartEncoderTest());
+    EXPECT_EQ(unit.Model()->RunningTest(), sim::TestKind::Encoder);
+    EXPECT_TRUE(link->StopTest());
+    EXPECT_EQ(unit.Model()->RunningTest(), sim::TestKind::None);
+    EXPECT_EQ(Log(), "");
 }
 
 TEST_F(LinkWithSimulator, ASilentUnitFailsTheStatusQuietly)

@@ -261,5 +261,20 @@ TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
     EXPECT_EQ(LoadLotHeader(folder.Path()).Description, "Pesche");
 }
 
+TEST_F(WorkstationTest, TheTotalsUnitChosenInTheParametersRenamesTheWeightColumn)
+{
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    EXPECT_EQ(workstation.Production().Accounting().Label3, "Kg / Calibro");
+    ui.ViewScripts.push_back([](ModalView& view) {
+        view.Type("TotaliSmb1", "grammi");
+        view.Type("ritcass", "1000");
+        return true;
+    });
+    workstation.RunMenu(MenuItem::InstallazioneProgramma);
+    EXPECT_EQ(workstation.Production().Accounting().Label3, "Gr / Calibro");
+    EXPECT_NE(folder.Read("ov7.ini").find("Totali_grammi=1\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ortavel
