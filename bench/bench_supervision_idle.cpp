@@ -10,6 +10,7 @@
 #include "control_unit/simulator.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "support/test_settings.h"
 
 namespace ortavel {
 namespace {
@@ -36,14 +37,13 @@ void IdleWorkstation(benchmark::State& state)
         sim::PseudoTerminalServer unit(options);
         unit.Start();
         testing::TempFolder folder;
-        folder.Write("ov7.ini", "[ov7]\r\ncom=1\r\n[colore]\r\nip=127.0.0.1\r\n[piattaforma]\r\ncom1=" +
-                                    unit.SlavePath() + "\r\nindirizzo_risveglio=127.0.0.1\r\n");
+        folder.Write("ov7.ini", testing::LoopbackSettings(unit.SlavePath()) + "[ov7]\r\ncom=1\r\n");
 
         const double cpuBefore = ChildrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        testing::ChildProcess program(
-            ORTAVEL_BINARY, {"--headless", "--workdir", folder.Path().string()},
-            {"ORTAVEL_LOCK=" + (folder / "ortavel.lock").string()});
+        testing::ChildProcess program(ORTAVEL_BINARY,
+                                      {"--headless", "--workdir", folder.Path().string()},
+                                      {"ORTAVEL_LOCK=" + (folder / "ortavel.lock").string()});
         if (!program.WaitForOutput("PANEL 3 (", 30s)) {
             state.SkipWithError("the unit never answered");
             return;

@@ -12,6 +12,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_folder.h"
+#include "support/test_settings.h"
 
 namespace ortavel::testing {
 
@@ -31,10 +32,7 @@ protected:
     {
         const std::string port =
             unitPort.empty() ? (folder / "no-port").string() : std::string(unitPort);
-        folder.Write("ov7.ini", "[piattaforma]\r\ncom1=" + port +
-                                    "\r\nindirizzo_risveglio=127.0.0.1\r\n"
-                                    "[colore]\r\nip=127.0.0.1\r\n" +
-                                    std::string(more));
+        folder.Write("ov7.ini", LoopbackSettings(port) + std::string(more));
     }
 
     // Starts the program in the folder, with the settings already written there unless the

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
+#include "support/test_settings.h"
 
 namespace ortavel {
 namespace {
@@ -28,8 +29,7 @@ protected:
     // port is a path that does not exist, the colour unit and its wake-up are on loopback.
     std::string TestSettings() const
     {
-        return "[piattaforma]\r\ncom1=" + (folder / "no-port").string() +
-               "\r\nindirizzo_risveglio=127.0.0.1\r\n[colore]\r\nip=127.0.0.1\r\n";
+        return testing::LoopbackSettings((folder / "no-port").string());
     }
     void SetUp() override { WriteSettings(""); }
     void WriteSettings(std::string_view more) const
