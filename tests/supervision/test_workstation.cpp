@@ -244,6 +244,8 @@ TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
     EXPECT_EQ(workstation.State().ResumedNote, 3);
     EXPECT_EQ(workstation.State().RestoredProgram, 5);
     EXPECT_EQ(workstation.State().RestoredAccountingProgram, 5);
+    EXPECT_EQ(workstation.Production().Accounting().BollaNum, "   3");
+    EXPECT_EQ(workstation.Production().Work().BollaNum, "   3");
     EXPECT_EQ(ui.Shown, std::vector<std::string>{"PANEL 3 off"});
 
     folder.Write("dati.tmp", "");
