@@ -218,6 +218,11 @@ std::string KeptRecords(std::string_view bytes, int n)
 
 }  // namespace
 
+std::optional<fs::path> FindArchiveFile(const fs::path& folder)
+{
+    return FindIgnoringCase(folder, kArchiveName);
+}
+
 std::string NoteRecord(const DeliveryNote& note)
 {
     std::string record;

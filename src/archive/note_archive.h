@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+// The archive file of the folder, its name in any letter case; none when there is no archive.
+std::optional<std::filesystem::path> FindArchiveFile(const std::filesystem::path& folder);
 
 // The record's 195 bytes, each field cut and padded by its alignment; a quantity typed with a
 // decimal point is stored in thousandths.

@@ -41,6 +41,9 @@ constexpr std::string_view kAccountingLabel = " Programma Contabile ";
 constexpr std::string_view kNoteLabel = " Bolla ";
 constexpr std::string_view kWorkListCaption = " Caricamento Programma Lavoro";
 constexpr std::string_view kAccountingListCaption = " Caricamento Programma Contabile";
+constexpr std::string_view kNoteListCaption = "Lista Bolle";
+constexpr std::string_view kNoteListLabel = "selezionare la bolla";
+constexpr std::string_view kNoteCountLabel = "Numero bolle";
 
 // Columns of the exit line after the base class's own four when there is no colour system: the
 // further exits the base page shows, then six unused exits.
@@ -473,6 +476,32 @@ void ProgramLoading::ProgrammaContabile()
     if (ValueOf(extensions_.VisibleFrame, 0) != kAccountingFrame) {
         Invoke(extensions_.SwitchToFrame, kAccountingFrame);
     }
+}
+
+void ProgramLoading::RiprendeBolla()
+{
+    if (RefusedWhileUnitOff()) {
+        return;
+    }
+    if (config_.ArchivingEnabled == 0) {
+        ui_.ShowMessage(MessageKind::Information,
+                        "Archiviazione non abilitata, operazione non consentita!");
+        return;
+    }
+    ListSelection selection;
+    selection.Caption = kNoteListCaption;
+    selection.FirstLabel = kNoteListLabel;
+    selection.CountLabel = kNoteCountLabel;
+    if (extensions_.NoteRows) {
+        selection.Rows = extensions_.NoteRows();
+    }
+    const std::optional<std::size_t> row = ui_.SelectFromList(selection);
+    if (!row || *row >= selection.Rows.size()) {
+        return;
+    }
+    Invoke(extensions_.WriteLog, std::string_view("Reload bolla da operatore\r\n"));
+    LoadNoteIntoUnit(static_cast<int>(*row) + 1);
+    Invoke(extensions_.KeepLotHeader);
 }
 
 bool ProgramLoading::RefusedWhileUnitOff()

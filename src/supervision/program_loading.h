@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "archive/grading_program.h"
 #include "archive/work_state.h"
@@ -87,6 +88,12 @@ struct ProgramLoadingExtensions {
     std::function<void(int position)> MoveSpeedBar;
     // Restarts the cost measure once a note's lines are in the unit.
     std::function<void()> RestartCostMeasure;
+    // The rows of the delivery-note list, one per archived note in record order.
+    std::function<std::vector<std::string>()> NoteRows;
+    // Writes an entry to the event log.
+    std::function<void(std::string_view entry)> WriteLog;
+    // Keeps the "Dati Bolla" values of the resumed note as the lot header.
+    std::function<void()> KeepLotHeader;
 };
 
 // Without a link (an installation with no control unit) the download still runs its course,
@@ -114,9 +121,10 @@ public:
     void TransferStep();
     bool TransferRunning() const { return transfer_.Running(); }
 
-    // Menu "Programma &Lavoro" and "&Programma Contabile".
+    // Menu "Programma &Lavoro", "&Programma Contabile" and "&Riprende Bolla".
     void ProgrammaLavoro();
     void ProgrammaContabile();
+    void RiprendeBolla();
 
     const ProgramTransfer& Transfer() const { return transfer_; }
     const DownloadLines& Lines() const { return lines_; }

@@ -60,6 +60,8 @@ void Workstation::ConnectProgramLoading()
         mainWindow_.VisibleFrame = frame;
         ui_.MainWindowChanged();
     };
+    extensions.NoteRows = [this] { return noteArchive_.ListNotes().Lines; };
+    extensions.WriteLog = [this](std::string_view entry) { log_.WriteLog(entry); };
     programLoading_.SetExtensions(std::move(extensions));
 }
 
@@ -84,9 +86,7 @@ void Workstation::ConnectLoop()
     extensions.ShowAccountingProgram = [this] { production_.ShowAccountingProgram(); };
     extensions.ShowProduction = [this] { production_.ShowProduction(); };
     extensions.MoveSpeedBar = [this](int position) { production_.MoveSpeedBar(position); };
-    extensions.ShowCupNumber = [this](const std::string& text) {
-        production_.ShowCupNumber(text);
-    };
+    extensions.ShowCupNumber = [this](const std::string& text) { production_.ShowCupNumber(text); };
     extensions.ShowFeedBlockWarning = [this](bool visible) {
         production_.ShowFeedBlockWarning(visible);
     };

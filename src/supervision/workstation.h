@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "archive/backup.h"
 #include "archive/company_files.h"
 #include "archive/delivery_note.h"
 #include "archive/grading_program.h"
@@ -95,6 +96,12 @@ private:
     void ResetCentralina();
     void LoadWorkProgramFromMenu();
     void LoadAccountingProgramFromMenu();
+    void ResumeNoteFromMenu();
+    BackupContext MakeBackupContext();
+    void SaveSetupToFloppy();
+    void RestoreSetupFromFloppy();
+    void SaveArchiveToFloppy();
+    void ClearArchive();
     void ConnectProgramLoading();
     void ConnectLoop();
 

@@ -1,5 +1,6 @@
 // The main window's menu: which entries this build serves, and where each one goes. The
 // window only forwards the operator's choice; the operations live in their subsystems.
+#include "archive/backup.h"
 #include "programs/program_menus.h"
 #include "supervision/workstation.h"
 
@@ -20,10 +21,20 @@ Workstation::MenuHandler Workstation::HandlerOf(MenuItem item)
             return &Workstation::LoadWorkProgramFromMenu;
         case MenuItem::LavorazioneProgrammaContabile:
             return &Workstation::LoadAccountingProgramFromMenu;
+        case MenuItem::LavorazioneRiprendeBolla:
+            return &Workstation::ResumeNoteFromMenu;
         case MenuItem::LavorazioneModificaPU:
             return &Workstation::EditRunningProgram;
         case MenuItem::AssistenzaPesoResetCentralina:
             return &Workstation::ResetCentralina;
+        case MenuItem::InstallazioneSalvaSuFloppy:
+            return &Workstation::SaveSetupToFloppy;
+        case MenuItem::InstallazioneRipristinaDaFloppy:
+            return &Workstation::RestoreSetupFromFloppy;
+        case MenuItem::BolleSalvaSuFloppy:
+            return &Workstation::SaveArchiveToFloppy;
+        case MenuItem::BolleAzzeramento:
+            return &Workstation::ClearArchive;
         case MenuItem::InstallazioneProgramma:
             return &Workstation::EditProgramParameters;
         case MenuItem::FineFine:
@@ -125,11 +136,58 @@ void Workstation::LoadAccountingProgramFromMenu()
     programLoading_.ProgrammaContabile();
 }
 
+void Workstation::ResumeNoteFromMenu()
+{
+    programLoading_.RiprendeBolla();
+}
+
 void Workstation::EditProgramParameters()
 {
     ortavel::EditProgramParameters(ui_, config_, programParameters_,
                                    FileInWorkingFolder(kSettingsFile),
                                    [this] { production_.ShowWeightUnit(); });
+}
+
+}  // namespace ortavel
+
+namespace ortavel {
+
+// A restore brings new settings: they are read again and the unit is configured anew with
+// them at its next poll.
+BackupContext Workstation::MakeBackupContext()
+{
+    BackupContext context{ui_, setup_.WorkingFolder, platform_.FloppyFolder,
+                          state_.NoteOpen && state_.ResumedNote >= 1};
+    context.reloadSettings = [this] { LoadSettings(); };
+    context.offerLegacyImport = [this] { OfferLegacyImport(); };
+    context.buildControlUnitConfig = [this] {
+        BuildMagnetStrings(config_);
+        BuildControlUnitConfig(config_);
+        programEditor_.ApplySettings(config_);
+    };
+    context.resetUnit = [this] { state_.SendResetCode = true; };
+    context.reinitialiseUnit = [this] { state_.ReinitRequested = true; };
+    return context;
+}
+
+void Workstation::SaveSetupToFloppy()
+{
+    ortavel::SaveSetupToFloppy(MakeBackupContext());
+}
+
+void Workstation::RestoreSetupFromFloppy()
+{
+    ortavel::RestoreSetupFromFloppy(MakeBackupContext());
+}
+
+void Workstation::SaveArchiveToFloppy()
+{
+    ortavel::SaveArchiveToFloppy(MakeBackupContext());
+}
+
+void Workstation::ClearArchive()
+{
+    ortavel::ClearArchive(MakeBackupContext());
 }
 
 }  // namespace ortavel

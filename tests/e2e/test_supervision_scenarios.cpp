@@ -208,6 +208,15 @@ TEST_F(SupervisionScenario, AWorkProgramChosenFromTheMenuIsDownloadedLineByLine)
                                                   "G030", "G040", "G050", "G060", "G070", "G080",
                                                   "G090", "G100", "G110", "G120"}));
     EXPECT_EQ(Received()[0], "F070050070090110130150170190210230250270290\r");
+    // Panel 2 follows the download line by line, 6 % a line.
+    std::size_t from = 0;
+    for (int progress = 6; progress <= 96; progress += 6) {
+        std::string text = std::to_string(progress);
+        text =
+            "PANEL 2 Trasf.  Programma Lm3 = " + std::string(3 - text.size(), ' ') + text + " %\n";
+        from = program->Output().find(text, from);
+        ASSERT_NE(from, std::string::npos) << text;
+    }
     EXPECT_EQ(CountReceived("B"), 1);
 }
 

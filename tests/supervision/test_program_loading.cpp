@@ -418,5 +418,33 @@ TEST_F(ProgramLoadingTest, AccountingMenuCancelledStartsNothing)
     EXPECT_TRUE(frames.empty()) << "the accounting view is already visible";
 }
 
+TEST_F(ProgramLoadingTest, ResumeIsRefusedWithoutArchiving)
+{
+    Loading().RiprendeBolla();
+    EXPECT_THAT(link.Operator.Shown,
+                ElementsAre("INFO Archiviazione non abilitata, operazione non consentita!"));
+}
+
+TEST_F(ProgramLoadingTest, ResumeLogsAndLoadsTheChosenNoteThenKeepsItsHeader)
+{
+    config.ArchivingEnabled = 1;
+    std::vector<std::string> events;
+    extensions.NoteRows = [] { return std::vector<std::string>{"   1 ...", "   2 ..."}; };
+    extensions.WriteLog = [&](std::string_view entry) { events.emplace_back(entry); };
+    extensions.LoadNoteIntoEditor = [&](int note, ResumedNoteLines&) {
+        events.push_back("note " + std::to_string(note));
+    };
+    extensions.KeepLotHeader = [&] { events.emplace_back("header"); };
+    link.Operator.ListAnswers.push_back(1);
+
+    Loading().RiprendeBolla();
+
+    EXPECT_THAT(link.Operator.Shown, ElementsAre("LIST Lista Bolle"));
+    EXPECT_THAT(events, ElementsAre("Reload bolla da operatore\r\n", "note 2", "header"));
+    EXPECT_EQ(state.ResumedNote, 2);
+    EXPECT_TRUE(state.NoteOpen);
+    EXPECT_TRUE(Loading().TransferRunning());
+}
+
 }  // namespace
 }  // namespace ortavel

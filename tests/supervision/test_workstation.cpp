@@ -228,6 +228,29 @@ TEST_F(WorkstationTest, AProgramThatANoteUsesCannotBeDeleted)
     EXPECT_EQ(ProgramStore(folder / "programmi.lm3").ListPrograms().size(), 1u);
 }
 
+TEST_F(WorkstationTest, ARestoredInstallationIsReadAgainAndTheUnitConfiguredAnew)
+{
+    const TempFolder floppy;
+    const std::string floppySetting = "cartella_floppy=" + floppy.Path().string() + "\r\n";
+    std::string settings = TestSettings();
+    settings.insert(settings.find("com1="), floppySetting);
+    folder.Write("ov7.ini", settings);
+    floppy.Write("ov7.ini", settings + "[ov7]\r\napertura_magneti=3\r\n");
+    ui.Answers = {true, false};  // overwrite the settings; no reset
+
+    Workstation workstation(ui, Setup());
+    workstation.FormShow();
+    ui.Shown.clear();
+    workstation.RunMenu(MenuItem::InstallazioneRipristinaDaFloppy);
+
+    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"ASK Sovrascrivere configurazione!",
+                                                  "INFO Ripristino effettuato!",
+                                                  "ASK Vuoi resettare la centrlina? "}));
+    EXPECT_EQ(workstation.Config().MagnetOpening, 3);
+    EXPECT_TRUE(workstation.State().ReinitRequested);
+    EXPECT_FALSE(workstation.State().SendResetCode);
+}
+
 TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
 {
     DeliveryNote note;

@@ -1,0 +1,136 @@
+// A workstation in this process, driven pass by pass like its event loop would, against the
+// simulated unit over a pseudo-terminal: what goes out on the wire for a lot, and what the
+// production display and the status panels then show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "archive/note_archive.h"
+#include "archive/program_store.h"
+#include "archive/work_state.h"
+#include "control_unit/simulator.h"
+#include "supervision/workstation.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folder.h"
+#include "support/test_settings.h"
+
+namespace ortavel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ScriptedUi;
+using testing::TempFolder;
+
+constexpr auto kPatience = 30s;
+
+// Program 7: base-class calibres every 20 g from a first limit of 15 g, calibre n to exit n.
+GradingProgram Peaches()
+{
+    GradingProgram peaches;
+    peaches.Name = "PESCHE";
+    for (auto& limits : peaches.Limit) {
+        limits.fill("0");
+    }
+    for (std::size_t boundary = 0; boundary < kLimitCount; ++boundary) {
+        peaches.Limit[0][boundary] = std::to_string(boundary == 0 ? 15 : 30 + 20 * boundary);
+    }
+    for (std::size_t row = 0; row < kCalibreRows; ++row) {
+        peaches.Grades[0][row].Name = "CAL" + std::to_string(row + 1);
+    }
+    return peaches;
+}
+
+class LotScenario : public ::testing::Test {
+protected:
+    void StartUnit(sim::SimulatorOptions options = {})
+    {
+        options.FirmwareVersion = "OV7 4.21";
+        options.StandbyBeforeGrading = 200ms;
+        unit = std::make_unique<sim::PseudoTerminalServer>(options);
+        unit->Start();
+        folder.Write("ov7.ini", testing::LoopbackSettings(unit->SlavePath()) +
+                                    "[ov7]\r\ncom=1\r\n" + settings);
+    }
+
+    std::unique_ptr<Workstation> StartWorkstation()
+    {
+        WorkstationSetup setup;
+        setup.WorkingFolder = folder.Path();
+        setup.LockFile = folder / "ortavel.lock";
+        auto workstation = std::make_unique<Workstation>(ui, setup);
+        workstation->FormShow();
+        return workstation;
+    }
+
+    // Runs the workstation's timer and idle passes until the condition holds.
+    static bool RunUntil(Workstation& workstation, const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            workstation.Timer1Timer();
+            workstation.IdlePass();
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    static bool InStandby(const Workstation& workstation)
+    {
+        return workstation.State().UnitState == ControlUnitState::Standby;
+    }
+
+    std::vector<std::string> ReceivedStartingWith(std::string_view prefix)
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : unit->Model()->ReceivedLines()) {
+            if (line.starts_with(prefix)) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    TempFolder folder;
+    std::string settings;
+    ScriptedUi ui;
+    std::unique_ptr<sim::PseudoTerminalServer> unit;
+};
+
+TEST_F(LotScenario, TheAccountingProgramGoesOutWithTheMinimumWeightAndIsShownOnceReported)
+{
+    GradingProgram peaches = Peaches();
+    ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
+    StartUnit();
+    auto workstation = StartWorkstation();
+    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    unit->Model()->ClearReceivedLines();
+
+    ui.ListAnswers.push_back(0);
+    workstation->RunMenu(MenuItem::LavorazioneProgrammaContabile);
+    ASSERT_TRUE(
+        RunUntil(*workstation, [&] { return workstation->State().AccountingProgram == 7; }));
+
+    // The first limit is raised to the minimum weight (25 g) in the accounting lines only.
+    const auto lines = ReceivedStartingWith("E");
+    ASSERT_EQ(lines.size(), 4U);
+    EXPECT_EQ(lines[0], "E070025050070090110130150170190210230250270\r");
+    EXPECT_TRUE(lines[3].starts_with("E073"));
+    EXPECT_NE(std::find(ui.Shown.begin(), ui.Shown.end(),
+                        "PANEL 2 Trasf.  Programma Contabile Lm3 =  80 %"),
+              ui.Shown.end());
+    EXPECT_EQ(ui.Panels[0], " 7 - PESCHE");
+    const AccountingFrameModel& frame = workstation->Production().Accounting();
+    EXPECT_EQ(frame.NomeCal[0], "CAL1");
+    EXPECT_EQ(frame.PesoCal[0], "015-050");
+    workstation->FormClose();
+}
+
+}  // namespace
+}  // namespace ortavel
