@@ -62,4 +62,12 @@ std::string FormatFixedComma(double value, std::size_t width, int decimals)
     return text;
 }
 
+std::string FirstCommaAsPoint(std::string text)
+{
+    if (const auto comma = text.find(','); comma != std::string::npos) {
+        text[comma] = '.';
+    }
+    return text;
+}
+
 }  // namespace ortavel

@@ -31,4 +31,8 @@ std::string FormatFixed(double value, std::size_t width, int decimals);
 // The same with "," as decimal separator, as the operator's views show amounts.
 std::string FormatFixedComma(double value, std::size_t width, int decimals);
 
+// A value shown with a decimal comma, as the files take it back: the first comma becomes a
+// point.
+std::string FirstCommaAsPoint(std::string text);
+
 }  // namespace ortavel

@@ -344,6 +344,12 @@ void ProductionDisplay::ApplySpeedBar(int position)
 
 // ---- Indicators of other parts ----------------------------------------------------------------
 
+void ProductionDisplay::ShowAccountingHeading(const std::string& text)
+{
+    accounting_.Label2 = text;
+    Changed();
+}
+
 void ProductionDisplay::ShowNoteNumber(const std::string& text)
 {
     ForBothFrames([&](FrameIndicators& frame) { frame.BollaNum = text; });

@@ -64,7 +64,8 @@ struct FrameIndicators {
 
 // TFrame1. Arrays hold the numbered components from 1: NomeCal[0] is NomeCal1.
 struct AccountingFrameModel : FrameIndicators {
-    std::string Label3;  // the weight column's heading, "Gr / Calibro" or "Kg / Calibro"
+    std::string Label2 = "Peso";  // the weight range column's heading
+    std::string Label3;           // the weight column's heading, "Gr / Calibro" or "Kg / Calibro"
     std::array<std::string, kDisplayedCalibres> NomeCal;
     std::array<std::string, kDisplayedCalibres> PesoCal;
     std::array<std::string, kDisplayedCalibres> TotC;
@@ -119,6 +120,9 @@ public:
     // The program puts the accounting frame's bar at a position; the bar's change handling
     // runs only when that moves it.
     void MoveSpeedBar(int position);
+
+    // The accounting frame's range heading becomes "Contabile" once a lot has been closed.
+    void ShowAccountingHeading(const std::string& text);
 
     // The indicators other parts write on both frames.
     void ShowNoteNumber(const std::string& text);

@@ -213,7 +213,7 @@ void ProgramLoading::LoadBothProgramsIntoUnit(int program)
     }
 }
 
-void ProgramLoading::LoadNoteIntoUnit(int note)
+bool ProgramLoading::LoadNoteIntoUnit(int note)
 {
     int program = 0;
     if (note == 0) {
@@ -226,7 +226,9 @@ void ProgramLoading::LoadNoteIntoUnit(int note)
         program = workState.PendingProgram;
     } else {
         ResumedNoteLines resumed{lines_.Note, 0};
-        Invoke(extensions_.LoadNoteIntoEditor, note, resumed);
+        if (extensions_.LoadNoteIntoEditor && !extensions_.LoadNoteIntoEditor(note, resumed)) {
+            return false;
+        }
         lines_.Note = resumed.NoteLines;
         program = resumed.Program;
     }
@@ -240,10 +242,11 @@ void ProgramLoading::LoadNoteIntoUnit(int note)
     state_.NoteOpen = true;
     if (TransferRunning()) {
         transfer_.Index = 2;
-        return;
+        return true;
     }
     state_.AccountingProgram = 0;
     StartTransfer(kAccountingAndNoteTransfer, kAccountingLinesStep, 0);
+    return true;
 }
 
 void ProgramLoading::BuildWorkLines(int program)
@@ -500,8 +503,9 @@ void ProgramLoading::RiprendeBolla()
         return;
     }
     Invoke(extensions_.WriteLog, std::string_view("Reload bolla da operatore\r\n"));
-    LoadNoteIntoUnit(static_cast<int>(*row) + 1);
-    Invoke(extensions_.KeepLotHeader);
+    if (LoadNoteIntoUnit(static_cast<int>(*row) + 1)) {
+        Invoke(extensions_.KeepLotHeader);
+    }
 }
 
 bool ProgramLoading::RefusedWhileUnitOff()

@@ -67,8 +67,10 @@ struct ProgramLoadingExtensions {
     // the record is left as given, all zero and empty).
     std::function<void(WorkStateRestored& state)> ReadWorkState;
     // Loads archived delivery note n into the note editor; fills the staged note lines and the
-    // note's program (neutral: the lines are left as they were, program 0).
-    std::function<void(int note, ResumedNoteLines& lines)> LoadNoteIntoEditor;
+    // note's program. False when the note could not be loaded (no such record, or the operator
+    // gave up choosing the program it needs): then nothing is resumed. Neutral: the lines are
+    // left as they were, program 0.
+    std::function<bool(int note, ResumedNoteLines& lines)> LoadNoteIntoEditor;
     // Puts the lot header of the note being resumed (0: the work state's) into the "Dati Bolla"
     // fields.
     std::function<void(int note)> FillLotHeaderFields;
@@ -115,7 +117,8 @@ public:
     // both).
     void LoadBothProgramsIntoUnit(int program);
     // Downloads the programs and calibre totals of delivery note n; 0 is the temporary note.
-    void LoadNoteIntoUnit(int note);
+    // False when archived note n could not be loaded, and nothing was resumed.
+    bool LoadNoteIntoUnit(int note);
 
     // One line of the download in progress; the supervision loop calls it once per pass.
     void TransferStep();

@@ -35,10 +35,15 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       programEditor_(programStore_, program_, config_),
       production_(ui_, config_, state_, mainWindow_, programEditor_, programStore_, totals_),
       programLoading_(state_, config_, programEditor_, programStore_, ui_, nullptr),
+      noteEditor_(ui_, noteArchive_, programStore_, note_, config_),
+      lotTotals_(state_, config_, totals_, measure_, ui_, setup_.Clock, setup_.Settle),
+      lotClosing_(state_, config_, ui_, lotTotals_, measure_, noteEditor_, noteArchive_, lotHeader_,
+                  production_.Accounting(), setup_.Clock),
       loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
 {
     ConnectProgramLoading();
     ConnectLoop();
+    ConnectNotes();
     ApplyMenuGating();
 }
 
@@ -60,6 +65,26 @@ void Workstation::ConnectProgramLoading()
         mainWindow_.VisibleFrame = frame;
         ui_.MainWindowChanged();
     };
+    extensions.RestartCostMeasure = [this] { lotTotals_.RestartCostMeasure(); };
+    extensions.LoadNoteIntoEditor = [this](int note, ResumedNoteLines& lines) {
+        const LoadedNote loaded = noteEditor_.LoadNoteIntoEditor(note);
+        if (loaded.Loaded) {
+            lines.NoteLines = loaded.StagedNoteLines;
+            lines.Program = loaded.Program;
+        }
+        return loaded.Loaded;
+    };
+    // An archived note brings its own header; the temporary note keeps the one the dialog
+    // already holds from "dati.tmp".
+    extensions.FillLotHeaderFields = [this](int note) {
+        if (note >= 1) {
+            lotHeaderModel_.Fill({.Code = noteEditor_.Text("CodProd"),
+                                  .Description = noteEditor_.Text("NomeProd"),
+                                  .Note = noteEditor_.Text("Note"),
+                                  .Number = noteEditor_.Text("Numero")});
+        }
+    };
+    extensions.KeepLotHeader = [this] { lotHeader_ = lotHeaderModel_.Header(); };
     extensions.NoteRows = [this] { return noteArchive_.ListNotes().Lines; };
     extensions.WriteLog = [this](std::string_view entry) { log_.WriteLog(entry); };
     programLoading_.SetExtensions(std::move(extensions));
@@ -97,6 +122,7 @@ Workstation::~Workstation()
 {
     loop_.SetLink(nullptr);
     programLoading_.SetLink(nullptr);
+    lotTotals_.SetLink(nullptr);
     link_.reset();
 }
 
@@ -116,6 +142,9 @@ void Workstation::FormShow()
     state_.FirmwareVersion = "-----";
     log_.WriteLog("start LM3\r\n");
     LoadSettings();
+    if (setup_.MakePrinter) {
+        printer_ = setup_.MakePrinter(platform_);
+    }
     OfferLegacyImport();
     BuildMagnetStrings(config_);
     BuildControlUnitConfig(config_);
@@ -141,12 +170,15 @@ void Workstation::FormShow()
     noteArchive_.ListNotes();
     RestoreWorkState();
     state_.StartMinutes = MinutesSinceEpoch(setup_.Clock());
+    measure_.LotStartWeight = 0;
+    measure_.LotStartTime = state_.StartMinutes;
     ReadPreviousWorkProgram();
     mainWindow_.VisibleFrame = 1;
     ApplyMenuGating();
     ui_.MainWindowChanged();
     ui_.StartTimer1();
     lotHeader_ = LoadLotHeader(setup_.WorkingFolder);
+    lotHeaderModel_.Fill(lotHeader_);
 }
 
 void Workstation::LoadSettings()
@@ -183,6 +215,7 @@ void Workstation::OpenControlUnitLink()
     link_->Open();
     loop_.SetLink(link_.get());
     programLoading_.SetLink(link_.get());
+    lotTotals_.SetLink(link_.get());
 }
 
 void Workstation::CloseControlUnitLink()
@@ -193,6 +226,7 @@ void Workstation::CloseControlUnitLink()
     log_.WriteLog("Stop Lm3\r\n");
     loop_.SetLink(nullptr);
     programLoading_.SetLink(nullptr);
+    lotTotals_.SetLink(nullptr);
     link_.reset();
 }
 
@@ -253,9 +287,18 @@ void Workstation::WritePreviousWorkProgram()
     marker.WriteString(kPreviousProgramSection, kPreviousProgramKey, value);
 }
 
+// A lot that continues a note is brought up to date in the archive, without printing or
+// resetting, so that the note is still open at the next start.
 void Workstation::FineClick()
 {
+    if (state_.UnitOn) {
+        lotTotals_.RefreshTotals();
+        if (state_.NoteOpen) {
+            lotClosing_.EndOfLot(false);
+        }
+    }
     if (state_.AccountingProgram > 0 || state_.WorkProgram > 0) {
+        KeepLotInWorkState();
         SaveWorkState(setup_.WorkingFolder, state_.NoteOpen ? state_.ResumedNote : 0,
                       state_.AccountingProgram, note_);
         WritePreviousWorkProgram();

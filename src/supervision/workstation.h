@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "archive/backup.h"
 #include "archive/company_files.h"
@@ -19,11 +22,21 @@
 #include "link/cvx40.h"
 #include "link/event_log.h"
 #include "link/link_clock.h"
+#include "notes/company_header_model.h"
+#include "notes/cost_settings.h"
+#include "notes/end_of_lot.h"
+#include "notes/lot_header.h"
+#include "notes/lot_totals.h"
+#include "notes/note_editor.h"
+#include "notes/note_menus.h"
+#include "notes/note_printing.h"
+#include "notes/production_measure.h"
 #include "platform/descriptor_wait.h"
 #include "platform/single_instance.h"
 #include "programs/new_program_model.h"
 #include "programs/program_menus.h"
 #include "programs/program_parameters.h"
+#include "reports/report_printer.h"
 #include "supervision/entry_gate.h"
 #include "supervision/main_window_model.h"
 #include "supervision/production_display.h"
@@ -39,6 +52,11 @@ struct WorkstationSetup {
     std::filesystem::path ProgramPath;    // the executable, kept for later use
     std::filesystem::path LockFile = SingleInstanceLock::DefaultPath();
     WallClock Clock = LocalNow;
+    // How the program lets the unit settle around a counter reset.
+    SettleWait Settle = [](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); };
+    // The printer the reports go to, made once the platform settings are read; without one
+    // nothing is printed.
+    std::function<std::unique_ptr<ReportPrinter>(const PlatformSettings&)> MakePrinter;
 };
 
 class Workstation {
@@ -97,6 +115,25 @@ private:
     void LoadWorkProgramFromMenu();
     void LoadAccountingProgramFromMenu();
     void ResumeNoteFromMenu();
+    void ConnectNotes();
+    void RefreshTotals();
+    void ResetAccountingTotals();
+    void ResetWorkTotals();
+    void RestartCostMeasure();
+    void EndOfLot();
+    void ExportArchive();
+    void KeepLotInWorkState();
+    NoteContext MakeNoteContext();
+    void NewNote();
+    void EditNote();
+    void DeleteNote();
+    void EditLotHeader();
+    void EditCompanyHeader();
+    void EditCostSettings();
+    std::optional<NotePrintContext> MakeNotePrintContext();
+    void PrintArchivedNote();
+    void PrintLotInProgress();
+    void PrintProgramReport();
     BackupContext MakeBackupContext();
     void SaveSetupToFloppy();
     void RestoreSetupFromFloppy();
@@ -145,6 +182,15 @@ private:
     ProductionTotals totals_;
     ProductionDisplay production_;
     ProgramLoading programLoading_;
+    ProductionMeasure measure_;
+    CostsInUse costsInUse_;
+    CostSettingsModel costModel_;
+    CompanyHeaderModel companyModel_;
+    LotHeaderModel lotHeaderModel_;
+    std::unique_ptr<ReportPrinter> printer_;
+    NoteEditorModel noteEditor_;
+    LotTotals lotTotals_;
+    LotClosing lotClosing_;
     SupervisionLoop loop_;
 };
 

@@ -10,6 +10,7 @@ void Workstation::LoadCompanyFiles()
 {
     companyHeader_ = LoadCompanyHeader(setup_.WorkingFolder);
     costSettings_ = LoadCostSettings(setup_.WorkingFolder);
+    ApplyStoredCostSettings(costSettings_, costModel_, measure_, costsInUse_);
 }
 
 // "lm3.tmp" brings back the note being continued and the programs that were in the unit, so

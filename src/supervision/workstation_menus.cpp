@@ -27,6 +27,36 @@ Workstation::MenuHandler Workstation::HandlerOf(MenuItem item)
             return &Workstation::EditRunningProgram;
         case MenuItem::AssistenzaPesoResetCentralina:
             return &Workstation::ResetCentralina;
+        case MenuItem::LavorazioneAzzeramentoContabile:
+            return &Workstation::ResetAccountingTotals;
+        case MenuItem::LavorazioneAzzeramentoLavoro:
+            return &Workstation::ResetWorkTotals;
+        case MenuItem::LavorazioneTotali:
+            return &Workstation::RefreshTotals;
+        case MenuItem::LavorazioneFinePartita:
+            return &Workstation::EndOfLot;
+        case MenuItem::LavorazioneCosti:
+            return &Workstation::RestartCostMeasure;
+        case MenuItem::BolleExport:
+            return &Workstation::ExportArchive;
+        case MenuItem::BolleModifica:
+            return &Workstation::EditNote;
+        case MenuItem::BolleNuova:
+            return &Workstation::NewNote;
+        case MenuItem::BolleCancella:
+            return &Workstation::DeleteNote;
+        case MenuItem::BolleStampa:
+            return &Workstation::PrintArchivedNote;
+        case MenuItem::LavorazioneDati:
+            return &Workstation::EditLotHeader;
+        case MenuItem::LavorazioneStampa:
+            return &Workstation::PrintLotInProgress;
+        case MenuItem::ProgrammiStampa:
+            return &Workstation::PrintProgramReport;
+        case MenuItem::InstallazioneAzienda:
+            return &Workstation::EditCompanyHeader;
+        case MenuItem::InstallazioneCosti:
+            return &Workstation::EditCostSettings;
         case MenuItem::InstallazioneSalvaSuFloppy:
             return &Workstation::SaveSetupToFloppy;
         case MenuItem::InstallazioneRipristinaDaFloppy:

@@ -290,6 +290,7 @@ TEST_F(ProgramLoadingTest, ArchivedNoteUsesTheStagedLinesAndShowsItsNumber)
                                          ZeroFilledNumber(note, 8);
         }
         resumed.Program = 2;
+        return true;
     };
     extensions.ShowNoteNumber = [&](std::string_view text) { noteNumbers.emplace_back(text); };
 
@@ -433,6 +434,7 @@ TEST_F(ProgramLoadingTest, ResumeLogsAndLoadsTheChosenNoteThenKeepsItsHeader)
     extensions.WriteLog = [&](std::string_view entry) { events.emplace_back(entry); };
     extensions.LoadNoteIntoEditor = [&](int note, ResumedNoteLines&) {
         events.push_back("note " + std::to_string(note));
+        return true;
     };
     extensions.KeepLotHeader = [&] { events.emplace_back("header"); };
     link.Operator.ListAnswers.push_back(1);
@@ -444,6 +446,23 @@ TEST_F(ProgramLoadingTest, ResumeLogsAndLoadsTheChosenNoteThenKeepsItsHeader)
     EXPECT_EQ(state.ResumedNote, 2);
     EXPECT_TRUE(state.NoteOpen);
     EXPECT_TRUE(Loading().TransferRunning());
+}
+
+TEST_F(ProgramLoadingTest, ANoteThatCannotBeLoadedIsNotResumed)
+{
+    config.ArchivingEnabled = 1;
+    bool headerKept = false;
+    extensions.NoteRows = [] { return std::vector<std::string>{"   1 ..."}; };
+    extensions.LoadNoteIntoEditor = [](int, ResumedNoteLines&) { return false; };
+    extensions.KeepLotHeader = [&] { headerKept = true; };
+    link.Operator.ListAnswers.push_back(0);
+
+    Loading().RiprendeBolla();
+
+    EXPECT_FALSE(headerKept);
+    EXPECT_FALSE(state.NoteOpen);
+    EXPECT_EQ(state.ResumedNote, 0);
+    EXPECT_FALSE(Loading().TransferRunning());
 }
 
 }  // namespace

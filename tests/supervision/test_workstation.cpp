@@ -274,15 +274,18 @@ TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
     folder.Write("dati.tmp", "");
     workstation.FineClick();
     // No program was reported meanwhile (9999 is written as "   0"): the same lot goes back,
-    // note 3 still open.
+    // note 3 still open, with the lot header and, the unit having never answered, the totals
+    // it was restored with.
     const auto before = SplitLines(saved);
     const auto after = SplitLines(folder.Read("lm3.tmp"));
     ASSERT_EQ(after.size(), 22u);
     EXPECT_EQ(after[0], "   3");
     EXPECT_EQ(after[1], "   0");
     EXPECT_EQ(after[21], "   0");
-    EXPECT_EQ(std::vector(after.begin() + 2, after.begin() + 21),
-              std::vector(before.begin() + 2, before.begin() + 21));
+    EXPECT_EQ(std::vector(after.begin() + 2, after.begin() + 6),
+              (std::vector<std::string>{"C1", "Pesche", "12", "nota"}));
+    EXPECT_EQ(std::vector(after.begin() + 6, after.begin() + 21),
+              std::vector(before.begin() + 6, before.begin() + 21));
     EXPECT_EQ(LoadLotHeader(folder.Path()).Description, "Pesche");
 }
 

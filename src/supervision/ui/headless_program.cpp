@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "reports/ui/qt_report_printer.h"
 #include "supervision/headless_console.h"
 #include "supervision/ui/console_input.h"
 #include "supervision/ui/loop_driver.h"
@@ -92,7 +93,12 @@ private:
 int RunHeadlessProgram(const WorkstationSetup& setup)
 {
     HeadlessConsole console(std::cout, std::cerr);
-    Workstation workstation(console, setup);
+    // Printouts go to PDF files, without a dialog.
+    WorkstationSetup printing = setup;
+    printing.MakePrinter = [folder = setup.WorkingFolder](const PlatformSettings& settings) {
+        return MakeReportPrinter(settings, folder, true, {});
+    };
+    Workstation workstation(console, printing);
     LoopDriver driver(workstation);
     CommandRunner runner(console, workstation);
     ConsoleInput input(console, [&runner] { runner.RunPending(); });

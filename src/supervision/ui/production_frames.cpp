@@ -85,12 +85,13 @@ QLabel* Indicator(QVBoxLayout& column, const char* name)
     return label;
 }
 
-// The calibre rows shared by both frames: row number, name and weight range.
-void AddCalibreRows(QGridLayout& grid, std::array<QLabel*, kDisplayedCalibres>& names,
-                    std::array<QLabel*, kDisplayedCalibres>& ranges)
+// The calibre rows shared by both frames: row number, name and weight range. Gives the weight
+// column's heading.
+QLabel* AddCalibreRows(QGridLayout& grid, std::array<QLabel*, kDisplayedCalibres>& names,
+                       std::array<QLabel*, kDisplayedCalibres>& ranges)
 {
     Caption(grid, QStringLiteral("Calibro"), 0, 1);
-    Caption(grid, QStringLiteral("Peso"), 0, 2);
+    QLabel* heading = Caption(grid, QStringLiteral("Peso"), 0, 2);
     for (std::size_t index = 0; index < names.size(); ++index) {
         const int row = static_cast<int>(index) + 1;
         Caption(grid, QString::number(row), row, 0);
@@ -98,6 +99,7 @@ void AddCalibreRows(QGridLayout& grid, std::array<QLabel*, kDisplayedCalibres>& 
             Value(grid, Numbered("NomeCal", index), row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         ranges[index] = Value(grid, Numbered("PesoCal", index), row, 2);
     }
+    return heading;
 }
 
 }  // namespace
@@ -220,7 +222,8 @@ TFrame1::TFrame1(QWidget* parent) : ProductionFrame("TFrame1", true)
 {
     setParent(parent);
     QGridLayout& grid = Table();
-    AddCalibreRows(grid, nomeCal_, pesoCal_);
+    label2_ = AddCalibreRows(grid, nomeCal_, pesoCal_);
+    label2_->setObjectName(QStringLiteral("Label2"));
     label3_ = Caption(grid, QString(), 0, 3);
     label3_->setObjectName(QStringLiteral("Label3"));
     Caption(grid, QStringLiteral("%"), 0, 4);
@@ -256,6 +259,7 @@ TFrame1::TFrame1(QWidget* parent) : ProductionFrame("TFrame1", true)
 void TFrame1::Refresh(const AccountingFrameModel& model)
 {
     RefreshIndicators(model);
+    SetText(label2_, model.Label2);
     SetText(label3_, model.Label3);
     SetTexts(nomeCal_, model.NomeCal);
     SetTexts(pesoCal_, model.PesoCal);

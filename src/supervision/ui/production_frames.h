@@ -62,6 +62,7 @@ public:
     void Refresh(const AccountingFrameModel& model);
 
 private:
+    QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;
     std::array<QLabel*, kDisplayedCalibres> nomeCal_{};
     std::array<QLabel*, kDisplayedCalibres> pesoCal_{};

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "notes/ui/note_views.h"
+#include "notes/ui/settings_views.h"
 #include "programs/ui/program_views.h"
+#include "reports/ui/qt_report_printer.h"
 #include "supervision/ui/loop_driver.h"
 #include "supervision/ui/main_window.h"
 #include "supervision/ui/qt_descriptor_waiter.h"
@@ -29,11 +32,20 @@ int RunWindowedProgram(const WorkstationSetup& setup)
 {
     QtUi ui;
     RegisterProgramViews(ui.Views());
-    Workstation workstation(ui, setup);
+    RegisterNoteViews(ui.Views());
+    RegisterSettingsViews(ui.Views());
+    QWidget* mainWindow = nullptr;
+    WorkstationSetup printing = setup;
+    printing.MakePrinter = [&mainWindow,
+                            folder = setup.WorkingFolder](const PlatformSettings& settings) {
+        return MakeReportPrinter(settings, folder, false, [&mainWindow] { return mainWindow; });
+    };
+    Workstation workstation(ui, printing);
     // Exchanges with the control unit wait in the event loop, so the window stays alive.
     QtDescriptorWaiter waiter(workstation.Gate());
     workstation.SetDescriptorWaiter(waiter);
     TMain window(workstation);
+    mainWindow = &window;
     LoopDriver driver(workstation);
     ui.AttachMainWindow(&window);
     ui.AttachLoopDriver(&driver);

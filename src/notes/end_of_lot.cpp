@@ -1,0 +1,159 @@
+#include "notes/end_of_lot.h"
+
+#include <utility>
+
+#include "archive/note_archive.h"
+#include "base/formats.h"
+#include "base/text.h"
+#include "config/machine_config.h"
+#include "notes/lot_totals.h"
+#include "notes/note_editor.h"
+#include "supervision/loop_extensions.h"
+#include "supervision/production_display.h"
+#include "supervision/supervision_state.h"
+#include "supervision/ui_port.h"
+
+namespace ortavel {
+
+using namespace literals;
+
+namespace {
+
+constexpr std::string_view kUndeclaredLotTotal = "       0";
+
+// The note's program field holds two digits. A lot graded under a program it cannot name (one
+// above 99, or none known yet) is kept with "00", which names no program: the note is not
+// lost, and whoever opens it later is asked for the program instead of getting a wrong one.
+std::string NoteProgramField(int program)
+{
+    return program <= kHighestNoteProgram ? ZeroFilledNumber(program, 2) : "00";
+}
+
+}  // namespace
+
+LotClosing::LotClosing(SupervisionState& state, const MachineConfig& config, Ui& ui,
+                       LotTotals& totals, const ProductionMeasure& measure, NoteEditorModel& editor,
+                       NoteArchive& archive, LotHeader& lotHeader,
+                       const AccountingFrameModel& accountingView, WallClock clock)
+    : state_(state),
+      config_(config),
+      ui_(ui),
+      totals_(totals),
+      measure_(measure),
+      editor_(editor),
+      archive_(archive),
+      lotHeader_(lotHeader),
+      accountingView_(accountingView),
+      clock_(std::move(clock))
+{
+}
+
+void LotClosing::EndOfLot(bool resetAfter)
+{
+    if (!state_.UnitOn) {
+        ui_.ShowMessage(MessageKind::Error, "La centralina è spenta, accenderla per favore!"_cp);
+        return;
+    }
+    Invoke(extensions_.ShowNoteNumber, std::string());
+    FirstEndOfLotCaption();
+    const int program = NoteProgram();
+    editor_.Show("NProgramma", NoteProgramField(program));
+    editor_.SetRecalcPartita(false);
+    editor_.SetRecalcScarto(false);
+    if (extensions_.TakeFinishedBinCode) {
+        if (const auto code = extensions_.TakeFinishedBinCode()) {
+            lotHeader_.Note = *code;
+        }
+    }
+    totals_.RefreshTotals();
+    const std::optional<ReportCostLines> costs =
+        PrepareReportCostLines(measure_, totals_.ProductionText());
+    if (program == 0) {
+        state_.NoteOpen = false;
+        state_.ResumedNote = 0;
+        return;
+    }
+    CopyAccountingView(program);
+    const int registration =
+        config_.ArchivingEnabled != 0 ? StoreNote() : RegistrationWithoutArchive();
+    if (resetAfter && config_.PrintNoteOnLotEnd != 0) {
+        Invoke(extensions_.PrintNote, registration, costs);
+    }
+    if (resetAfter) {
+        state_.NoteOpen = false;
+        state_.ResumedNote = 0;
+        lotHeader_ = LotHeader{};
+        totals_.ResetAccountingCounters();
+        Invoke(extensions_.RewriteTraceabilityMemo);
+    }
+}
+
+void LotClosing::FirstEndOfLotCaption()
+{
+    if (accountingCaptionSet_) {
+        return;
+    }
+    accountingCaptionSet_ = true;
+    Invoke(extensions_.ShowAccountingHeading, std::string("Contabile"));
+    Invoke(extensions_.ShowProgramName, state_.AccountingProgram);
+    Invoke(extensions_.ShowAccountingProgram);
+    totals_.RefreshTotals();
+}
+
+int LotClosing::NoteProgram() const
+{
+    return state_.AccountingProgram >= 1 ? state_.AccountingProgram : state_.WorkProgram;
+}
+
+// The note takes what the accounting view shows, whichever view is on screen; a total shown in
+// kilograms has a decimal comma, and with a point the note reads it as kilograms.
+void LotClosing::CopyAccountingView(int program)
+{
+    for (int calibre = 1; calibre <= kNoteCalibreCount; ++calibre) {
+        const auto index = static_cast<std::size_t>(calibre - 1);
+        editor_.Show(CalibreTotalComponent(calibre),
+                     FirstCommaAsPoint(accountingView_.TotC[index]));
+        editor_.Show(CalibrePercentageComponent(calibre),
+                     FirstCommaAsPoint(accountingView_.TotP[index]));
+    }
+    editor_.Show("Lavorato", FirstCommaAsPoint(accountingView_.Lavorato));
+    editor_.Show("LavoratoP", FirstCommaAsPoint(accountingView_.LavoratoP));
+    editor_.Show("Pesato", FirstCommaAsPoint(accountingView_.Pesato));
+    editor_.Show("PesatoP", FirstCommaAsPoint(accountingView_.PesatoP));
+    editor_.Show("NonPesato", FirstCommaAsPoint(accountingView_.NonPesato));
+    editor_.Show("NonPesatoP", FirstCommaAsPoint(accountingView_.NonPesatoP));
+    editor_.Show("Totale", FirstCommaAsPoint(accountingView_.Totale));
+    editor_.Show("NProgramma", NoteProgramField(program));
+    editor_.ShowDateTime(clock_());
+    editor_.Show("TotalePart", kUndeclaredLotTotal);
+    editor_.ShowDateTime(clock_());
+}
+
+// A lot that continues an archived note rewrites it; any other lot becomes a new note, which
+// the traceability system then receives. Gives the note's record number.
+int LotClosing::StoreNote()
+{
+    editor_.Show("Numero", lotHeader_.Number);
+    editor_.Show("NomeProd", lotHeader_.Description);
+    editor_.Show("CodProd", lotHeader_.Code);
+    editor_.Show("Note", lotHeader_.Note);
+    if (state_.NoteOpen && state_.ResumedNote >= 1) {
+        editor_.StoreEditorAsNote(state_.ResumedNote);
+        return state_.ResumedNote;
+    }
+    const int count = archive_.ListNotes().Count;
+    editor_.StoreEditorAsNote(count + 1);
+    Invoke(extensions_.ExportLastNote);
+    return count + 1;
+}
+
+// The number the note would have had, for the printout of a lot that is not archived.
+int LotClosing::RegistrationWithoutArchive()
+{
+    if (state_.NoteOpen) {
+        return state_.ResumedNote;
+    }
+    return archive_.ListNotes().Count + 1;
+}
+
+}  // namespace ortavel

@@ -1,0 +1,80 @@
+// The end of a lot ("&Fine Partita"): the accounting totals and the lot header become a
+// delivery note of the archive, the traceability system gets the note, the report is printed,
+// and the next lot starts from zeroed counters. The supervision loop runs it too when a bin has
+// emptied, and the exit runs it, without printing or resetting, for a lot that continues a
+// note.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "archive/work_state.h"
+#include "notes/production_measure.h"
+#include "platform/local_time.h"
+
+namespace ortavel {
+
+class LotTotals;
+class NoteArchive;
+class NoteEditorModel;
+class Ui;
+struct AccountingFrameModel;
+struct MachineConfig;
+struct SupervisionState;
+
+// The parts of the program the end of a lot reaches beyond the note and its totals; an empty
+// one does nothing.
+struct EndOfLotExtensions {
+    // BollaNum of both production views.
+    std::function<void(const std::string& text)> ShowNoteNumber;
+    // The accounting view's range heading.
+    std::function<void(const std::string& text)> ShowAccountingHeading;
+    std::function<void(int program)> ShowProgramName;
+    std::function<void()> ShowAccountingProgram;
+    // The bar code of the bin whose unload ended the lot, without its carriage return, taken off
+    // the traceability list; none when no bin is waiting.
+    std::function<std::optional<std::string>()> TakeFinishedBinCode;
+    // Writes the note just appended to the traceability folder ("traccia.txt").
+    std::function<void()> ExportLastNote;
+    // Prints the delivery-note report of the editor's note under a registration number, with
+    // the cost lines when a cost per kilogram was measured.
+    std::function<void(int registration, const std::optional<ReportCostLines>& costs)> PrintNote;
+    // Rewrites the traceability list's memo after the reset.
+    std::function<void()> RewriteTraceabilityMemo;
+};
+
+class LotClosing {
+public:
+    LotClosing(SupervisionState& state, const MachineConfig& config, Ui& ui, LotTotals& totals,
+               const ProductionMeasure& measure, NoteEditorModel& editor, NoteArchive& archive,
+               LotHeader& lotHeader, const AccountingFrameModel& accountingView, WallClock clock);
+
+    void SetExtensions(EndOfLotExtensions extensions) { extensions_ = std::move(extensions); }
+
+    // Closes the lot; with resetAfter off (the exit) nothing is printed and nothing is reset.
+    void EndOfLot(bool resetAfter = true);
+
+private:
+    int NoteProgram() const;
+    void FirstEndOfLotCaption();
+    void CopyAccountingView(int program);
+    int StoreNote();
+    int RegistrationWithoutArchive();
+
+    SupervisionState& state_;
+    const MachineConfig& config_;
+    Ui& ui_;
+    LotTotals& totals_;
+    const ProductionMeasure& measure_;
+    NoteEditorModel& editor_;
+    NoteArchive& archive_;
+    LotHeader& lotHeader_;
+    const AccountingFrameModel& accountingView_;
+    WallClock clock_;
+    EndOfLotExtensions extensions_;
+    // The accounting view is renamed at the first end of lot after start-up only.
+    bool accountingCaptionSet_ = false;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,162 @@
+#include "notes/lot_totals.h"
+
+#include <utility>
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "config/machine_config.h"
+#include "link/cvx40.h"
+#include "supervision/loop_extensions.h"
+#include "supervision/production_display.h"
+#include "supervision/supervision_state.h"
+#include "supervision/ui_port.h"
+
+namespace ortavel {
+
+using namespace literals;
+
+namespace {
+
+constexpr int kColourClasses = 4;
+// How long the unit is left alone around a counter reset: the work counters take longer.
+constexpr std::chrono::milliseconds kAccountingSettle{346};
+constexpr std::chrono::milliseconds kWorkSettle{1037};
+// The cost measure restarts between two refreshes this far apart.
+constexpr std::chrono::milliseconds kCostMeasureSettle{400};
+
+int CounterValue(const std::string& text)
+{
+    return TryStrToInt(text).value_or(0);
+}
+
+}  // namespace
+
+LotTotals::LotTotals(SupervisionState& state, const MachineConfig& config, ProductionTotals& totals,
+                     ProductionMeasure& measure, Ui& ui, WallClock clock, SettleWait settle)
+    : state_(state),
+      config_(config),
+      totals_(totals),
+      measure_(measure),
+      ui_(ui),
+      clock_(std::move(clock)),
+      settle_(std::move(settle))
+{
+}
+
+double LotTotals::NowInMinutes() const
+{
+    return MinutesSinceEpoch(clock_());
+}
+
+bool LotTotals::RefusedWhileUnitOff()
+{
+    if (state_.UnitOn) {
+        return false;
+    }
+    ui_.ShowMessage(MessageKind::Error, "La centralina è spenta, accenderla per favore!"_cp);
+    return true;
+}
+
+void LotTotals::RefreshTotals()
+{
+    if (RefusedWhileUnitOff()) {
+        return;
+    }
+    state_.TestScreen = kOwnExchangeScreen;
+    const int classes = config_.ColourEnabled ? kColourClasses : 1;
+    totals_.TotalWeight = 0;
+    totals_.TotalPieces = 0;
+    for (int classIndex = 0; classIndex < classes; ++classIndex) {
+        ReadClass(classIndex);
+    }
+    state_.TestScreen = 0;
+
+    const MeasureTexts texts =
+        UpdateProductionMeasure(measure_, totals_.OverallWeight, NowInMinutes());
+    productionText_ = texts.Production;
+    Invoke(extensions_.ShowHourlyProduction, texts.Production);
+    Invoke(extensions_.ShowCost, texts.CostShown ? texts.Cost : std::string());
+}
+
+// A class whose request fails keeps its previous counters on show but adds nothing to the
+// totals of this refresh.
+void LotTotals::ReadClass(int classIndex)
+{
+    if (link_ == nullptr || !link_->RequestTotals(classIndex)) {
+        return;
+    }
+    const rcRichiestaTotali& reply = link_->Totals();
+    auto& weights = totals_.CalibreWeights[static_cast<std::size_t>(classIndex)];
+    for (std::size_t calibre = 0; calibre < weights.size(); ++calibre) {
+        weights[calibre] = CounterValue(reply.CalibreValues[calibre]);
+        totals_.TotalWeight += weights[calibre];
+    }
+    auto& pieces = totals_.ExitPieces[static_cast<std::size_t>(classIndex)];
+    for (std::size_t exit = 0; exit < pieces.size(); ++exit) {
+        pieces[exit] = CounterValue(reply.ExitValues[exit]);
+        totals_.TotalPieces += pieces[exit];
+    }
+    totals_.OverallWeight = totals_.TotalWeight + totals_.BenchWaste + totals_.SelectionWaste;
+    Invoke(extensions_.ShowProduction);
+}
+
+void LotTotals::ResetAccountingTotals()
+{
+    ui_.Beep();
+    if (!ui_.Ask(MessageKind::Confirmation, "I totali verranno azzerati, vuoi continuare ?")) {
+        return;
+    }
+    if (RefusedWhileUnitOff()) {
+        return;
+    }
+    ResetCounters(true);
+}
+
+void LotTotals::ResetWorkTotals()
+{
+    ui_.Beep();
+    if (!ui_.Ask(MessageKind::Confirmation, "I totali verranno azzerati, vuoi continuare ?")) {
+        return;
+    }
+    if (RefusedWhileUnitOff()) {
+        return;
+    }
+    ResetCounters(false);
+}
+
+void LotTotals::ResetAccountingCounters()
+{
+    if (RefusedWhileUnitOff()) {
+        return;
+    }
+    ResetCounters(true);
+}
+
+void LotTotals::ResetCounters(bool accounting)
+{
+    const std::chrono::milliseconds settle = accounting ? kAccountingSettle : kWorkSettle;
+    state_.TestScreen = kOwnExchangeScreen;
+    settle_(settle);
+    if (link_ != nullptr) {
+        if (accounting) {
+            link_->ResetAccountingCounters();
+        } else {
+            link_->ResetWorkCounters();
+        }
+    }
+    settle_(settle);
+    state_.TestScreen = 0;
+    RefreshTotals();
+    RestartAfterCounterReset(measure_, NowInMinutes());
+}
+
+// With the unit off the refreshes refuse twice, yet the measure still starts from now.
+void LotTotals::RestartCostMeasure()
+{
+    RefreshTotals();
+    RestartFromCurrentWeight(measure_, totals_.OverallWeight, NowInMinutes());
+    settle_(kCostMeasureSettle);
+    RefreshTotals();
+}
+
+}  // namespace ortavel

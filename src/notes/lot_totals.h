@@ -1,0 +1,74 @@
+// The totals of the lot in progress: the control unit's counters read back per class, the
+// hourly production and the cost per kilogram, and the resets that start a lot. Every exchange
+// runs with TestScreen at its own value, so the supervision loop keeps its polls off the line.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "notes/production_measure.h"
+#include "platform/local_time.h"
+
+namespace ortavel {
+
+class Ui;
+class cVX40;
+struct MachineConfig;
+struct ProductionTotals;
+struct SupervisionState;
+
+// The views the totals reach; an empty one does nothing.
+struct LotTotalsExtensions {
+    // The production display shows the totals anew.
+    std::function<void()> ShowProduction;
+    // The "Production" and "Costo" labels of both production views.
+    std::function<void(const std::string& text)> ShowHourlyProduction;
+    std::function<void(const std::string& text)> ShowCost;
+};
+
+// How the program lets the unit settle around a counter reset; the window does not take input
+// meanwhile, as the operator expects of a reset.
+using SettleWait = std::function<void(std::chrono::milliseconds)>;
+
+class LotTotals {
+public:
+    LotTotals(SupervisionState& state, const MachineConfig& config, ProductionTotals& totals,
+              ProductionMeasure& measure, Ui& ui, WallClock clock, SettleWait settle);
+
+    void SetExtensions(LotTotalsExtensions extensions) { extensions_ = std::move(extensions); }
+    // The link to the unit; null when the installation has none.
+    void SetLink(cVX40* link) { link_ = link; }
+
+    // "&Totali": reads the counters of every class and shows them with the production measure.
+    void RefreshTotals();
+    // "&Azzeramento Contabile" and "A&zzeramento Lavoro", each after the operator's yes.
+    void ResetAccountingTotals();
+    void ResetWorkTotals();
+    // The accounting reset without the question, as the end of a lot runs it.
+    void ResetAccountingCounters();
+    // "C&osti" of "&Lavorazione": the measure starts again from the present weight and time.
+    void RestartCostMeasure();
+
+    // The hourly production text of the last refresh.
+    const std::string& ProductionText() const { return productionText_; }
+
+private:
+    bool RefusedWhileUnitOff();
+    void ReadClass(int classIndex);
+    void ResetCounters(bool accounting);
+    double NowInMinutes() const;
+
+    SupervisionState& state_;
+    const MachineConfig& config_;
+    ProductionTotals& totals_;
+    ProductionMeasure& measure_;
+    Ui& ui_;
+    WallClock clock_;
+    SettleWait settle_;
+    cVX40* link_ = nullptr;
+    LotTotalsExtensions extensions_;
+    std::string productionText_;
+};
+
+}  // namespace ortavel

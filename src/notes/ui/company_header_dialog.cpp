@@ -1,0 +1,71 @@
+#include "notes/ui/company_header_dialog.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "supervision/ui/qt_text.h"
+
+namespace ortavel {
+
+namespace {
+
+constexpr int kShownColumns = 30;
+constexpr int kShownLines = 5;
+
+}  // namespace
+
+TImpAzienda::TImpAzienda(CompanyHeaderModel& model, QWidget* parent)
+    : QDialog(parent), model_(model)
+{
+    setObjectName(QStringLiteral("ImpAzienda"));
+    setWindowTitle(ToQString(model.Caption()));
+
+    box_ = new QPlainTextEdit(ToQString(model.RichEdit1));
+    box_->setObjectName(QStringLiteral("RichEdit1"));
+    box_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A fixed pitch shows where the 24 characters of a report line end.
+    box_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics metrics(box_->font());
+    box_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * kShownColumns,
+                         metrics.lineSpacing() * kShownLines);
+    box_->moveCursor(QTextCursor::Start);
+    connect(box_, &QPlainTextEdit::textChanged, this, &TImpAzienda::Edited);
+
+    auto* save = new QPushButton(QStringLiteral("Salva"));
+    save->setObjectName(QStringLiteral("Button1"));
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box_);
+    layout->addLayout(buttons);
+    box_->setFocus();
+}
+
+// What the box cannot hold is taken back at once, as a box with a length limit would refuse it.
+void TImpAzienda::Edited()
+{
+    model_.Type("RichEdit1", FromQString(box_->toPlainText()));
+    const QString kept = ToQString(model_.RichEdit1);
+    if (box_->toPlainText() == kept) {
+        return;
+    }
+    const QSignalBlocker blocker(box_);
+    const int position = std::min(box_->textCursor().position(), static_cast<int>(kept.size()));
+    box_->setPlainText(kept);
+    QTextCursor cursor = box_->textCursor();
+    cursor.setPosition(position);
+    box_->setTextCursor(cursor);
+}
+
+}  // namespace ortavel

@@ -1,0 +1,49 @@
+#include "notes/ui/lot_header_dialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <string>
+
+#include "supervision/ui/qt_text.h"
+
+namespace ortavel {
+
+TModDati::TModDati(LotHeaderModel& model, QWidget* parent) : QDialog(parent), model_(model)
+{
+    setObjectName(QStringLiteral("ModDati"));
+    setWindowTitle(ToQString(model_.Caption()));
+
+    auto* fields = new QFormLayout;
+    for (const LotHeaderComponent& component : kLotHeaderComponents) {
+        const std::string name(component.Name);
+        auto* entry = new QLineEdit(ToQString(model_.Field(name).Text));
+        entry->setObjectName(ToQString(name));
+        entry->setMaxLength(static_cast<int>(component.MaxLength));
+        // The model cuts a text that is one character too long; the entry shows the cut.
+        connect(entry, &QLineEdit::textEdited, this, [this, entry, name](const QString& text) {
+            model_.Edit(name, FromQString(text), static_cast<std::size_t>(entry->cursorPosition()));
+            const FieldText& kept = model_.Field(name);
+            entry->setText(ToQString(kept.Text));
+            entry->setCursorPosition(static_cast<int>(kept.Caret));
+        });
+        fields->addRow(ToQString(component.Caption), entry);
+    }
+
+    // Enter in a field must not save.
+    auto* save = new QPushButton(QStringLiteral("Salva"));
+    save->setObjectName(QStringLiteral("Salva"));
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+}
+
+}  // namespace ortavel

@@ -1,0 +1,10 @@
+// The installation views of the accounting: the company header and the labour costs.
+#pragma once
+
+#include "supervision/ui/view_registry.h"
+
+namespace ortavel {
+
+void RegisterSettingsViews(ViewRegistry& views);
+
+}  // namespace ortavel

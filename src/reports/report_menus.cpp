@@ -1,0 +1,65 @@
+#include "reports/report_menus.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "archive/program_store.h"
+#include "config/machine_config.h"
+#include "programs/new_program_model.h"
+#include "reports/program_report.h"
+#include "supervision/ui_port.h"
+
+namespace ortavel {
+
+namespace {
+
+constexpr std::string_view kProgramListCaption = " Stampa Programma ";
+
+std::optional<int> ChooseProgram(ProgramReportContext& context)
+{
+    const std::vector<ProgramListEntry> programs = context.store.ListPrograms();
+    ListSelection selection;
+    selection.Caption = kProgramListCaption;
+    for (const ProgramListEntry& program : programs) {
+        selection.Rows.push_back(program.Name);
+    }
+    const std::optional<std::size_t> row = context.ui.SelectFromList(selection);
+    if (!row || *row >= programs.size()) {
+        return std::nullopt;
+    }
+    return programs[*row].Number;
+}
+
+}  // namespace
+
+void PrintProgramReport(ProgramReportContext& context)
+{
+    const std::optional<int> number = ChooseProgram(context);
+    // When the editor could load nothing it still shows whatever it held before: not this
+    // program, so there is nothing to print.
+    if (!number || !context.editor.LoadProgramIntoEditor(*number)) {
+        return;
+    }
+    ProgramReportInput input;
+    input.Company = context.company;
+    input.Now = context.now();
+    input.ProgramNumber = *number;
+    input.PrintFont = context.config.PrintFont;
+    FillFromEditor(input, context.editor, context.config.ColourEnabled);
+    context.printer.Print(
+        kProgramReportJobTitle, input.PrintFont,
+        [&input](const TextMeasure& measure) { return ProgramReportLayout(input, measure); }, {});
+}
+
+bool PrintDeliveryNote(ReportPrinter& printer, const NoteReportInput& input,
+                       const ReportProgressShown& progress)
+{
+    return printer.Print(
+        kNoteReportJobTitle, input.PrintFont,
+        [&input](const TextMeasure& measure) { return NoteReportLayout(input, measure); },
+        progress);
+}
+
+}  // namespace ortavel

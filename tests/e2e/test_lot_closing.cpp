@@ -1,0 +1,114 @@
+// A lot from start to end in headless mode against the simulated unit: the accounting counters
+// zeroed, the machine grading for a while, the totals read, and the end of the lot storing a
+// delivery note and handing it to the traceability folder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <thread>
+
+#include "archive/note_archive.h"
+#include "archive/note_export.h"
+#include "archive/work_state.h"
+#include "base/formats.h"
+#include "control_unit/simulator.h"
+#include "headless_fixture.h"
+
+namespace ortavel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::kPatience;
+using testing::TempFolder;
+
+class LotClosingScenario : public testing::HeadlessFixture {
+protected:
+    TempFolder folder;
+    TempFolder traceFolder;
+};
+
+// The fields of an exported line as a plain shell reader of the semicolon format sees them.
+std::vector<std::string> ShellFields(const std::filesystem::path& file, int line)
+{
+    const std::string command =
+        "awk -F'\";\"' 'NR==" + std::to_string(line) +
+        " { gsub(/^\"|\"\\r$/, \"\"); for (i = 1; i <= NF; i++) print $i }' " + file.string();
+    std::vector<std::string> fields;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return fields;
+    }
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        std::string field(buffer.data());
+        field.pop_back();  // the reader's own line end
+        fields.push_back(field);
+    }
+    pclose(pipe);
+    return fields;
+}
+
+TEST_F(LotClosingScenario, TheEndOfALotStoresTheUnitsCountersAndTheLotHeader)
+{
+    sim::SimulatorOptions options;
+    options.FirmwareVersion = "OV7 4.21";
+    options.PreloadedProgram = 5;
+    options.StandbyBeforeGrading = 200ms;
+    sim::PseudoTerminalServer unit(options);
+    unit.Start();
+    WriteSettings(folder, unit.SlavePath(),
+                  "[ov7]\r\ncom=1\r\n[custom]\r\nArchiviazione=1\r\nTotali_grammi=1\r\n");
+    std::string settings = folder.Read("ov7.ini");
+    settings.insert(settings.find("com1="),
+                    "cartella_traccia=" + traceFolder.Path().string() + "\r\n");
+    folder.Write("ov7.ini", settings);
+    SaveLotHeader(
+        folder.Path(),
+        {.Code = "P07", .Description = "Rossi Mario", .Note = "pesche gialle", .Number = "A12"});
+
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
+    program->WriteLine("menu Lavorazione/Azzeramento Contabile");
+    program->WriteLine("yes");
+    ASSERT_TRUE(program->WaitForOutput("vuoi continuare ? -> SI\n", kPatience))
+        << program->Output();
+    std::this_thread::sleep_for(3s);
+    // The machine stops with the lot's fruit counted; the encoder view keeps it still.
+    unit.Model()->SetStateLetter('2', sim::SimulatorClock::now());
+    const auto counted = unit.Model()->Grading().Accounting()[0].CalibreGrams;
+    program->WriteLine("menu Lavorazione/Totali");
+    program->WriteLine("menu Lavorazione/Fine Partita");
+    program->WriteLine("exit");
+    ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
+
+    DeliveryNote stored;
+    ASSERT_TRUE(NoteArchive(folder.Path()).ReadNote(1, stored)) << program->Output();
+    const std::string record = folder.Read("bolle.dat").substr(0, kNoteRecordSize);
+    std::string expected = "05" + stored.NoteDate + stored.NoteTime +
+                           "       0A12   P07 Rossi Mario         pesche gialle                 ";
+    long long grams = 0;
+    for (std::size_t calibre = 0; calibre < 12; ++calibre) {
+        expected += RightAlignedNumber(counted[calibre], 8);
+        grams += counted[calibre];
+    }
+    expected += "       0       0";
+    EXPECT_GT(grams, 0) << "the machine graded nothing";
+    EXPECT_EQ(record, expected);
+    EXPECT_EQ(stored.NoteDate.size(), 8U);
+    EXPECT_EQ(stored.NoteDate[2], '-');
+    EXPECT_EQ(stored.NoteTime[2], ':');
+
+    const std::string trace = traceFolder.Read("traccia.txt");
+    const std::string header = trace.substr(0, trace.find("\r\n") + 2);
+    EXPECT_EQ(header.size(), 255U);
+    EXPECT_EQ(trace, header + ExportLine(stored));
+    const auto fields = ShellFields(traceFolder / "traccia.txt", 2);
+    ASSERT_EQ(fields.size(), 19U) << trace;
+    EXPECT_EQ(fields[0], "05");
+    EXPECT_EQ(fields[1], "P07 ");
+    EXPECT_EQ(fields[4], RightAlignedNumber(counted[0], 8));
+    EXPECT_EQ(fields[18], "pesche gialle                 ");
+}
+
+}  // namespace
+}  // namespace ortavel

@@ -1,0 +1,287 @@
+// The totals of a lot read from the unit, the counter resets, and the end of a lot turning the
+// unit's counters and the lot header into a delivery note.
+#include "notes/end_of_lot.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/note_archive.h"
+#include "archive/program_store.h"
+#include "base/formats.h"
+#include "base/text.h"
+#include "config/machine_config.h"
+#include "notes/lot_totals.h"
+#include "notes/note_editor.h"
+#include "programs/new_program_model.h"
+#include "supervision/main_window_model.h"
+#include "supervision/production_display.h"
+#include "supervision/supervision_state.h"
+#include "support/fake_serial_line.h"
+#include "support/temp_folder.h"
+
+namespace ortavel {
+namespace {
+
+using namespace ortavel::literals;
+using ::testing::ElementsAre;
+using testing::ScriptedLink;
+using testing::TempFolder;
+
+constexpr LocalDateTime kEndOfLotTime{2026, 12, 12, 9, 5, 0};
+
+// Calibre k holds k * factor grams; exits hold nothing.
+std::string TotalsReply(int factor)
+{
+    std::string reply;
+    for (int calibre = 1; calibre <= 13; ++calibre) {
+        reply += ZeroFilledNumber(calibre <= 12 ? calibre * factor : 0, 8);
+    }
+    for (int exit = 1; exit <= 30; ++exit) {
+        reply += ZeroFilledNumber(0, 8);
+    }
+    return reply + "\r";
+}
+
+class LotTest : public ::testing::Test {
+protected:
+    LotTest()
+    {
+        config.TotalsInGrams = 1;
+        config.ArchivingEnabled = 1;
+        state.UnitOn = true;
+        state.WorkProgram = 7;
+        state.AccountingProgram = 7;
+        lotHeader = {
+            .Code = "P01", .Description = "Rossi Mario", .Note = "pesche", .Number = "123"};
+    }
+
+    // The unit answers the next refreshes with these counters, in order.
+    void UnitCounts(std::initializer_list<int> factors)
+    {
+        for (const int factor : factors) {
+            link.Line->Answer("V02\r", TotalsReply(factor));
+        }
+    }
+
+    LotTotals& Totals()
+    {
+        Build();
+        return *totals;
+    }
+    LotClosing& Closing()
+    {
+        Build();
+        return *closing;
+    }
+    std::string Record(int n) const
+    {
+        const std::string bytes = folder.Read("bolle.dat");
+        return bytes.substr(static_cast<std::size_t>(n - 1) * kNoteRecordSize, kNoteRecordSize);
+    }
+
+    TempFolder folder;
+    NoteArchive archive{folder.Path()};
+    ScriptedLink link;
+    testing::ScriptedUi& ui = link.Operator;
+    MachineConfig config;
+    SupervisionState state;
+    MainWindowModel mainWindow;
+    GradingProgram held;
+    ProgramStore store{folder / "programmi.lm3"};
+    ProductionTotals counters;
+    ProductionMeasure measure;
+    DeliveryNote note;
+    LotHeader lotHeader;
+    EndOfLotExtensions extensions;
+    std::vector<std::chrono::milliseconds> settles;
+    std::vector<int> printed;
+    int exports = 0;
+
+private:
+    void Build()
+    {
+        if (closing) {
+            return;
+        }
+        programEditor = std::make_unique<NewProgramModel>(store, held, config);
+        display = std::make_unique<ProductionDisplay>(ui, config, state, mainWindow, *programEditor,
+                                                      store, counters);
+        display->ClearProduction();
+        noteEditor = std::make_unique<NoteEditorModel>(ui, archive, store, note, config);
+        const auto clock = [] { return kEndOfLotTime; };
+        totals = std::make_unique<LotTotals>(state, config, counters, measure, ui, clock,
+                                             [this](auto time) { settles.push_back(time); });
+        totals->SetLink(&link.Unit);
+        LotTotalsExtensions shown;
+        shown.ShowProduction = [this] { display->ShowProduction(); };
+        totals->SetExtensions(shown);
+        closing = std::make_unique<LotClosing>(state, config, ui, *totals, measure, *noteEditor,
+                                               archive, lotHeader, display->Accounting(), clock);
+        extensions.ExportLastNote = [this] { ++exports; };
+        extensions.PrintNote = [this](int registration, const auto&) {
+            printed.push_back(registration);
+        };
+        closing->SetExtensions(extensions);
+    }
+
+    std::unique_ptr<NewProgramModel> programEditor;
+    std::unique_ptr<ProductionDisplay> display;
+    std::unique_ptr<NoteEditorModel> noteEditor;
+    std::unique_ptr<LotTotals> totals;
+    std::unique_ptr<LotClosing> closing;
+};
+
+// ---- Totals and resets --------------------------------------------------------------------
+
+TEST_F(LotTest, ARefreshAddsUpTheClassesThatAnswer)
+{
+    config.ColourEnabled = true;
+    link.Line->Answer("V02\r", TotalsReply(1000));
+    link.Line->Answer("V22\r", TotalsReply(10));
+    // Class 2 ("V12") never answers: its counters are not counted.
+    link.Line->Answer("V32\r", TotalsReply(1));
+
+    Totals().RefreshTotals();
+
+    EXPECT_EQ(counters.TotalWeight, 78000 + 780 + 78);
+    EXPECT_EQ(counters.CalibreWeights[2][11], 120);
+    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(measure.LotStartWeight, counters.OverallWeight);
+}
+
+TEST_F(LotTest, AResetAskedFirstAndRefusedWithTheUnitOff)
+{
+    Totals().ResetAccountingTotals();  // answered No
+    state.UnitOn = false;
+    ui.Answers = {true};
+    Totals().ResetWorkTotals();
+
+    EXPECT_THAT(ui.Shown,
+                ElementsAre("BEEP", "ASK I totali verranno azzerati, vuoi continuare ?", "BEEP",
+                            "ASK I totali verranno azzerati, vuoi continuare ?",
+                            "ERROR " + "La centralina è spenta, accenderla per favore!"_cp));
+    EXPECT_EQ(link.Line->Written(), "");
+}
+
+TEST_F(LotTest, AResetZeroesTheCountersBetweenTwoSettlesAndStartsTheMeasureAtOneGram)
+{
+    UnitCounts({0});
+    ui.Answers = {true, true};
+    Totals().ResetWorkTotals();
+    EXPECT_EQ(link.Line->Written(), "V010\rV02\r");
+    EXPECT_THAT(settles,
+                ElementsAre(std::chrono::milliseconds(1037), std::chrono::milliseconds(1037)));
+    EXPECT_EQ(measure.LotStartWeight, 1);
+    EXPECT_EQ(measure.LotStartTime, MinutesSinceEpoch(kEndOfLotTime));
+    EXPECT_EQ(state.TestScreen, 0);
+}
+
+// ---- End of lot -------------------------------------------------------------------------------
+
+TEST_F(LotTest, TwoEndsOfLotAppendTwoNotesTheSecondWithZeroTotals)
+{
+    UnitCounts({1000, 1000, 0, 0, 0});
+    Closing().EndOfLot();
+    Closing().EndOfLot();
+
+    EXPECT_EQ(archive.ListNotes().Count, 2);
+    const std::string first = Record(1);
+    EXPECT_EQ(
+        first.substr(0, 83),
+        "0712-12-2609:05       0123   P01 Rossi Mario         pesche                        ");
+    EXPECT_EQ(first.substr(83, 16), "    1000    2000");
+    EXPECT_EQ(first.substr(171, 24), "   12000       0       0");
+    EXPECT_EQ(Record(2).substr(83, 8), "       0");
+    EXPECT_EQ(Record(2).substr(23, 6), "      ") << "the lot header was emptied";
+    EXPECT_EQ(exports, 2);
+    EXPECT_THAT(link.Line->Written(), ::testing::HasSubstr("V01\r"));
+    EXPECT_FALSE(state.NoteOpen);
+}
+
+TEST_F(LotTest, WithoutArchivingNothingIsStoredButTheNoteIsPrintedUnderItsNextNumber)
+{
+    config.ArchivingEnabled = 0;
+    config.PrintNoteOnLotEnd = 1;
+    UnitCounts({1000, 1000, 0});
+    Closing().EndOfLot();
+
+    EXPECT_EQ(archive.ListNotes().Count, 0);
+    EXPECT_THAT(printed, ElementsAre(1));
+    EXPECT_EQ(exports, 0);
+}
+
+TEST_F(LotTest, ALotContinuingTheTemporaryNoteAppendsAndLeavesTheArchiveAlone)
+{
+    DeliveryNote first;
+    first.ProducerName = "PRIMA";
+    archive.WriteNote(1, first);
+    const std::string before = Record(1);
+    state.NoteOpen = true;
+    state.ResumedNote = 0;
+    UnitCounts({1000, 1000, 0});
+    Closing().EndOfLot();
+
+    EXPECT_EQ(archive.ListNotes().Count, 2);
+    EXPECT_EQ(Record(1), before);
+    EXPECT_EQ(Record(2).substr(83, 8), "    1000");
+}
+
+TEST_F(LotTest, ALotContinuingAnArchivedNoteRewritesItAndTheExitKeepsItOpen)
+{
+    archive.WriteNote(1, DeliveryNote{});
+    archive.WriteNote(2, DeliveryNote{});
+    state.NoteOpen = true;
+    state.ResumedNote = 1;
+    config.PrintNoteOnLotEnd = 1;
+    UnitCounts({1000, 1000});
+    Closing().EndOfLot(false);
+
+    EXPECT_EQ(archive.ListNotes().Count, 2);
+    EXPECT_EQ(Record(1).substr(83, 8), "    1000");
+    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(state.NoteOpen);
+    EXPECT_EQ(state.ResumedNote, 1);
+    EXPECT_EQ(lotHeader.Code, "P01");
+    EXPECT_EQ(exports, 0) << "only a new note goes to the traceability folder";
+}
+
+TEST_F(LotTest, WithNoProgramNothingIsStoredAndTheLotIsNoLongerContinued)
+{
+    state.AccountingProgram = 0;
+    state.WorkProgram = 0;
+    state.NoteOpen = true;
+    state.ResumedNote = 3;
+    UnitCounts({1000, 1000});
+    Closing().EndOfLot();
+
+    EXPECT_EQ(archive.ListNotes().Count, 0);
+    EXPECT_FALSE(state.NoteOpen);
+    EXPECT_EQ(state.ResumedNote, 0);
+}
+
+TEST_F(LotTest, AProgramTheNoteCannotNameIsRecordedAsNone)
+{
+    state.AccountingProgram = 150;
+    UnitCounts({1000, 1000, 0});
+    Closing().EndOfLot();
+    EXPECT_EQ(Record(1).substr(0, 2), "00");
+}
+
+TEST_F(LotTest, WithTheUnitOffTheLotStaysOpen)
+{
+    state.UnitOn = false;
+    state.NoteOpen = true;
+    Closing().EndOfLot();
+    EXPECT_THAT(ui.Shown,
+                ElementsAre("ERROR " + "La centralina è spenta, accenderla per favore!"_cp));
+    EXPECT_TRUE(state.NoteOpen);
+    EXPECT_FALSE(folder.Exists("bolle.dat"));
+}
+
+}  // namespace
+}  // namespace ortavel

@@ -1,0 +1,86 @@
+// A text measure with round numbers for the report layouts (a character is as wide as the font
+// size, a line twice as high, the page 1000 wide: margin 100, printable width 800, plain texts
+// at 110) and ways to look into the operations of a page.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "reports/report_page.h"
+
+namespace ortavel::report_tests {
+
+class FixedPitchMeasure : public TextMeasure {
+public:
+    int PageWidth() const override { return 1000; }
+    int TextWidth(int fontSize, std::string_view text) const override
+    {
+        return fontSize * static_cast<int>(text.size());
+    }
+    int TextHeight(int fontSize, std::string_view) const override { return 2 * fontSize; }
+};
+
+template <typename Operation>
+std::vector<Operation> All(const ReportDocument& document)
+{
+    std::vector<Operation> found;
+    for (const ReportOperation& operation : document.Operations) {
+        if (const auto* wanted = std::get_if<Operation>(&operation)) {
+            found.push_back(*wanted);
+        }
+    }
+    return found;
+}
+
+inline std::vector<std::string> TextsOf(const ReportDocument& document)
+{
+    std::vector<std::string> texts;
+    for (const DrawText& text : All<DrawText>(document)) {
+        texts.push_back(text.Text);
+    }
+    return texts;
+}
+
+inline bool Prints(const ReportDocument& document, std::string_view text)
+{
+    const std::vector<std::string> texts = TextsOf(document);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The one text drawn with these words; fails the test when there is not exactly one.
+inline DrawText Drawn(const ReportDocument& document, std::string_view text)
+{
+    std::vector<DrawText> found;
+    for (const DrawText& drawn : All<DrawText>(document)) {
+        if (drawn.Text == text) {
+            found.push_back(drawn);
+        }
+    }
+    EXPECT_EQ(found.size(), 1U) << "\"" << text << "\"";
+    return found.empty() ? DrawText{-1, -1, std::string(text)} : found.front();
+}
+
+// The texts drawn on one line of the page, from left to right.
+inline std::vector<std::string> LineAt(const ReportDocument& document, int y)
+{
+    std::vector<DrawText> line;
+    for (const DrawText& drawn : All<DrawText>(document)) {
+        if (drawn.Y == y) {
+            line.push_back(drawn);
+        }
+    }
+    std::sort(line.begin(), line.end(),
+              [](const DrawText& a, const DrawText& b) { return a.X < b.X; });
+    std::vector<std::string> texts;
+    for (const DrawText& drawn : line) {
+        texts.push_back(drawn.Text);
+    }
+    return texts;
+}
+
+}  // namespace ortavel::report_tests

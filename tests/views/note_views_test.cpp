@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "archive/note_archive.h"
+#include "archive/program_store.h"
+#include "config/machine_config.h"
+#include "notes/note_editor.h"
+#include "notes/ui/note_editor_dialog.h"
+#include "support/scripted_ui.h"
+#include "support/temp_folder.h"
+
+namespace ortavel {
+namespace {
+
+TEST(NoteEditorDialogTest, TypingReachesTheModelAndRecomputedTotalsAreLockedOnYellow)
+{
+    testing::TempFolder folder;
+    testing::ScriptedUi ui;
+    NoteArchive archive(folder.Path());
+    ProgramStore store(folder / "programmi.lm3");
+    DeliveryNote note;
+    note.CalibreTotal.fill("0");
+    note.CalibreTotal[0] = "3000";
+    note.BenchReject = "1000";
+    note.SelectionReject = "0";
+    archive.WriteNote(1, note);
+    MachineConfig config;
+    NoteEditorModel model(ui, archive, store, note, config);
+    ASSERT_TRUE(model.LoadNoteIntoEditor(1).Loaded);
+    model.RecalculateNoteView();
+    TNewBolla dialog(model);
+
+    auto* number = dialog.findChild<QLineEdit*>(QStringLiteral("Numero"));
+    ASSERT_NE(number, nullptr);
+    number->clear();
+    QTest::keyClicks(number, QStringLiteral("1234567"));
+    EXPECT_EQ(number->text(), QStringLiteral("123456"));
+    EXPECT_EQ(model.Text("Numero"), "123456");
+
+    auto* total = dialog.findChild<QLineEdit*>(QStringLiteral("TotC1"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral("   3,0"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+              QStringLiteral("Kg / Calibro"));
+
+    auto* partita = dialog.findChild<QCheckBox*>(QStringLiteral("Corr"));
+    auto* scarto = dialog.findChild<QCheckBox*>(QStringLiteral("Pes"));
+    ASSERT_TRUE(partita != nullptr && scarto != nullptr);
+    partita->click();  // no lot total: the option stays off
+    EXPECT_FALSE(partita->isChecked());
+    EXPECT_TRUE(total->isEnabled());
+    scarto->click();
+    EXPECT_TRUE(scarto->isChecked());
+    EXPECT_FALSE(total->isEnabled());
+    EXPECT_EQ(total->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(total->text(), QStringLiteral("       2"));
+}
+
+}  // namespace
+}  // namespace ortavel
