@@ -46,7 +46,7 @@ GradingProgram Peaches()
 
 class LotScenario : public ::testing::Test {
 protected:
-    void StartUnit(sim::SimulatorOptions options = {})
+    void StartUnit(sim::SimulatorOptions options = sim::SimulatorOptions())
     {
         options.FirmwareVersion = "OV7 4.21";
         options.StandbyBeforeGrading = 200ms;
@@ -130,6 +130,80 @@ TEST_F(LotScenario, TheAccountingProgramGoesOutWithTheMinimumWeightAndIsShownOnc
     EXPECT_EQ(frame.NomeCal[0], "CAL1");
     EXPECT_EQ(frame.PesoCal[0], "015-050");
     workstation->FormClose();
+}
+
+// Note 1 of the archive: program 7, calibre n holding n kilograms.
+void ArchiveNoteOne(const TempFolder& folder)
+{
+    GradingProgram peaches = Peaches();
+    ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
+    DeliveryNote note;
+    note.ProgramNumber = "07";
+    note.ProducerName = "Rossi";
+    for (std::size_t calibre = 0; calibre < note.CalibreTotal.size(); ++calibre) {
+        note.CalibreTotal[calibre] = std::to_string((calibre + 1) * 1000);
+    }
+    NoteArchive(folder.Path()).WriteNote(1, note);
+}
+
+bool TransferOver(const Workstation& workstation)
+{
+    return !workstation.State().NoteOpen || workstation.State().AccountingProgram == 7;
+}
+
+TEST_F(LotScenario, AUnitThatLostItsProgramsGetsTheOpenNotesProgramAndTotalsOnce)
+{
+    ArchiveNoteOne(folder);
+    SaveWorkState(folder.Path(), 1, 7, DeliveryNote{});
+    sim::SimulatorOptions forgetful;
+    forgetful.LosesPrograms = true;
+    StartUnit(forgetful);
+    auto workstation = StartWorkstation();
+    ASSERT_TRUE(workstation->State().NoteOpen);
+    ASSERT_TRUE(RunUntil(*workstation, [&] {
+        return ReceivedStartingWith("V08C12").size() == 1 && TransferOver(*workstation);
+    }));
+    // A few more polls: the unit holds the programs now, nothing goes out again.
+    const auto settled = std::chrono::steady_clock::now() + 3s;
+    RunUntil(*workstation, [&] { return std::chrono::steady_clock::now() > settled; });
+    workstation->FormClose();
+
+    const auto accounting = ReceivedStartingWith("E");
+    ASSERT_EQ(accounting.size(), 4U);
+    EXPECT_TRUE(accounting[0].starts_with("E070025"));
+    const auto totals = ReceivedStartingWith("V08C");
+    ASSERT_EQ(totals.size(), 12U);
+    EXPECT_EQ(totals[0], "V08C0100001000\r");
+    EXPECT_EQ(totals[11], "V08C1200012000\r");
+    EXPECT_EQ(workstation->Production().Accounting().BollaNum, "   1");
+}
+
+TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
+{
+    ArchiveNoteOne(folder);
+    settings = "[custom]\r\nArchiviazione=1\r\n";
+    StartUnit();
+    auto first = StartWorkstation();
+    ASSERT_TRUE(RunUntil(*first, [&] { return InStandby(*first); }));
+    ui.ListAnswers.push_back(0);
+    first->RunMenu(MenuItem::LavorazioneRiprendeBolla);
+    ASSERT_TRUE(RunUntil(*first, [&] { return ReceivedStartingWith("V08C12").size() == 1; }));
+    ASSERT_TRUE(RunUntil(*first, [&] { return TransferOver(*first); }));
+    first->FineClick();
+    first->FormClose();
+    first.reset();
+    EXPECT_TRUE(folder.Read("lm3.tmp").starts_with("   1\r\n   7\r\n"));
+
+    // The unit forgets while the workstation is off; the same note goes back in.
+    unit->Model()->LosePrograms();
+    unit->Model()->ClearReceivedLines();
+    auto second = StartWorkstation();
+    EXPECT_TRUE(second->State().NoteOpen);
+    EXPECT_EQ(second->State().ResumedNote, 1);
+    EXPECT_EQ(second->Production().Accounting().BollaNum, "   1");
+    ASSERT_TRUE(RunUntil(*second, [&] { return ReceivedStartingWith("V08C12").size() == 1; }));
+    EXPECT_EQ(ReceivedStartingWith("V08C01"), std::vector<std::string>{"V08C0100001000\r"});
+    second->FormClose();
 }
 
 }  // namespace
