@@ -8,9 +8,12 @@
 
 #include "archive/note_archive.h"
 #include "platform/files.h"
+#include "sample_notes.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+using ortavel::bench::FullNote;
 
 namespace fs = std::filesystem;
 using ortavel::DeliveryNote;
@@ -25,25 +28,6 @@ const ortavel::testing::TempFolder& Folder()
 {
     static const ortavel::testing::TempFolder folder;
     return folder;
-}
-
-DeliveryNote FullNote(int number)
-{
-    DeliveryNote note;
-    note.ProgramNumber = std::to_string(number % 99 + 1);
-    note.NoteDate = "05-03-24";
-    note.NoteTime = "14:30";
-    note.LotTotal = "12500";
-    note.NoteNumber = std::to_string(number);
-    note.ProducerCode = "P01";
-    note.ProducerName = "Azienda Agricola Rossi";
-    note.Remark = "Mele Golden prima scelta";
-    for (auto& total : note.CalibreTotal) {
-        total = "1.0625";
-    }
-    note.BenchReject = "12.5";
-    note.SelectionReject = "40";
-    return note;
 }
 
 // The full archive, written once and restored after each removal.

@@ -8,9 +8,12 @@
 #include "archive/note_archive.h"
 #include "archive/note_export.h"
 #include "platform/files.h"
+#include "sample_notes.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+using ortavel::bench::FullNote;
 
 using ortavel::DeliveryNote;
 
@@ -30,31 +33,12 @@ std::filesystem::path TraceFolder()
     return path;
 }
 
-DeliveryNote FullNote(int number)
-{
-    DeliveryNote note;
-    note.ProgramNumber = std::to_string(number % 99 + 1);
-    note.NoteDate = number % 2 == 0 ? "05-03-24" : "05-03-20";
-    note.NoteTime = "14:30";
-    note.LotTotal = "12500";
-    note.NoteNumber = std::to_string(number);
-    note.ProducerCode = "P01";
-    note.ProducerName = "Azienda Agricola Rossi";
-    note.Remark = "Mele Golden prima scelta";
-    for (auto& total : note.CalibreTotal) {
-        total = "1.0625";
-    }
-    note.BenchReject = "12.5";
-    note.SelectionReject = "40";
-    return note;
-}
-
 void WriteFullArchive()
 {
     std::string all;
     all.reserve(static_cast<std::size_t>(kNoteCount) * ortavel::kNoteRecordSize);
     for (int number = 1; number <= kNoteCount; ++number) {
-        all += ortavel::NoteRecord(FullNote(number));
+        all += ortavel::NoteRecord(FullNote(number, number % 2 == 0 ? "05-03-24" : "05-03-20"));
     }
     ortavel::ReplaceFileAtomically(Folder() / "bolle.dat", all);
 }

@@ -60,17 +60,6 @@ std::string TwoDigits(int number)
     return ZeroFilledNumber(number, 2);
 }
 
-std::optional<bool> TypedTick(std::string_view text)
-{
-    if (text == "1" || EqualsIgnoreCase(text, "si")) {
-        return true;
-    }
-    if (text == "0" || EqualsIgnoreCase(text, "no")) {
-        return false;
-    }
-    return std::nullopt;
-}
-
 std::string TrimmedLeft(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(' ');

@@ -27,22 +27,6 @@ constexpr std::string_view kColourValueError =
 constexpr std::string_view kNoFreeNumber =
     "Non ci sono numeri di programma liberi: cancellare un programma";
 
-// The shared list with the programs read from the file now; the chosen program's number.
-std::optional<int> ChooseProgram(ProgramContext& context, std::string_view caption)
-{
-    const std::vector<ProgramListEntry> programs = context.store.ListPrograms();
-    ListSelection selection;
-    selection.Caption = caption;
-    for (const ProgramListEntry& program : programs) {
-        selection.Rows.push_back(program.Name);
-    }
-    const std::optional<std::size_t> row = context.ui.SelectFromList(selection);
-    if (!row || *row >= programs.size()) {
-        return std::nullopt;
-    }
-    return programs[*row].Number;
-}
-
 // Shows the editor on its first page; true when the operator saved.
 bool RunEditor(ProgramContext& context, int number)
 {
@@ -110,6 +94,21 @@ bool FreeNumber(ProgramContext& context, int& number)
 
 }  // namespace
 
+std::optional<int> ChooseProgram(Ui& ui, const ProgramStore& store, std::string_view caption)
+{
+    const std::vector<ProgramListEntry> programs = store.ListPrograms();
+    ListSelection selection;
+    selection.Caption = caption;
+    for (const ProgramListEntry& program : programs) {
+        selection.Rows.push_back(program.Name);
+    }
+    const std::optional<std::size_t> row = ui.SelectFromList(selection);
+    if (!row || *row >= programs.size()) {
+        return std::nullopt;
+    }
+    return programs[*row].Number;
+}
+
 void MenuNewProgram(ProgramContext& context)
 {
     int number = 0;
@@ -124,7 +123,7 @@ void MenuNewProgram(ProgramContext& context)
 
 void MenuEditProgram(ProgramContext& context)
 {
-    const std::optional<int> number = ChooseProgram(context, kEditListCaption);
+    const std::optional<int> number = ChooseProgram(context.ui, context.store, kEditListCaption);
     if (!number) {
         return;
     }
@@ -140,7 +139,7 @@ void MenuCopyProgram(ProgramContext& context)
     if (!FreeNumber(context, copyNumber)) {
         return;
     }
-    const std::optional<int> original = ChooseProgram(context, kCopyListCaption);
+    const std::optional<int> original = ChooseProgram(context.ui, context.store, kCopyListCaption);
     if (!original) {
         return;
     }
@@ -153,7 +152,7 @@ void MenuCopyProgram(ProgramContext& context)
 
 void MenuDeleteProgram(ProgramContext& context)
 {
-    const std::optional<int> number = ChooseProgram(context, kDeleteListCaption);
+    const std::optional<int> number = ChooseProgram(context.ui, context.store, kDeleteListCaption);
     if (!number) {
         return;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace ortavel {
@@ -35,6 +36,10 @@ struct ProgramContext {
     // The nine digits of the speed command "B" for the control unit.
     std::function<void(std::string_view nineDigits)> sendSpeeds{};
 };
+
+// The shared list with the programs read from the store now, shown with the caption; the
+// chosen program's number, nullopt when none was chosen.
+std::optional<int> ChooseProgram(Ui& ui, const ProgramStore& store, std::string_view caption);
 
 void MenuNewProgram(ProgramContext& context);
 void MenuEditProgram(ProgramContext& context);

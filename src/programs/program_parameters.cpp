@@ -13,18 +13,6 @@ namespace {
 
 const ReportFont kUnboundFont;
 
-// A check box typed from the console: nullopt when the text is neither a tick nor a clear.
-std::optional<bool> TypedTick(std::string_view text)
-{
-    if (text == "1" || EqualsIgnoreCase(text, "si")) {
-        return true;
-    }
-    if (text == "0" || EqualsIgnoreCase(text, "no")) {
-        return false;
-    }
-    return std::nullopt;
-}
-
 int Flag(bool ticked)
 {
     return ticked ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "archive/program_store.h"
 #include "config/machine_config.h"
 #include "programs/new_program_model.h"
+#include "programs/program_menus.h"
 #include "reports/program_report.h"
 #include "supervision/ui_port.h"
 
@@ -17,26 +18,11 @@ namespace {
 
 constexpr std::string_view kProgramListCaption = " Stampa Programma ";
 
-std::optional<int> ChooseProgram(ProgramReportContext& context)
-{
-    const std::vector<ProgramListEntry> programs = context.store.ListPrograms();
-    ListSelection selection;
-    selection.Caption = kProgramListCaption;
-    for (const ProgramListEntry& program : programs) {
-        selection.Rows.push_back(program.Name);
-    }
-    const std::optional<std::size_t> row = context.ui.SelectFromList(selection);
-    if (!row || *row >= programs.size()) {
-        return std::nullopt;
-    }
-    return programs[*row].Number;
-}
-
 }  // namespace
 
 void PrintProgramReport(ProgramReportContext& context)
 {
-    const std::optional<int> number = ChooseProgram(context);
+    const std::optional<int> number = ChooseProgram(context.ui, context.store, kProgramListCaption);
     // When the editor could load nothing it still shows whatever it held before: not this
     // program, so there is nothing to print.
     if (!number || !context.editor.LoadProgramIntoEditor(*number)) {

@@ -10,6 +10,7 @@
 #include "config/machine_config.h"
 #include "link/cvx40.h"
 #include "programs/new_program_model.h"
+#include "programs/program_menus.h"
 #include "supervision/loop_extensions.h"
 #include "supervision/supervision_state.h"
 #include "supervision/ui_port.h"
@@ -456,9 +457,8 @@ void ProgramLoading::ProgrammaLavoro()
     if (RefusedWhileUnitOff()) {
         return;
     }
-    const int program = ChooseProgram(kWorkListCaption);
-    if (program > 0) {
-        LoadWorkProgramIntoUnit(program);
+    if (const auto program = ChooseProgram(ui_, store_, kWorkListCaption)) {
+        LoadWorkProgramIntoUnit(*program);
         const SpeedBar& feed = editor_.FeedSpeed();
         Invoke(extensions_.MoveSpeedBar, feed.Maximum - feed.Position);
     }
@@ -472,9 +472,8 @@ void ProgramLoading::ProgrammaContabile()
     if (RefusedWhileUnitOff()) {
         return;
     }
-    const int program = ChooseProgram(kAccountingListCaption);
-    if (program > 0) {
-        LoadAccountingProgramIntoUnit(program);
+    if (const auto program = ChooseProgram(ui_, store_, kAccountingListCaption)) {
+        LoadAccountingProgramIntoUnit(*program);
     }
     if (ValueOf(extensions_.VisibleFrame, 0) != kAccountingFrame) {
         Invoke(extensions_.SwitchToFrame, kAccountingFrame);
@@ -515,22 +514,6 @@ bool ProgramLoading::RefusedWhileUnitOff()
     }
     ui_.ShowMessage(MessageKind::Error, "La centralina è spenta, accenderla per favore!"_cp);
     return true;
-}
-
-// The list dialog's captions come back by themselves: each use fills a fresh selection.
-int ProgramLoading::ChooseProgram(std::string_view caption)
-{
-    const std::vector<ProgramListEntry> programs = store_.ListPrograms();
-    ListSelection selection;
-    selection.Caption = caption;
-    for (const ProgramListEntry& entry : programs) {
-        selection.Rows.push_back(entry.Name);
-    }
-    const std::optional<std::size_t> row = ui_.SelectFromList(selection);
-    if (!row || *row >= programs.size()) {
-        return 0;
-    }
-    return programs[*row].Number;
 }
 
 }  // namespace ortavel

@@ -148,8 +148,6 @@ private:
     void NoteLinesStep();
 
     bool RefusedWhileUnitOff();
-    // The program chosen from the list shown with the caption; 0 when none was chosen.
-    int ChooseProgram(std::string_view caption);
 
     SupervisionState& state_;
     const MachineConfig& config_;

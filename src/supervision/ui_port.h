@@ -41,6 +41,10 @@ public:
     virtual bool Type(std::string_view component, std::string_view text) = 0;
 };
 
+// A check box typed from the console: "1" or "si" ticks it, "0" or "no" clears it ("si" and
+// "no" in any letter case); nullopt for any other text, which leaves the box as it is.
+std::optional<bool> TypedTick(std::string_view text);
+
 class Ui {
 public:
     virtual ~Ui() = default;

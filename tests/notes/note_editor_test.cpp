@@ -354,15 +354,7 @@ TEST_F(NoteEditorTest, NoteWithAMissingProgramAsksForOneFromTheList)
 
 TEST_F(NoteEditorTest, MissingProgramListTellsWhyAndRefusesProgramsAboveNinetyNine)
 {
-    class RecordingUi : public ScriptedUi {
-    public:
-        std::optional<std::size_t> SelectFromList(ListSelection& selection) override
-        {
-            Lists.push_back(selection);
-            return ScriptedUi::SelectFromList(selection);
-        }
-        std::vector<ListSelection> Lists;
-    } lists;
+    ScriptedUi lists;
     NoteEditorModel asking{lists, archive, store, note, config};
     StorePrograms({1, 120});
     ArchiveNote(1, "7", "3000", "0");

@@ -19,17 +19,6 @@ using namespace ortavel::literals;
 using testing::ScriptedUi;
 using testing::TempFolder;
 
-// Keeps every list the flows show, and the editor's title and check boxes when it opens.
-class RecordingUi : public ScriptedUi {
-public:
-    std::optional<std::size_t> SelectFromList(ListSelection& selection) override
-    {
-        Lists.push_back(selection);
-        return ScriptedUi::SelectFromList(selection);
-    }
-    std::vector<ListSelection> Lists;
-};
-
 class NoteMenusTest : public ::testing::Test {
 protected:
     void StorePrograms(std::initializer_list<int> numbers)
@@ -80,7 +69,7 @@ protected:
     }
 
     TempFolder folder;
-    RecordingUi ui;
+    ScriptedUi ui;
     NoteArchive archive{folder.Path()};
     ProgramStore store{folder / "programmi.lm3"};
     DeliveryNote note;

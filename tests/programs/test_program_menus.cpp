@@ -19,17 +19,6 @@ using namespace ortavel::literals;
 using testing::ScriptedUi;
 using testing::TempFolder;
 
-// Keeps every list the flows show, captions and rows included.
-class ListRecordingUi : public ScriptedUi {
-public:
-    std::optional<std::size_t> SelectFromList(ListSelection& selection) override
-    {
-        Lists.push_back(selection);
-        return ScriptedUi::SelectFromList(selection);
-    }
-    std::vector<ListSelection> Lists;
-};
-
 GradingProgram NamedProgram(std::string name)
 {
     GradingProgram program;
@@ -98,7 +87,7 @@ protected:
     GradingProgram held;
     MachineConfig config;
     std::unique_ptr<NewProgramModel> editor;
-    ListRecordingUi ui;
+    ScriptedUi ui;
     int work = 9999;
     int accounting = 9999;
     int usedByNotes = 0;

@@ -19,6 +19,7 @@ public:
     // What to type into the next views, and whether to confirm each: run in order.
     std::deque<std::function<bool(ModalView&)>> ViewScripts;
     std::vector<std::string> Shown;  // "INFO text", "ASK text", "PANEL n text", ...
+    std::vector<ListSelection> Lists;  // every list shown, captions and rows included
     std::array<std::string, kStatusPanelCount> Panels;
     int Timer1Starts = 0;
     int Closes = 0;
@@ -45,6 +46,7 @@ public:
     std::optional<std::size_t> SelectFromList(ListSelection& selection) override
     {
         Shown.push_back("LIST " + selection.Caption);
+        Lists.push_back(selection);
         if (ListAnswers.empty()) {
             return std::nullopt;
         }

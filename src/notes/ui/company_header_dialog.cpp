@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "supervision/ui/qt_text.h"
+#include "supervision/ui/save_button.h"
 
 namespace ortavel {
 
@@ -38,13 +39,7 @@ TImpAzienda::TImpAzienda(CompanyHeaderModel& model, QWidget* parent)
     box_->moveCursor(QTextCursor::Start);
     connect(box_, &QPlainTextEdit::textChanged, this, &TImpAzienda::Edited);
 
-    auto* save = new QPushButton(QStringLiteral("Salva"));
-    save->setObjectName(QStringLiteral("Button1"));
-    save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
+    QHBoxLayout* buttons = SaveButtonRow(*this, QStringLiteral("Button1"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box_);

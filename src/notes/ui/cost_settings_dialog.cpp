@@ -9,6 +9,7 @@
 #include <array>
 
 #include "supervision/ui/qt_text.h"
+#include "supervision/ui/save_button.h"
 
 namespace ortavel {
 
@@ -65,14 +66,7 @@ TImpCosti::TImpCosti(CostSettingsModel& model, QWidget* parent) : QDialog(parent
     AddCategories(*grid);
     AddTotals(*grid, grid->rowCount());
 
-    auto* save = new QPushButton(QStringLiteral("Salva"));
-    save->setObjectName(QStringLiteral("Button1"));
-    // Enter in a field must not save.
-    save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
+    QHBoxLayout* buttons = SaveButtonRow(*this, QStringLiteral("Button1"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "supervision/ui/qt_text.h"
+#include "supervision/ui/save_button.h"
 
 namespace ortavel {
 
@@ -32,14 +33,7 @@ TModDati::TModDati(LotHeaderModel& model, QWidget* parent) : QDialog(parent), mo
         fields->addRow(ToQString(component.Caption), entry);
     }
 
-    // Enter in a field must not save.
-    auto* save = new QPushButton(QStringLiteral("Salva"));
-    save->setObjectName(QStringLiteral("Salva"));
-    save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
+    QHBoxLayout* buttons = SaveButtonRow(*this, QStringLiteral("Salva"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);

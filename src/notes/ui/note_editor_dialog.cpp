@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "supervision/ui/qt_text.h"
+#include "supervision/ui/save_button.h"
 
 namespace ortavel {
 
@@ -70,11 +71,7 @@ TNewBolla::TNewBolla(NoteEditorModel& model, QWidget* parent) : QDialog(parent),
     setObjectName(QStringLiteral("NewBolla"));
     setWindowTitle(ToQString(model_.Caption()));
 
-    // Enter in a field reads the totals back; it must not save.
-    auto* save = new QPushButton(ToQString(kSaveCaption));
-    save->setObjectName(ToQString(kSaveCaption));
-    save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* save = MakeSaveButton(*this, ToQString(kSaveCaption));
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(MakeRecompute());

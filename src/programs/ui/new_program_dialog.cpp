@@ -16,6 +16,7 @@
 
 #include "programs/ui/new_program_pages.h"
 #include "supervision/ui/qt_text.h"
+#include "supervision/ui/save_button.h"
 
 namespace ortavel {
 
@@ -74,14 +75,7 @@ TNewProgram::TNewProgram(NewProgramModel& model, QWidget* parent) : QDialog(pare
     name->addWidget(MakeField(std::string(kProgramNameComponent)));
     name->addStretch();
 
-    // Enter in a field must not save.
-    auto* save = new QPushButton(ToQString(kSaveCaption));
-    save->setObjectName(ToQString(kSaveCaption));
-    save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &QDialog::accept);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
+    QHBoxLayout* buttons = SaveButtonRow(*this, ToQString(kSaveCaption));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(name);
