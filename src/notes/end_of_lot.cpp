@@ -63,6 +63,7 @@ void LotClosing::EndOfLot(bool resetAfter)
     if (extensions_.TakeFinishedBinCode) {
         if (const auto code = extensions_.TakeFinishedBinCode()) {
             lotHeader_.Note = *code;
+            Invoke(extensions_.LotHeaderChanged);
         }
     }
     totals_.RefreshTotals();
@@ -83,6 +84,7 @@ void LotClosing::EndOfLot(bool resetAfter)
         state_.NoteOpen = false;
         state_.ResumedNote = 0;
         lotHeader_ = LotHeader{};
+        Invoke(extensions_.LotHeaderChanged);
         totals_.ResetAccountingCounters();
         Invoke(extensions_.RewriteTraceabilityMemo);
     }

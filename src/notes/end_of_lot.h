@@ -40,6 +40,9 @@ struct EndOfLotExtensions {
     // Prints the delivery-note report of the editor's note under a registration number, with
     // the cost lines when a cost per kilogram was measured.
     std::function<void(int registration, const std::optional<ReportCostLines>& costs)> PrintNote;
+    // The lot header changed (a bin's code as its note, or emptied for the next lot): the
+    // "Dati Bolla" fields follow it.
+    std::function<void()> LotHeaderChanged;
     // Rewrites the traceability list's memo after the reset.
     std::function<void()> RewriteTraceabilityMemo;
 };

@@ -287,13 +287,15 @@ void Workstation::WritePreviousWorkProgram()
     marker.WriteString(kPreviousProgramSection, kPreviousProgramKey, value);
 }
 
-// A lot that continues a note is brought up to date in the archive, without printing or
-// resetting, so that the note is still open at the next start.
+// A lot that continues an archived note brings that note up to date, without printing or
+// resetting, so that it is still open at the next start. A lot that continues the temporary
+// note stays in the work state only: closing it here would add a note to the archive at every
+// exit, and the lot would be counted again at its real end.
 void Workstation::FineClick()
 {
     if (state_.UnitOn) {
         lotTotals_.RefreshTotals();
-        if (state_.NoteOpen) {
+        if (state_.NoteOpen && state_.ResumedNote >= 1) {
             lotClosing_.EndOfLot(false);
         }
     }

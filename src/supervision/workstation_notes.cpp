@@ -46,6 +46,7 @@ void Workstation::ConnectNotes()
             PrintEditorNote(*context, registration, costs);
         }
     };
+    closing.LotHeaderChanged = [this] { lotHeaderModel_.Fill(lotHeader_); };
     lotClosing_.SetExtensions(std::move(closing));
 
     LoopExtensions& loop = loop_.Extensions();

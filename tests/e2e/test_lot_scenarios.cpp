@@ -206,5 +206,33 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
     second->FormClose();
 }
 
+TEST_F(LotScenario, AnExitDuringALotThatContinuesTheTemporaryNoteArchivesNothing)
+{
+    // The reload compares the restored number with the count of programs in the store.
+    for (int number = 1; number <= 7; ++number) {
+        GradingProgram peaches = Peaches();
+        ProgramStore(folder / "programmi.lm3").SaveProgram(number, peaches, false);
+    }
+    DeliveryNote temporary;
+    temporary.CalibreTotal.fill("500");
+    SaveWorkState(folder.Path(), 0, 7, temporary);
+    settings = "[custom]\r\nArchiviazione=1\r\n";
+    sim::SimulatorOptions forgetful;
+    forgetful.LosesPrograms = true;
+    StartUnit(forgetful);
+    auto workstation = StartWorkstation();
+    ASSERT_TRUE(RunUntil(*workstation, [&] {
+        return ReceivedStartingWith("V8C12").size() == 1 &&
+               workstation->State().AccountingProgram == 7;
+    }));
+    ASSERT_TRUE(workstation->State().NoteOpen);
+    ASSERT_EQ(workstation->State().ResumedNote, 0);
+
+    workstation->FineClick();
+    workstation->FormClose();
+    EXPECT_EQ(NoteArchive(folder.Path()).ListNotes().Count, 0);
+    EXPECT_TRUE(folder.Read("lm3.tmp").starts_with("   0\r\n   7\r\n"));
+}
+
 }  // namespace
 }  // namespace ortavel

@@ -101,6 +101,7 @@ protected:
     std::vector<std::chrono::milliseconds> settles;
     std::vector<int> printed;
     int exports = 0;
+    int headerChanges = 0;
 
 private:
     void Build()
@@ -123,6 +124,7 @@ private:
         closing = std::make_unique<LotClosing>(state, config, ui, *totals, measure, *noteEditor,
                                                archive, lotHeader, display->Accounting(), clock);
         extensions.ExportLastNote = [this] { ++exports; };
+        extensions.LotHeaderChanged = [this] { ++headerChanges; };
         extensions.PrintNote = [this](int registration, const auto&) {
             printed.push_back(registration);
         };
@@ -198,6 +200,7 @@ TEST_F(LotTest, TwoEndsOfLotAppendTwoNotesTheSecondWithZeroTotals)
     EXPECT_EQ(first.substr(171, 24), "   12000       0       0");
     EXPECT_EQ(Record(2).substr(83, 8), "       0");
     EXPECT_EQ(Record(2).substr(23, 6), "      ") << "the lot header was emptied";
+    EXPECT_EQ(headerChanges, 2);
     EXPECT_EQ(exports, 2);
     EXPECT_THAT(link.Line->Written(), ::testing::HasSubstr("V01\r"));
     EXPECT_FALSE(state.NoteOpen);
