@@ -33,6 +33,9 @@ void SupervisionLoop::Pass()
     }
     GateMenus();
     SendOneThing();
+    // The menus follow what this pass's exchange found at once, so that a command arriving
+    // before the next pass meets the menus the panels already show.
+    GateMenus();
     if (ValueOf(extensions_.FinishedBin, 0) >= 1) {
         Invoke(extensions_.EndOfLot);
     }

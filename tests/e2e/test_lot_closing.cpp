@@ -68,8 +68,7 @@ TEST_F(LotClosingScenario, TheEndOfALotStoresTheUnitsCountersAndTheLotHeader)
 
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
-    program->WriteLine("menu Lavorazione/Azzeramento Contabile");
-    program->WriteLine("yes");
+    program->WriteLine("menu Lavorazione/Azzeramento Contabile\nyes");
     ASSERT_TRUE(program->WaitForOutput("vuoi continuare ? -> SI\n", kPatience))
         << program->Output();
     std::this_thread::sleep_for(3s);

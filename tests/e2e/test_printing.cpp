@@ -90,12 +90,10 @@ TEST_F(PrintingScenario, ANoteAndAProgramArePrintedToPdf)
 {
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 off\n", kPatience)) << program->Output();
-    program->WriteLine("menu Bolle/Stampa");
-    program->WriteLine("row 1");
+    program->WriteLine("menu Bolle/Stampa\nrow 1");
     ASSERT_TRUE(program->WaitForOutput("PANEL 2 Stampa Bolla 100 %\n", kPatience))
         << program->Output();
-    program->WriteLine("menu Programmi/Stampa");
-    program->WriteLine("row 1");
+    program->WriteLine("menu Programmi/Stampa\nrow 1");
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
 

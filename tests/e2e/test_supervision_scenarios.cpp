@@ -69,8 +69,7 @@ TEST_F(SupervisionScenario, AUnitSwitchedOffLeavesPanelThreeOffAndItsMenusClosed
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 off\n", kPatience));
     // The first poll goes unanswered; the reset entry of the unit's menu is not reachable.
     std::this_thread::sleep_for(4s);
-    program->WriteLine("menu Servizio/Assistenza Peso/Reset Centralina");
-    program->WriteLine("yes");
+    program->WriteLine("menu Servizio/Assistenza Peso/Reset Centralina\nyes");
     Exit(*program);
     EXPECT_EQ(program->Output(), "PANEL 3 off\nINFO Bolla temporanea non presente!\n");
 }
@@ -131,8 +130,7 @@ TEST_F(SupervisionScenario, AResetFromTheMenuSendsTheBlockWithTheResetCodeAtTheN
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
     unit->Model()->ClearReceivedLines();
-    program->WriteLine("menu Servizio/Assistenza Peso/Reset Centralina");
-    program->WriteLine("yes");
+    program->WriteLine("menu Servizio/Assistenza Peso/Reset Centralina\nyes");
     ASSERT_TRUE(program->WaitForOutput(
         "ASK Verificare che la macchina sia vuota, premere Yes per eseguire il Reset. -> SI\n",
         kPatience));
@@ -193,8 +191,7 @@ TEST_F(SupervisionScenario, AWorkProgramChosenFromTheMenuIsDownloadedLineByLine)
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
     unit->Model()->ClearReceivedLines();
-    program->WriteLine("menu Lavorazione/Programma Lavoro");
-    program->WriteLine("row 1");
+    program->WriteLine("menu Lavorazione/Programma Lavoro\nrow 1");
     ASSERT_TRUE(program->WaitForOutput("PANEL 2 Trasf.  Programma Lm3 =  96 %\n", kPatience))
         << program->Output();
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
