@@ -83,4 +83,44 @@ inline std::vector<std::string> LineAt(const ReportDocument& document, int y)
     return texts;
 }
 
+// A text expected at a position of the page.
+struct Placed {
+    std::string Text;
+    int X;
+    int Y;
+};
+
+inline void ExpectPlaced(const ReportDocument& document, const std::vector<Placed>& expected)
+{
+    for (const Placed& placed : expected) {
+        const DrawText drawn = Drawn(document, placed.Text);
+        EXPECT_EQ(drawn.X, placed.X) << placed.Text;
+        EXPECT_EQ(drawn.Y, placed.Y) << placed.Text;
+    }
+}
+
+// The heights of the page's rules, each checked to run across the printable width with a pen
+// of 3.
+inline std::vector<int> RuleHeights(const ReportDocument& document)
+{
+    std::vector<int> heights;
+    for (const DrawRule& rule : All<DrawRule>(document)) {
+        EXPECT_EQ(rule.X1, 101);
+        EXPECT_EQ(rule.X2, 900);
+        EXPECT_EQ(rule.PenWidth, 3);
+        heights.push_back(rule.Y);
+    }
+    return heights;
+}
+
+// The font sizes the page sets, in order.
+inline std::vector<int> FontSizes(const ReportDocument& document)
+{
+    std::vector<int> sizes;
+    for (const SetFontSize& size : All<SetFontSize>(document)) {
+        sizes.push_back(size.Size);
+    }
+    return sizes;
+}
+
 }  // namespace ortavel::report_tests

@@ -17,9 +17,13 @@ namespace {
 using namespace ortavel::literals;
 using report_tests::All;
 using report_tests::Drawn;
+using report_tests::ExpectPlaced;
 using report_tests::FixedPitchMeasure;
+using report_tests::FontSizes;
 using report_tests::LineAt;
+using report_tests::Placed;
 using report_tests::Prints;
+using report_tests::RuleHeights;
 using report_tests::TextsOf;
 
 // A lot with every field filled; font size 10, so the body is at 14, the company lines at 21
@@ -68,11 +72,6 @@ ReportDocument Layout(const NoteReportInput& input)
 TEST(NoteReportLayout, PlacesEveryPartOfThePage)
 {
     const ReportDocument page = Layout(Lot());
-    struct Placed {
-        std::string Text;
-        int X;
-        int Y;
-    };
     const std::vector<Placed> expected = {
         {"AZIENDA AGRICOLA", 110, 240},
         {"TEL. 0547", 110, 366},
@@ -97,26 +96,11 @@ TEST(NoteReportLayout, PlacesEveryPartOfThePage)
         {"Costo al Kg. ", 110, 1624},
         {"L.     45", 260, 1624},
     };
-    for (const Placed& placed : expected) {
-        const DrawText drawn = Drawn(page, placed.Text);
-        EXPECT_EQ(drawn.X, placed.X) << placed.Text;
-        EXPECT_EQ(drawn.Y, placed.Y) << placed.Text;
-    }
+    ExpectPlaced(page, expected);
 
-    std::vector<int> ruleHeights;
-    for (const DrawRule& rule : All<DrawRule>(page)) {
-        EXPECT_EQ(rule.X1, 101);
-        EXPECT_EQ(rule.X2, 900);
-        EXPECT_EQ(rule.PenWidth, 3);
-        ruleHeights.push_back(rule.Y);
-    }
-    EXPECT_EQ(ruleHeights, (std::vector<int>{496, 533, 785, 822, 1298, 1335, 1531, 1568}));
+    EXPECT_EQ(RuleHeights(page), (std::vector<int>{496, 533, 785, 822, 1298, 1335, 1531, 1568}));
 
-    std::vector<int> sizes;
-    for (const SetFontSize& size : All<SetFontSize>(page)) {
-        sizes.push_back(size.Size);
-    }
-    EXPECT_EQ(sizes, (std::vector<int>{14, 21, 14, 16, 14, 16, 14, 16, 14, 16, 14, 10}));
+    EXPECT_EQ(FontSizes(page), (std::vector<int>{14, 21, 14, 16, 14, 16, 14, 16, 14, 16, 14, 10}));
 }
 
 TEST(NoteReportLayout, GradeAndTotalRowsFollowTheWeightOptions)

@@ -18,9 +18,13 @@ namespace {
 
 using report_tests::All;
 using report_tests::Drawn;
+using report_tests::ExpectPlaced;
 using report_tests::FixedPitchMeasure;
+using report_tests::FontSizes;
 using report_tests::LineAt;
+using report_tests::Placed;
 using report_tests::Prints;
+using report_tests::RuleHeights;
 using testing::ScriptedUi;
 using testing::TempFolder;
 
@@ -73,11 +77,6 @@ constexpr int kExits = 436;  // 42% of the printable width
 TEST(ProgramReportLayout, PlacesHeaderHeadsAndRules)
 {
     const ReportDocument page = ProgramReportLayout(PrintedProgram(), FixedPitchMeasure());
-    struct Placed {
-        std::string Text;
-        int X;
-        int Y;
-    };
     const std::vector<Placed> expected = {
         {"AZIENDA AGRICOLA", 110, 260},
         {"TEL. 0547", 110, 386},
@@ -92,23 +91,9 @@ TEST(ProgramReportLayout, PlacesHeaderHeadsAndRules)
         {" 9 ", kExits + 8 * 42, 545},
         {" 10", kExits + 9 * 42, 545},
     };
-    for (const Placed& placed : expected) {
-        const DrawText drawn = Drawn(page, placed.Text);
-        EXPECT_EQ(drawn.X, placed.X) << placed.Text;
-        EXPECT_EQ(drawn.Y, placed.Y) << placed.Text;
-    }
-    std::vector<int> ruleHeights;
-    for (const DrawRule& rule : All<DrawRule>(page)) {
-        EXPECT_EQ(rule.X1, 101);
-        EXPECT_EQ(rule.X2, 900);
-        ruleHeights.push_back(rule.Y);
-    }
-    EXPECT_EQ(ruleHeights, (std::vector<int>{456, 489, kFirstRow + 14 * 28}));
-    std::vector<int> sizes;
-    for (const SetFontSize& size : All<SetFontSize>(page)) {
-        sizes.push_back(size.Size);
-    }
-    EXPECT_EQ(sizes, (std::vector<int>{14, 21, 14, 10}));
+    ExpectPlaced(page, expected);
+    EXPECT_EQ(RuleHeights(page), (std::vector<int>{456, 489, kFirstRow + 14 * 28}));
+    EXPECT_EQ(FontSizes(page), (std::vector<int>{14, 21, 14, 10}));
 }
 
 TEST(ProgramReportLayout, TwelveRowsEvenForEmptyGrades)
