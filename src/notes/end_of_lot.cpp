@@ -21,14 +21,6 @@ namespace {
 
 constexpr std::string_view kUndeclaredLotTotal = "       0";
 
-// The note's program field holds two digits. A lot graded under a program it cannot name (one
-// above 99, or none known yet) is kept with "00", which names no program: the note is not
-// lost, and whoever opens it later is asked for the program instead of getting a wrong one.
-std::string NoteProgramField(int program)
-{
-    return program <= kHighestNoteProgram ? ZeroFilledNumber(program, 2) : "00";
-}
-
 }  // namespace
 
 LotClosing::LotClosing(SupervisionState& state, const MachineConfig& config, Ui& ui,
@@ -57,7 +49,7 @@ void LotClosing::EndOfLot(bool resetAfter)
     Invoke(extensions_.ShowNoteNumber, std::string());
     FirstEndOfLotCaption();
     const int program = NoteProgram();
-    editor_.Show("NProgramma", NoteProgramField(program));
+    editor_.Show("NProgramma", ZeroFilledNumber(program, 2));
     editor_.SetRecalcPartita(false);
     editor_.SetRecalcScarto(false);
     if (extensions_.TakeFinishedBinCode) {
@@ -125,7 +117,7 @@ void LotClosing::CopyAccountingView(int program)
     editor_.Show("NonPesato", FirstCommaAsPoint(accountingView_.NonPesato));
     editor_.Show("NonPesatoP", FirstCommaAsPoint(accountingView_.NonPesatoP));
     editor_.Show("Totale", FirstCommaAsPoint(accountingView_.Totale));
-    editor_.Show("NProgramma", NoteProgramField(program));
+    editor_.Show("NProgramma", ZeroFilledNumber(program, 2));
     editor_.ShowDateTime(clock_());
     editor_.Show("TotalePart", kUndeclaredLotTotal);
     editor_.ShowDateTime(clock_());

@@ -118,7 +118,26 @@ std::string KilogramsAsGrams(std::string_view text)
 std::string StoredProgramNumber(std::string_view shown)
 {
     std::string number = Trim(shown);
-    return number.size() > 2 ? std::string() : number;
+    return number.size() > 2 ? std::string(kNoNoteProgram) : number;
+}
+
+LocalDateTime ShownNoteMoment(std::string_view date, std::string_view time)
+{
+    constexpr int kTwoDigitYearBase = 2000;
+    LocalDateTime when;
+    const std::vector<int> day = DigitRuns(date);
+    if (day.size() >= 3) {
+        when.day = day[0];
+        when.month = day[1];
+        when.year = day[2] < 100 ? kTwoDigitYearBase + day[2] : day[2];
+    }
+    const std::vector<int> clock = DigitRuns(time);
+    if (clock.size() >= 2) {
+        when.hour = clock[0];
+        when.minute = clock[1];
+        when.second = clock.size() >= 3 ? clock[2] : 0;
+    }
+    return when;
 }
 
 std::string StoredNoteDate(std::string_view shown)

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/local_time.h"
 #include "programs/program_field_rules.h"
 
 namespace ortavel {
@@ -29,6 +30,10 @@ std::string ShownNoteTime(std::string time);
 std::string StoredNoteDate(std::string_view shown);
 std::string StoredNoteTime(std::string_view shown);
 
+// The moment a note's date and time fields show, for its printout; a date that keeps only two
+// digits of its year is of this century.
+LocalDateTime ShownNoteMoment(std::string_view date, std::string_view time);
+
 // A quantity shown with a decimal separator (point or comma) is kilograms, stored as whole
 // grams right-aligned in 8; a whole number is stored as it is.
 std::string StoredGrams(std::string text);
@@ -37,8 +42,13 @@ std::string StoredGrams(std::string text);
 // kept as typed.
 std::string KilogramsAsGrams(std::string_view text);
 
-// Only a number that fits the note's two characters is stored; anything wider is stored blank,
-// so that the note cannot name the wrong program.
+// What a note records for a program its two characters cannot name (one above 99, or 9999
+// while no program is known): "00" names no program, so the note is kept and whoever opens it
+// is asked for the program instead of getting a wrong one.
+inline constexpr std::string_view kNoNoteProgram = "00";
+
+// Only a number that fits the note's two characters is stored; anything wider is stored as
+// kNoNoteProgram.
 std::string StoredProgramNumber(std::string_view shown);
 
 // "08C" + calibre in 2 digits + the total in 8 digits with leading zeros; with a multiplier of

@@ -9,6 +9,7 @@
 #include "config/machine_config.h"
 #include "notes/lot_totals.h"
 #include "notes/note_editor.h"
+#include "notes/note_field_rules.h"
 #include "notes/note_menus.h"
 #include "programs/new_program_model.h"
 #include "reports/report_menus.h"
@@ -18,46 +19,6 @@
 namespace ortavel {
 
 namespace {
-
-constexpr int kTwoDigitYearBase = 2000;
-
-// The whole numbers of a shown date or time, in order ("12/12/2026" gives 12, 12, 2026).
-std::vector<int> DigitGroups(std::string_view text)
-{
-    std::vector<int> groups;
-    int value = -1;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            value = (value < 0 ? 0 : value * 10) + (c - '0');
-        } else if (value >= 0) {
-            groups.push_back(value);
-            value = -1;
-        }
-    }
-    if (value >= 0) {
-        groups.push_back(value);
-    }
-    return groups;
-}
-
-// The moment the editor shows; a date of an archived note keeps only two digits of its year.
-LocalDateTime ShownMoment(const NoteEditorModel& editor)
-{
-    LocalDateTime when;
-    const std::vector<int> date = DigitGroups(editor.Text("DataBolla"));
-    if (date.size() >= 3) {
-        when.day = date[0];
-        when.month = date[1];
-        when.year = date[2] < 100 ? kTwoDigitYearBase + date[2] : date[2];
-    }
-    const std::vector<int> time = DigitGroups(editor.Text("TimeBolla"));
-    if (time.size() >= 2) {
-        when.hour = time[0];
-        when.minute = time[1];
-        when.second = time.size() >= 3 ? time[2] : 0;
-    }
-    return when;
-}
 
 // The program editor's view of the note's program, kept apart from the program the production
 // display shows.
@@ -87,7 +48,7 @@ NoteReportInput NoteReportFromEditor(const NotePrintContext& context, int regist
     NoteReportInput input;
     input.RegistrationNumber = registration;
     input.Company = context.company;
-    input.NoteDateTime = ShownMoment(editor);
+    input.NoteDateTime = ShownNoteMoment(editor.Text("DataBolla"), editor.Text("TimeBolla"));
     input.NoteNumber = editor.Text("Numero");
     input.ProducerCode = editor.Text("CodProd");
     input.ProducerName = editor.Text("NomeProd");

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "config/machine_config.h"
+#include "notes/note_field_rules.h"
 #include "notes/note_view_rules.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -31,6 +33,28 @@ NoteViewInput Note(std::vector<std::string> calibres, std::string bench, std::st
     input.SelectionReject = std::move(selection);
     input.LotTotal = std::move(lot);
     return input;
+}
+
+TEST(NoteFieldRulesTest, ThePrintedMomentComesFromTheShownDateAndTime)
+{
+    struct Case {
+        std::string Date;
+        std::string Time;
+        LocalDateTime Moment;
+    };
+    const Case cases[] = {
+        {"12/12/2026", "15:30:07", {2026, 12, 12, 15, 30, 7}},
+        {"05/03/24", "09:05:00", {2024, 3, 5, 9, 5, 0}},  // an archived note's two-digit year
+        {"05/03/24", "09:05", {2024, 3, 5, 9, 5, 0}},
+    };
+    for (const Case& test : cases) {
+        const LocalDateTime moment = ShownNoteMoment(test.Date, test.Time);
+        EXPECT_EQ(std::tie(moment.year, moment.month, moment.day, moment.hour, moment.minute,
+                           moment.second),
+                  std::tie(test.Moment.year, test.Moment.month, test.Moment.day, test.Moment.hour,
+                           test.Moment.minute, test.Moment.second))
+            << test.Date << " " << test.Time;
+    }
 }
 
 TEST(NoteViewRulesTest, NormalViewShowsTheNoteAndItsSharesOfTheTotal)
@@ -396,7 +420,7 @@ TEST_F(NoteEditorTest, ChoosingAProgramShowsItAndNumbersAboveNinetyNineNeverReac
 
     editor.Show("NProgramma", "120");  // as an end of lot under program 120 would
     editor.StoreEditorAsNote(1);
-    EXPECT_EQ(Record(1).substr(0, 2), "  ");
+    EXPECT_EQ(Record(1).substr(0, 2), "00");
 }
 
 TEST_F(NoteEditorTest, RecomputeOptionsNeedSomethingToWorkOnAndLockTheTotals)
