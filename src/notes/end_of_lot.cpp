@@ -6,10 +6,10 @@
 #include "base/formats.h"
 #include "base/text.h"
 #include "config/machine_config.h"
+#include "notes/lot_in_editor.h"
 #include "notes/lot_totals.h"
 #include "notes/note_editor.h"
 #include "supervision/loop_extensions.h"
-#include "supervision/production_display.h"
 #include "supervision/supervision_state.h"
 #include "supervision/ui_port.h"
 
@@ -103,22 +103,8 @@ int LotClosing::NoteProgram() const
 // kilograms has a decimal comma, and with a point the note reads it as kilograms.
 void LotClosing::CopyAccountingView(int program)
 {
-    for (int calibre = 1; calibre <= kNoteCalibreCount; ++calibre) {
-        const auto index = static_cast<std::size_t>(calibre - 1);
-        editor_.Show(CalibreTotalComponent(calibre),
-                     FirstCommaAsPoint(accountingView_.TotC[index]));
-        editor_.Show(CalibrePercentageComponent(calibre),
-                     FirstCommaAsPoint(accountingView_.TotP[index]));
-    }
-    editor_.Show("Lavorato", FirstCommaAsPoint(accountingView_.Lavorato));
-    editor_.Show("LavoratoP", FirstCommaAsPoint(accountingView_.LavoratoP));
-    editor_.Show("Pesato", FirstCommaAsPoint(accountingView_.Pesato));
-    editor_.Show("PesatoP", FirstCommaAsPoint(accountingView_.PesatoP));
-    editor_.Show("NonPesato", FirstCommaAsPoint(accountingView_.NonPesato));
-    editor_.Show("NonPesatoP", FirstCommaAsPoint(accountingView_.NonPesatoP));
-    editor_.Show("Totale", FirstCommaAsPoint(accountingView_.Totale));
+    ShowAccountingView(accountingView_, ShownDecimals::AsQuantities, editor_);
     editor_.Show("NProgramma", ZeroFilledNumber(program, 2));
-    editor_.ShowDateTime(clock_());
     editor_.Show("TotalePart", kUndeclaredLotTotal);
     editor_.ShowDateTime(clock_());
 }
@@ -127,10 +113,7 @@ void LotClosing::CopyAccountingView(int program)
 // the traceability system then receives. Gives the note's record number.
 int LotClosing::StoreNote()
 {
-    editor_.Show("Numero", lotHeader_.Number);
-    editor_.Show("NomeProd", lotHeader_.Description);
-    editor_.Show("CodProd", lotHeader_.Code);
-    editor_.Show("Note", lotHeader_.Note);
+    ShowLotHeader(lotHeader_, editor_);
     if (state_.NoteOpen && state_.ResumedNote >= 1) {
         editor_.StoreEditorAsNote(state_.ResumedNote);
         return state_.ResumedNote;

@@ -7,13 +7,13 @@
 #include "base/formats.h"
 #include "base/numbers.h"
 #include "config/machine_config.h"
+#include "notes/lot_in_editor.h"
 #include "notes/lot_totals.h"
 #include "notes/note_editor.h"
 #include "notes/note_field_rules.h"
 #include "notes/note_menus.h"
 #include "programs/new_program_model.h"
 #include "reports/report_menus.h"
-#include "supervision/production_display.h"
 #include "supervision/supervision_state.h"
 
 namespace ortavel {
@@ -110,24 +110,9 @@ void PrintLotInProgress(NotePrintContext& context, LotInProgress& lot)
     editor.SetRecalcPartita(false);
     editor.SetRecalcScarto(false);
     lot.totals.RefreshTotals();
-    const AccountingFrameModel& view = lot.accountingView;
-    for (int calibre = 1; calibre <= kNoteCalibreCount; ++calibre) {
-        const auto index = static_cast<std::size_t>(calibre - 1);
-        editor.Show(CalibreTotalComponent(calibre), view.TotC[index]);
-        editor.Show(CalibrePercentageComponent(calibre), view.TotP[index]);
-    }
-    editor.Show("Lavorato", view.Lavorato);
-    editor.Show("LavoratoP", view.LavoratoP);
-    editor.Show("Pesato", view.Pesato);
-    editor.Show("PesatoP", view.PesatoP);
-    editor.Show("NonPesato", view.NonPesato);
-    editor.Show("NonPesatoP", view.NonPesatoP);
-    editor.Show("Totale", view.Totale);
+    ShowAccountingView(lot.accountingView, ShownDecimals::AsShown, editor);
     editor.ShowDateTime(lot.now());
-    editor.Show("CodProd", lot.header.Code);
-    editor.Show("NomeProd", lot.header.Description);
-    editor.Show("Note", lot.header.Note);
-    editor.Show("Numero", lot.header.Number);
+    ShowLotHeader(lot.header, editor);
     std::optional<ReportCostLines> costs =
         PrepareReportCostLines(lot.measure, lot.totals.ProductionText());
     if (!costs) {
