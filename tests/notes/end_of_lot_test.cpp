@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@
 #include "config/machine_config.h"
 #include "notes/lot_totals.h"
 #include "notes/note_editor.h"
+#include "notes/note_printing.h"
 #include "programs/new_program_model.h"
+#include "reports/report_fixture.h"
 #include "supervision/main_window_model.h"
 #include "supervision/production_display.h"
 #include "supervision/supervision_state.h"
@@ -102,6 +105,22 @@ protected:
     std::vector<int> printed;
     int exports = 0;
     int headerChanges = 0;
+
+    // Prints the lot in progress on the recording printer, with the company header given.
+    void PrintLot()
+    {
+        Build();
+        const CompanyHeader company = {"AZIENDA AGRICOLA", "", "", ""};
+        NotePrintContext context{ui, archive, store, *noteEditor, config, company, printer};
+        LotInProgress lot{state,
+                          *totals,
+                          measure,
+                          lotHeader,
+                          display->Accounting(),
+                          [] { return kEndOfLotTime; }};
+        PrintLotInProgress(context, lot);
+    }
+    report_tests::RecordingPrinter printer;
 
 private:
     void Build()
@@ -284,6 +303,33 @@ TEST_F(LotTest, WithTheUnitOffTheLotStaysOpen)
                 ElementsAre("ERROR " + "La centralina è spenta, accenderla per favore!"_cp));
     EXPECT_TRUE(state.NoteOpen);
     EXPECT_FALSE(folder.Exists("bolle.dat"));
+}
+
+// ---- The lot's printout ---------------------------------------------------------------------
+
+TEST_F(LotTest, TheLotInProgressIsPrintedFromTheAccountingViewAndTheLotHeader)
+{
+    GradingProgram peaches;
+    peaches.Name = "PESCHE";
+    for (auto& limits : peaches.Limit) {
+        limits.fill("0");
+    }
+    peaches.Grades[0][0].Name = "GROSSE";
+    store.SaveProgram(7, peaches, false);
+    UnitCounts({1000});
+    PrintLot();
+
+    EXPECT_EQ(printer.Jobs, std::vector<std::string>{"stampa da Lm3"});
+    const std::vector<std::string> page = report_tests::TextsOf(printer.Page);
+    for (const std::string expected : {"Registrazione n. : ---", "Bolla Ritiro n. :    123",
+                                       "Codice      : P01", "GROSSE", "    1000 gr", "   78000 gr",
+                                       "Produzione oraria =    0 ql/h", " 12/12/2026   09:05:00 "}) {
+        EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](const std::string& text) {
+            return text.find(expected) != std::string::npos;
+        })) << expected;
+    }
+    EXPECT_EQ(ui.Panels[2], "Stampa Bolla 100 %");
+    EXPECT_EQ(archive.ListNotes().Count, 0) << "a printout stores nothing";
 }
 
 }  // namespace

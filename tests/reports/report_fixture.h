@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reports/report_page.h"
+#include "reports/report_printer.h"
 
 namespace ortavel::report_tests {
 
@@ -82,6 +83,31 @@ inline std::vector<std::string> LineAt(const ReportDocument& document, int y)
     }
     return texts;
 }
+
+// Lays the page out with the fixed measure and replays its progress, or declines like a
+// cancelled dialog.
+class RecordingPrinter : public ReportPrinter {
+public:
+    bool Print(std::string_view jobTitle, const ReportFont& font, const ReportLayout& layout,
+               const ReportProgressShown& progress) override
+    {
+        Jobs.emplace_back(jobTitle);
+        Font = font;
+        if (!Accepts) {
+            return false;
+        }
+        Page = layout(FixedPitchMeasure());
+        for (const ReportProgress& step : All<ReportProgress>(Page)) {
+            progress(step.Text);
+        }
+        return true;
+    }
+
+    bool Accepts = true;
+    std::vector<std::string> Jobs;
+    ReportFont Font;
+    ReportDocument Page;
+};
 
 // A text expected at a position of the page.
 struct Placed {

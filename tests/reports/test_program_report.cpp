@@ -24,34 +24,10 @@ using report_tests::FontSizes;
 using report_tests::LineAt;
 using report_tests::Placed;
 using report_tests::Prints;
+using report_tests::RecordingPrinter;
 using report_tests::RuleHeights;
 using testing::ScriptedUi;
 using testing::TempFolder;
-
-// Lays the page out with the fixed measure and replays its progress, or declines like a
-// cancelled dialog.
-class RecordingPrinter : public ReportPrinter {
-public:
-    bool Print(std::string_view jobTitle, const ReportFont& font, const ReportLayout& layout,
-               const ReportProgressShown& progress) override
-    {
-        Jobs.emplace_back(jobTitle);
-        Font = font;
-        if (!Accepts) {
-            return false;
-        }
-        Page = layout(FixedPitchMeasure());
-        for (const ReportProgress& step : All<ReportProgress>(Page)) {
-            progress(step.Text);
-        }
-        return true;
-    }
-
-    bool Accepts = true;
-    std::vector<std::string> Jobs;
-    ReportFont Font;
-    ReportDocument Page;
-};
 
 // Font size 10: body 14, company lines 21 (lines 28 and 42 high).
 ProgramReportInput PrintedProgram()
