@@ -12,6 +12,7 @@
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "archive/work_state.h"
+#include "base/text.h"
 #include "control_unit/simulator.h"
 #include "supervision/workstation.h"
 #include "support/scripted_ui.h"
@@ -192,7 +193,15 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
     first->FineClick();
     first->FormClose();
     first.reset();
-    EXPECT_TRUE(folder.Read("lm3.tmp").starts_with("   1\r\n   7\r\n"));
+    // The work state keeps the resumed note's header and the totals the unit counts for it,
+    // which the note's lines gave back to it (the view's kilograms stored as grams).
+    const auto lines = SplitLines(folder.Read("lm3.tmp"));
+    ASSERT_EQ(lines.size(), 22U);
+    EXPECT_EQ(lines[0], "   1");
+    EXPECT_EQ(lines[1], "   7");
+    EXPECT_EQ(lines[3], "Rossi");
+    EXPECT_EQ(lines[9], "    1000");
+    EXPECT_EQ(lines[20], "   12000");
 
     // The unit forgets while the workstation is off; the same note goes back in.
     unit->Model()->LosePrograms();
