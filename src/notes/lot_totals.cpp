@@ -102,17 +102,15 @@ void LotTotals::ReadClass(int classIndex)
 
 void LotTotals::ResetAccountingTotals()
 {
-    ui_.Beep();
-    if (!ui_.Ask(MessageKind::Confirmation, "I totali verranno azzerati, vuoi continuare ?")) {
-        return;
-    }
-    if (RefusedWhileUnitOff()) {
-        return;
-    }
-    ResetCounters(true);
+    AskAndResetCounters(true);
 }
 
 void LotTotals::ResetWorkTotals()
+{
+    AskAndResetCounters(false);
+}
+
+void LotTotals::AskAndResetCounters(bool accounting)
 {
     ui_.Beep();
     if (!ui_.Ask(MessageKind::Confirmation, "I totali verranno azzerati, vuoi continuare ?")) {
@@ -121,7 +119,7 @@ void LotTotals::ResetWorkTotals()
     if (RefusedWhileUnitOff()) {
         return;
     }
-    ResetCounters(false);
+    ResetCounters(accounting);
 }
 
 void LotTotals::ResetAccountingCounters()

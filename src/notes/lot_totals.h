@@ -56,6 +56,7 @@ public:
 private:
     bool RefusedWhileUnitOff();
     void ReadClass(int classIndex);
+    void AskAndResetCounters(bool accounting);
     void ResetCounters(bool accounting);
     double NowInMinutes() const;
 
