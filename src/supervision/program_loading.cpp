@@ -42,9 +42,6 @@ constexpr std::string_view kAccountingLabel = " Programma Contabile ";
 constexpr std::string_view kNoteLabel = " Bolla ";
 constexpr std::string_view kWorkListCaption = " Caricamento Programma Lavoro";
 constexpr std::string_view kAccountingListCaption = " Caricamento Programma Contabile";
-constexpr std::string_view kNoteListCaption = "Lista Bolle";
-constexpr std::string_view kNoteListLabel = "selezionare la bolla";
-constexpr std::string_view kNoteCountLabel = "Numero bolle";
 
 // Columns of the exit line after the base class's own four when there is no colour system: the
 // further exits the base page shows, then six unused exits.
@@ -490,13 +487,7 @@ void ProgramLoading::RiprendeBolla()
                         "Archiviazione non abilitata, operazione non consentita!");
         return;
     }
-    ListSelection selection;
-    selection.Caption = kNoteListCaption;
-    selection.FirstLabel = kNoteListLabel;
-    selection.CountLabel = kNoteCountLabel;
-    if (extensions_.NoteRows) {
-        selection.Rows = extensions_.NoteRows();
-    }
+    ListSelection selection = ValueOf(extensions_.NoteList, ListSelection());
     const std::optional<std::size_t> row = ui_.SelectFromList(selection);
     if (!row || *row >= selection.Rows.size()) {
         return;

@@ -13,6 +13,7 @@
 #include "archive/grading_program.h"
 #include "archive/work_state.h"
 #include "supervision/program_transfer.h"
+#include "supervision/ui_port.h"
 
 namespace ortavel {
 
@@ -90,8 +91,9 @@ struct ProgramLoadingExtensions {
     std::function<void(int position)> MoveSpeedBar;
     // Restarts the cost measure once a note's lines are in the unit.
     std::function<void()> RestartCostMeasure;
-    // The rows of the delivery-note list, one per archived note in record order.
-    std::function<std::vector<std::string>()> NoteRows;
+    // The delivery-note list as the resume shows it: its captions and one row per archived
+    // note in record order (neutral: an empty list).
+    std::function<ListSelection()> NoteList;
     // Writes an entry to the event log.
     std::function<void(std::string_view entry)> WriteLog;
     // Keeps the "Dati Bolla" values of the resumed note as the lot header.

@@ -85,7 +85,9 @@ void Workstation::ConnectProgramLoading()
         }
     };
     extensions.KeepLotHeader = [this] { lotHeader_ = lotHeaderModel_.Header(); };
-    extensions.NoteRows = [this] { return noteArchive_.ListNotes().Lines; };
+    extensions.NoteList = [this] {
+        return NoteListSelection(noteArchive_.ListNotes(), NoteListUse::Edit);
+    };
     extensions.WriteLog = [this](std::string_view entry) { log_.WriteLog(entry); };
     programLoading_.SetExtensions(std::move(extensions));
 }

@@ -430,7 +430,12 @@ TEST_F(ProgramLoadingTest, ResumeLogsAndLoadsTheChosenNoteThenKeepsItsHeader)
 {
     config.ArchivingEnabled = 1;
     std::vector<std::string> events;
-    extensions.NoteRows = [] { return std::vector<std::string>{"   1 ...", "   2 ..."}; };
+    extensions.NoteList = [] {
+        ListSelection list;
+        list.Caption = "Lista Bolle";
+        list.Rows = {"1", "2"};
+        return list;
+    };
     extensions.WriteLog = [&](std::string_view entry) { events.emplace_back(entry); };
     extensions.LoadNoteIntoEditor = [&](int note, ResumedNoteLines&) {
         events.push_back("note " + std::to_string(note));
@@ -452,7 +457,11 @@ TEST_F(ProgramLoadingTest, ANoteThatCannotBeLoadedIsNotResumed)
 {
     config.ArchivingEnabled = 1;
     bool headerKept = false;
-    extensions.NoteRows = [] { return std::vector<std::string>{"   1 ..."}; };
+    extensions.NoteList = [] {
+        ListSelection list;
+        list.Rows = {"1"};
+        return list;
+    };
     extensions.LoadNoteIntoEditor = [](int, ResumedNoteLines&) { return false; };
     extensions.KeepLotHeader = [&] { headerKept = true; };
     link.Operator.ListAnswers.push_back(0);
