@@ -47,10 +47,11 @@ struct LoopExtensions {
     std::function<void()> ShowProduction;
     // Reads the totals back from the unit.
     std::function<void()> RefreshTotals;
-    // The program editor's feed position, 0 to 100 (neutral: 0).
-    std::function<int()> EditorFeedPosition;
-    // The program editor's machine-speed position, 0 to 255 (neutral: 0).
-    std::function<int()> EditorMachineSpeedPosition;
+    // The program editor's bars by component: ScrollBar1 runs 0 to 100 and becomes the
+    // speed command's first field; ScrollBar2 runs 0 to 255 like the frames' speed bar and is
+    // its second field (neutral: 0).
+    std::function<int()> EditorScrollBar1Position;
+    std::function<int()> EditorScrollBar2Position;
     // Puts the accounting view's speed bar at a position, 0 to 255; when that moves the bar,
     // the bar's change handling runs (the other bar, the percentages, the speed command).
     std::function<void(int position)> MoveSpeedBar;

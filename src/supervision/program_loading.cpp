@@ -227,6 +227,11 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
         if (extensions_.LoadNoteIntoEditor && !extensions_.LoadNoteIntoEditor(note, resumed)) {
             return false;
         }
+        if (extensions_.LoadNoteIntoEditor && resumed.Program == 0) {
+            RefuseNoteWithoutProgram(note);
+            return false;
+        }
+        state_.NoteWithoutProgram = 0;
         lines_.Note = resumed.NoteLines;
         program = resumed.Program;
     }
@@ -249,6 +254,7 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
 
 void ProgramLoading::BuildWorkLines(int program)
 {
+    lines_.WorkProgram = program;
     for (std::size_t classIndex = 0; classIndex < kProgramLineCount; ++classIndex) {
         lines_.Work[classIndex] =
             WorkProgramLine(editor_, config_, program, static_cast<int>(classIndex));
@@ -260,6 +266,7 @@ void ProgramLoading::BuildWorkLines(int program)
 
 void ProgramLoading::BuildAccountingLines(int program)
 {
+    lines_.AccountingProgram = program;
     for (std::size_t classIndex = 0; classIndex < kProgramLineCount; ++classIndex) {
         lines_.Accounting[classIndex] =
             AccountingProgramLine(editor_, config_, program, static_cast<int>(classIndex));
@@ -268,11 +275,19 @@ void ProgramLoading::BuildAccountingLines(int program)
 
 void ProgramLoading::StartTransfer(int kind, int step, int index)
 {
+    // A download that sends a kind of lines anew lets the unit's report of it be followed.
+    if (step != kAccountingLinesStep) {
+        state_.AbandonedWorkProgram = 0;
+    }
+    if (step != kWorkLinesStep) {
+        state_.AbandonedAccountingProgram = 0;
+    }
     transfer_.Kind = kind;
     transfer_.Step = step;
     transfer_.Index = index;
     transfer_.Class = 0;
     transfer_.Progress = 0;
+    transfer_.Abandoned = false;
 }
 
 void ProgramLoading::LoadAccountingProgramForNote(int program, bool sendColour)
@@ -332,31 +347,52 @@ void ProgramLoading::TransferStep()
     ui_.SetPanel(2, TransferPanelText(transfer_), PanelAlignment::Right);
 }
 
-void ProgramLoading::SendLine(char letter, std::string_view line)
+// A line the operator gave up ends the whole download at once: going on would leave the unit
+// with part of the new program over the old one, and every further line of a silent unit would
+// cost another wait and another question. The program given up is marked so that the unit's
+// report of it is not taken for a loaded program.
+bool ProgramLoading::SendLine(char letter, std::string_view line)
 {
     if (link_ == nullptr) {
-        return;
+        return true;
     }
+    bool sent = false;
     switch (letter) {
         case 'E':
-            link_->SendAccountingProgramLine(line);
+            sent = link_->SendAccountingProgramLine(line);
             break;
         case 'F':
-            link_->SendWorkProgramLine(line);
+            sent = link_->SendWorkProgramLine(line);
             break;
         case 'G':
-            link_->SendExitProgramLine(line);
+            sent = link_->SendExitProgramLine(line);
             break;
         default:
-            link_->SendNoteLine(line);
+            sent = link_->SendNoteLine(line);
             break;
     }
+    if (!sent) {
+        AbandonTransfer(letter);
+    }
+    return sent;
+}
+
+void ProgramLoading::AbandonTransfer(char letter)
+{
+    if (letter == 'F' || letter == 'G') {
+        state_.AbandonedWorkProgram = lines_.WorkProgram;
+    } else if (letter == 'E') {
+        state_.AbandonedAccountingProgram = lines_.AccountingProgram;
+    }
+    transfer_ = ProgramTransfer{.Label = transfer_.Label, .Abandoned = true};
 }
 
 void ProgramLoading::WorkLinesStep()
 {
     transfer_.Label = kWorkLabel;
-    SendLine('F', lines_.Work[Slot(transfer_.Index)]);
+    if (!SendLine('F', lines_.Work[Slot(transfer_.Index)])) {
+        return;
+    }
     ++transfer_.Index;
     transfer_.Progress += kLineProgress;
     if (transfer_.Index <= static_cast<int>(kProgramLineCount)) {
@@ -374,8 +410,8 @@ void ProgramLoading::WorkLinesStep()
 
 void ProgramLoading::ExitLinesStep()
 {
-    if (transfer_.Class == kFirstClass) {
-        SendLine('G', lines_.Exit[Slot(transfer_.Index)]);
+    if (transfer_.Class == kFirstClass && !SendLine('G', lines_.Exit[Slot(transfer_.Index)])) {
+        return;
     }
     ++transfer_.Index;
     transfer_.Progress += kLineProgress;
@@ -407,8 +443,8 @@ void ProgramLoading::EndOfProgramLinesStep()
 void ProgramLoading::AccountingLinesStep()
 {
     transfer_.Label = kAccountingLabel;
-    if (transfer_.Index >= 1) {
-        SendLine('E', lines_.Accounting[Slot(transfer_.Index)]);
+    if (transfer_.Index >= 1 && !SendLine('E', lines_.Accounting[Slot(transfer_.Index)])) {
+        return;
     }
     ++transfer_.Index;
     if (transfer_.Index > static_cast<int>(kProgramLineCount)) {
@@ -441,7 +477,9 @@ void ProgramLoading::NoteLinesStep()
         return;
     }
     if (transfer_.Step <= kLastNoteLineStep) {
-        SendLine('V', lines_.Note[Slot(transfer_.Step)]);
+        if (!SendLine('V', lines_.Note[Slot(transfer_.Step)])) {
+            return;
+        }
         transfer_.Progress += kNoteLineProgress;
     }
     ++transfer_.Step;
@@ -496,6 +534,15 @@ void ProgramLoading::RiprendeBolla()
     if (LoadNoteIntoUnit(static_cast<int>(*row) + 1)) {
         Invoke(extensions_.KeepLotHeader);
     }
+}
+
+// The note is marked so that the reload rule does not try it again at every poll.
+void ProgramLoading::RefuseNoteWithoutProgram(int note)
+{
+    state_.NoteWithoutProgram = note;
+    ui_.ShowMessage(MessageKind::Error,
+                    "La bolla " + std::to_string(note) +
+                        " non indica un programma: non può essere caricata nella centralina."_cp);
 }
 
 bool ProgramLoading::RefusedWhileUnitOff()

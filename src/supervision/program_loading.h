@@ -142,7 +142,8 @@ private:
     void StageTemporaryNote(const WorkStateRestored& workState);
     void ShowNameOnFrame(int frame, int program);
 
-    void SendLine(char letter, std::string_view line);
+    bool SendLine(char letter, std::string_view line);
+    void AbandonTransfer(char letter);
     void WorkLinesStep();
     void ExitLinesStep();
     void EndOfProgramLinesStep();
@@ -150,6 +151,7 @@ private:
     void NoteLinesStep();
 
     bool RefusedWhileUnitOff();
+    void RefuseNoteWithoutProgram(int note);
 
     SupervisionState& state_;
     const MachineConfig& config_;

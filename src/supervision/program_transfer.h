@@ -34,6 +34,7 @@ struct ProgramTransfer {
     int Class = 0;      // the class whose exit lines are going out
     int Progress = 0;   // percentage on status panel 2; negative between two phases
     std::string Label;  // " Programma ", " Programma Contabile " or " Bolla "
+    bool Abandoned = false;  // the operator gave up a line, which ended the download
 
     bool Running() const { return Kind >= kProgramTransfer; }
 };
@@ -44,9 +45,13 @@ struct DownloadLines {
     std::array<std::string, kProgramLineCount> Work;        // "F"
     std::array<std::string, kCalibreLineCount> Exit;        // "G"
     std::array<std::string, kCalibreLineCount> Note;        // "V"
+    // The programs the lines were built from; 0 before the first.
+    int WorkProgram = 0;
+    int AccountingProgram = 0;
 };
 
-// Status panel 2 while a download runs: "Trasf. " + label + "Lm3 = " + progress + " %".
+// Status panel 2 while a download runs: "Trasf. " + label + "Lm3 = " + progress + " %"; once
+// it has been given up: "Trasf. " + label + "interrotto".
 std::string TransferPanelText(const ProgramTransfer& transfer);
 
 }  // namespace ortavel

@@ -21,7 +21,7 @@ constexpr int kUnreadableProgram = 99;
 // The highest work program number a unit that is grading properly reports.
 constexpr int kLastRealProgram = 98;
 // The feed position runs to 100, the speed field of "B" to 255.
-constexpr int kFeedPositionMaximum = 100;
+constexpr int kScrollBar1Maximum = 100;
 constexpr int kSpeedFieldMaximum = 255;
 // Boards from this type on answer "A1", which also carries the accounting program.
 constexpr int kFirstExtendedBoard = 4;
@@ -209,6 +209,9 @@ void SupervisionLoop::ReloadTemporaryNoteIfRestored()
 
 void SupervisionLoop::ReloadOpenNote()
 {
+    if (state_.ResumedNote >= 1 && state_.ResumedNote == state_.NoteWithoutProgram) {
+        return;
+    }
     ReloadNote(state_.ResumedNote, "Reload Bolla " + std::to_string(state_.ResumedNote) + " \r\n");
 }
 
@@ -247,9 +250,11 @@ void SupervisionLoop::ShowMachineIndicators()
 // totals are read anew.
 void SupervisionLoop::FollowWorkProgram(cVX40& link)
 {
-    // Only a number is followed: the 99 that stands for an unreadable field is no program.
+    // Only a number is followed: the 99 that stands for an unreadable field is no program, and
+    // a program whose download was given up is only part of one.
     const std::optional<int> reported = TryStrToInt(state_.Status.WorkProgramText);
-    if (!reported || *reported == state_.WorkProgram || *reported < 1) {
+    if (!reported || *reported == state_.WorkProgram || *reported < 1 ||
+        *reported == state_.AbandonedWorkProgram) {
         return;
     }
     const int work = *reported;
@@ -258,12 +263,12 @@ void SupervisionLoop::FollowWorkProgram(cVX40& link)
         Invoke(extensions_.ShowProgramName, work);
     }
     Invoke(extensions_.ShowWorkProgram);
-    const int machineSpeed = ValueOf(extensions_.EditorMachineSpeedPosition, 0);
-    Invoke(extensions_.MoveSpeedBar, machineSpeed);
-    const int feed = ValueOf(extensions_.EditorFeedPosition, 0);
-    state_.FeedField = ZeroFilledNumber(feed * kSpeedFieldMaximum / kFeedPositionMaximum, 3);
+    const int speedBar = ValueOf(extensions_.EditorScrollBar2Position, 0);
+    Invoke(extensions_.MoveSpeedBar, speedBar);
+    const int first = ValueOf(extensions_.EditorScrollBar1Position, 0);
+    state_.FeedField = ZeroFilledNumber(first * kSpeedFieldMaximum / kScrollBar1Maximum, 3);
     state_.SpeedTail = "000";
-    link.SendSpeeds(state_.FeedField + ZeroFilledNumber(machineSpeed, 3) + state_.SpeedTail);
+    link.SendSpeeds(state_.FeedField + ZeroFilledNumber(speedBar, 3) + state_.SpeedTail);
     Invoke(extensions_.RefreshTotals);
     log_.WriteLog("Reload program\r\n");
 }
@@ -275,7 +280,8 @@ void SupervisionLoop::FollowAccountingProgram()
         return;
     }
     const std::optional<int> reported = TryStrToInt(state_.Status.AccountingProgramText);
-    if (!reported || *reported == state_.AccountingProgram || *reported < 1) {
+    if (!reported || *reported == state_.AccountingProgram || *reported < 1 ||
+        *reported == state_.AbandonedAccountingProgram) {
         return;
     }
     const int accounting = *reported;

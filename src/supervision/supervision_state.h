@@ -24,6 +24,9 @@ struct SupervisionState {
     bool SendResetCode = false;    // the next initialisation block carries the reset code
     bool NoteOpen = false;
     int ResumedNote = 0;
+    // An archived note that names no program: it cannot go into the unit, so the reload rule
+    // leaves it alone instead of sending empty programs at every poll. 0 none.
+    int NoteWithoutProgram = 0;
     int StateDigit = 0;  // the last state letter minus "0"
     int WorkProgram = kNoProgram;
     int AccountingProgram = kNoProgram;
@@ -45,6 +48,10 @@ struct SupervisionState {
     // The first and last three digits of the speed argument, kept for SpeedCommand.
     std::string FeedField;
     std::string SpeedTail;
+    // Programs whose download the operator gave up: the unit may already report one from the
+    // lines it got, but it holds only part of it, so it is never followed as loaded. 0 none.
+    int AbandonedWorkProgram = 0;
+    int AbandonedAccountingProgram = 0;
     bool PendingCalibration = false;  // send CalibrationData with "(" at the next pass
     std::string CalibrationData;
 

@@ -61,9 +61,13 @@ void Workstation::ConnectProgramLoading()
         production_.ShowNoteNumber(std::string(text));
     };
     extensions.VisibleFrame = [this] { return mainWindow_.VisibleFrame; };
+    // As the frame's label does it, so that panel 0 names the program of the view shown.
     extensions.SwitchToFrame = [this](int frame) {
-        mainWindow_.VisibleFrame = frame;
-        ui_.MainWindowChanged();
+        if (frame == 2) {
+            production_.ShowWorkFrame();
+        } else {
+            production_.ShowAccountingFrame();
+        }
     };
     extensions.RestartCostMeasure = [this] { lotTotals_.RestartCostMeasure(); };
     extensions.LoadNoteIntoEditor = [this](int note, ResumedNoteLines& lines) {
@@ -98,10 +102,10 @@ void Workstation::ConnectLoop()
     extensions.ProgramCount = [this] {
         return static_cast<int>(programStore_.ListPrograms().size());
     };
-    extensions.EditorFeedPosition = [this] { return programEditor_.FeedSpeed().Position; };
-    extensions.EditorMachineSpeedPosition = [this] {
+    extensions.EditorScrollBar1Position = [this] {
         return programEditor_.MachineSpeed().Position;
     };
+    extensions.EditorScrollBar2Position = [this] { return programEditor_.FeedSpeed().Position; };
     extensions.TransferRunning = [this] { return programLoading_.TransferRunning(); };
     extensions.TransferStep = [this] { programLoading_.TransferStep(); };
     extensions.LoadWorkProgramIntoUnit = [this](int program) {
@@ -298,13 +302,13 @@ void Workstation::FineClick()
     if (state_.UnitOn) {
         lotTotals_.RefreshTotals();
         if (state_.NoteOpen && state_.ResumedNote >= 1) {
-            lotClosing_.EndOfLot(false);
+            CloseLot(false);
         }
     }
     if (state_.AccountingProgram > 0 || state_.WorkProgram > 0) {
         KeepLotInWorkState();
         SaveWorkState(setup_.WorkingFolder, state_.NoteOpen ? state_.ResumedNote : 0,
-                      state_.AccountingProgram, note_);
+                      state_.AccountingProgram, lotInProgress_);
         WritePreviousWorkProgram();
     }
     SaveLotHeader(setup_.WorkingFolder, lotHeader_);

@@ -121,6 +121,7 @@ private:
     void ResetWorkTotals();
     void RestartCostMeasure();
     void EndOfLot();
+    void CloseLot(bool reset);
     void ExportArchive();
     void KeepLotInWorkState();
     NoteContext MakeNoteContext();
@@ -173,7 +174,11 @@ private:
     GradingProgram program_;
     ProgramStore programStore_;
     NoteArchive noteArchive_;
-    DeliveryNote note_;
+    DeliveryNote note_;  // the note editor's record: whatever note it last opened
+    // The lot in progress as the work state keeps it: restored at start-up, brought up to date
+    // by each end of lot and, at the exit, from the accounting view. Kept apart from note_ so
+    // that a note opened in the editor never becomes the lot's figures.
+    DeliveryNote lotInProgress_;
     LotHeader lotHeader_;
     CompanyHeader companyHeader_;
     CostSettings costSettings_;

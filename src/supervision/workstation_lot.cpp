@@ -22,6 +22,7 @@ void Workstation::RestoreWorkState()
     restored.Note = note_;
     const bool complete = LoadWorkState(setup_.WorkingFolder, restored);
     note_ = restored.Note;
+    lotInProgress_ = restored.Note;
     state_.RestoredProgram = restored.PendingProgram;
     state_.RestoredAccountingProgram = restored.RestoredAccountingProgram;
     if (restored.ResumedNote >= 1) {

@@ -51,7 +51,7 @@ void Workstation::ConnectNotes()
 
     LoopExtensions& loop = loop_.Extensions();
     loop.RefreshTotals = [this] { lotTotals_.RefreshTotals(); };
-    loop.EndOfLot = [this] { lotClosing_.EndOfLot(); };
+    loop.EndOfLot = [this] { CloseLot(true); };
 }
 
 void Workstation::RefreshTotals()
@@ -76,7 +76,14 @@ void Workstation::RestartCostMeasure()
 
 void Workstation::EndOfLot()
 {
-    lotClosing_.EndOfLot();
+    CloseLot(true);
+}
+
+// The end of a lot leaves the note it made in the editor's record: that is the lot's own now.
+void Workstation::CloseLot(bool reset)
+{
+    lotClosing_.EndOfLot(reset);
+    lotInProgress_ = note_;
 }
 
 void Workstation::ExportArchive()
@@ -165,18 +172,18 @@ void Workstation::PrintProgramReport()
 // otherwise the totals restored at start-up are kept rather than replaced by an empty view.
 void Workstation::KeepLotInWorkState()
 {
-    note_.ProducerCode = lotHeader_.Code;
-    note_.ProducerName = lotHeader_.Description;
-    note_.NoteNumber = lotHeader_.Number;
-    note_.Remark = lotHeader_.Note;
+    lotInProgress_.ProducerCode = lotHeader_.Code;
+    lotInProgress_.ProducerName = lotHeader_.Description;
+    lotInProgress_.NoteNumber = lotHeader_.Number;
+    lotInProgress_.Remark = lotHeader_.Note;
     if (!state_.UnitOn) {
         return;
     }
     const AccountingFrameModel& shown = production_.Accounting();
-    note_.SelectionReject = FirstCommaAsPoint(shown.NonPesato);
-    note_.BenchReject = FirstCommaAsPoint(shown.Pesato);
-    for (std::size_t calibre = 0; calibre < note_.CalibreTotal.size(); ++calibre) {
-        note_.CalibreTotal[calibre] = FirstCommaAsPoint(shown.TotC[calibre]);
+    lotInProgress_.SelectionReject = FirstCommaAsPoint(shown.NonPesato);
+    lotInProgress_.BenchReject = FirstCommaAsPoint(shown.Pesato);
+    for (std::size_t calibre = 0; calibre < lotInProgress_.CalibreTotal.size(); ++calibre) {
+        lotInProgress_.CalibreTotal[calibre] = FirstCommaAsPoint(shown.TotC[calibre]);
     }
 }
 

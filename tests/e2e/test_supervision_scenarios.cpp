@@ -161,6 +161,44 @@ TEST_F(SupervisionScenario, AWorkProgramTheUnitReportsIsFollowedOnce)
     EXPECT_EQ(log.find("Reload program\r\n"), log.rfind("Reload program\r\n"));
 }
 
+TEST_F(SupervisionScenario, AFollowedWorkProgramSendsItsSpeedBarsInOrderAndTheMenuShowsItsView)
+{
+    // The speed command carries ScrollBar1 (0..100) scaled to 0..255, then ScrollBar2.
+    GradingProgram apples;
+    apples.Name = "MELE";
+    for (auto& limits : apples.Limit) {
+        limits.fill("0");
+    }
+    apples.GraderSpeed = "50";
+    apples.FeedSpeed = "200";
+    ProgramStore store(folder / "programmi.lm3");
+    store.SaveProgram(5, apples, false);
+    GradingProgram peaches = apples;
+    peaches.Name = "PESCHE";
+    store.SaveProgram(7, peaches, false);
+    StartUnit(4, 5);
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
+    for (int attempt = 0; attempt < 50 && CountReceived("B") == 0; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+    }
+    // Each menu switches to its view as the view's label does: panel 0 names that view's
+    // program. The accounting program becomes 7 first, so that the two views differ.
+    program->WriteLine("menu Lavorazione/Programma Contabile\nrow 2");
+    ASSERT_TRUE(program->WaitForOutput("PANEL 0  7 - PESCHE\n", kPatience)) << program->Output();
+    std::size_t from = program->Output().size();
+    program->WriteLine("menu Lavorazione/Programma Lavoro\nnone");
+    EXPECT_TRUE(program->WaitForOutput("PANEL 0  5 - MELE\n", kPatience, from))
+        << program->Output();
+    from = program->Output().size();
+    program->WriteLine("menu Lavorazione/Programma Contabile\nnone");
+    EXPECT_TRUE(program->WaitForOutput("PANEL 0  7 - PESCHE\n", kPatience, from))
+        << program->Output();
+    Exit(*program);
+    const auto lines = Received();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "B127200000\r"), lines.end());
+}
+
 TEST_F(SupervisionScenario, AStatusReplyOfTheWrongLengthCountsAsOffForThatPoll)
 {
     StartUnit(4);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace {
 
 using namespace ortavel::literals;
 using ::testing::ElementsAre;
+using testing::Echo;
 using testing::ScriptedLink;
 using testing::TempFolder;
 
@@ -222,6 +224,57 @@ TEST_F(ProgramLoadingTest, WorkDownloadSendsOneLinePerPass)
     EXPECT_EQ(panels.front(), "Trasf.  Programma Lm3 =   6 %");
     EXPECT_EQ(panels.back(), "Trasf.  Programma Lm3 =  96 %");
     EXPECT_EQ(Loading().Transfer().Kind, kNoTransfer);
+}
+
+// The unit stops echoing from the second line on; the operator answers No to the retry question.
+TEST_F(ProgramLoadingTest, ALineGivenUpEndsTheWholeDownload)
+{
+    struct Case {
+        const char* name;
+        void (ProgramLoading::*load)(int);
+        int workGivenUp;
+        int accountingGivenUp;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"work", &ProgramLoading::LoadWorkProgramIntoUnit, 7, 0, "Trasf.  Programma interrotto"},
+        {"accounting", &ProgramLoading::LoadAccountingProgramIntoUnit, 0, 7,
+         "Trasf.  Programma Contabile interrotto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loading.reset();
+        link.Operator.Shown.clear();
+        state.AbandonedWorkProgram = 0;
+        state.AbandonedAccountingProgram = 0;
+        Save(7, "MELE");
+        (Loading().*c.load)(7);
+        Loading().TransferStep();
+        link.Line->DefaultEcho = Echo::Nothing();
+        link.Line->CarriageReturnEcho = Echo::Nothing();
+        const std::size_t before = Written().size();
+        Loading().TransferStep();
+        link.Line->DefaultEcho = Echo::Same();
+        link.Line->CarriageReturnEcho = Echo::Same();
+
+        EXPECT_FALSE(Loading().TransferRunning());
+        EXPECT_EQ(std::count_if(link.Operator.Shown.begin(), link.Operator.Shown.end(),
+                                [](const std::string& s) { return s.starts_with("ASK "); }),
+                  1);
+        EXPECT_EQ(link.Operator.Panels[2], c.panel);
+        EXPECT_EQ(state.AbandonedWorkProgram, c.workGivenUp);
+        EXPECT_EQ(state.AbandonedAccountingProgram, c.accountingGivenUp);
+        const std::size_t afterGivingUp = Written().size();
+        Loading().TransferStep();
+        EXPECT_EQ(Written().size(), afterGivingUp) << "nothing more goes out";
+        EXPECT_GT(afterGivingUp, before);
+
+        // A new download of the same kind lets the unit's report be followed again.
+        (Loading().*c.load)(7);
+        EXPECT_EQ(state.AbandonedWorkProgram, 0);
+        EXPECT_EQ(state.AbandonedAccountingProgram, 0);
+        RunTransfer();
+    }
 }
 
 TEST_F(ProgramLoadingTest, AccountingDownloadSendsTheFourAccountingLines)
@@ -437,8 +490,10 @@ TEST_F(ProgramLoadingTest, ResumeLogsAndLoadsTheChosenNoteThenKeepsItsHeader)
         return list;
     };
     extensions.WriteLog = [&](std::string_view entry) { events.emplace_back(entry); };
-    extensions.LoadNoteIntoEditor = [&](int note, ResumedNoteLines&) {
+    Save(4, "MELE");
+    extensions.LoadNoteIntoEditor = [&](int note, ResumedNoteLines& resumed) {
         events.push_back("note " + std::to_string(note));
+        resumed.Program = 4;
         return true;
     };
     extensions.KeepLotHeader = [&] { events.emplace_back("header"); };
@@ -453,25 +508,45 @@ TEST_F(ProgramLoadingTest, ResumeLogsAndLoadsTheChosenNoteThenKeepsItsHeader)
     EXPECT_TRUE(Loading().TransferRunning());
 }
 
+// A note the editor could not load, and one that names no program (its field is no number, or
+// no program is left to choose), are not resumed: nothing goes to the unit.
 TEST_F(ProgramLoadingTest, ANoteThatCannotBeLoadedIsNotResumed)
 {
-    config.ArchivingEnabled = 1;
-    bool headerKept = false;
-    extensions.NoteList = [] {
-        ListSelection list;
-        list.Rows = {"1"};
-        return list;
+    struct Case {
+        bool loaded;
+        std::vector<std::string> shown;
     };
-    extensions.LoadNoteIntoEditor = [](int, ResumedNoteLines&) { return false; };
-    extensions.KeepLotHeader = [&] { headerKept = true; };
-    link.Operator.ListAnswers.push_back(0);
+    const Case cases[] = {
+        {false, {"LIST "}},
+        {true,
+         {"LIST ",
+          "ERROR La bolla 1 non indica un programma: non può essere caricata nella centralina."_cp}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loaded);
+        loading.reset();
+        link.Operator.Shown.clear();
+        config.ArchivingEnabled = 1;
+        bool headerKept = false;
+        extensions.NoteList = [] {
+            ListSelection list;
+            list.Rows = {"1"};
+            return list;
+        };
+        extensions.LoadNoteIntoEditor = [&](int, ResumedNoteLines&) { return c.loaded; };
+        extensions.KeepLotHeader = [&] { headerKept = true; };
+        link.Operator.ListAnswers.push_back(0);
+        const std::size_t written = Written().size();
 
-    Loading().RiprendeBolla();
+        Loading().RiprendeBolla();
 
-    EXPECT_FALSE(headerKept);
-    EXPECT_FALSE(state.NoteOpen);
-    EXPECT_EQ(state.ResumedNote, 0);
-    EXPECT_FALSE(Loading().TransferRunning());
+        EXPECT_EQ(link.Operator.Shown, c.shown);
+        EXPECT_FALSE(headerKept);
+        EXPECT_FALSE(state.NoteOpen);
+        EXPECT_EQ(state.ResumedNote, 0);
+        EXPECT_FALSE(Loading().TransferRunning());
+        EXPECT_EQ(Written().size(), written);
+    }
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ protected:
     bool LoadStartsTransfer = false;  // a work program load starts a download
     int Programs = 0;
     int FinishedBin = 0;
-    int FeedPosition = 0;
-    int MachineSpeedPosition = 0;
+    int ScrollBar1Position = 0;
+    int ScrollBar2Position = 0;
     // Every extension call, with its arguments: "LoadNoteIntoUnit 12".
     std::vector<std::string> Calls;
 
@@ -175,8 +175,8 @@ private:
         extensions.ShowAccountingProgram = [this] { Record("ShowAccountingProgram"); };
         extensions.ShowProduction = [this] { Record("ShowProduction"); };
         extensions.RefreshTotals = [this] { Record("RefreshTotals"); };
-        extensions.EditorFeedPosition = [this] { return FeedPosition; };
-        extensions.EditorMachineSpeedPosition = [this] { return MachineSpeedPosition; };
+        extensions.EditorScrollBar1Position = [this] { return ScrollBar1Position; };
+        extensions.EditorScrollBar2Position = [this] { return ScrollBar2Position; };
         extensions.MoveSpeedBar = [this](int position) {
             Record("MoveSpeedBar " + std::to_string(position) + " with FeedField " +
                    State.FeedField);

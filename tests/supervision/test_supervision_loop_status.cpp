@@ -282,11 +282,38 @@ TEST_F(SupervisionLoopTest, AResetFromTheMenuReinitialisesTheUnitWithTheResetCod
                                     "Reload program\r\n", "init Ov7 board\r\n"}));
 }
 
+TEST_F(SupervisionLoopTest, AProgramWhoseDownloadWasGivenUpIsNotFollowed)
+{
+    IdentifiedAs(4);
+    State.AbandonedWorkProgram = 5;
+    State.AbandonedAccountingProgram = 3;
+    Line->Answer("A1\r", LongStatus("4", "05", "03"));
+    Poll();
+    EXPECT_EQ(NewlyWritten(), "A1\r");
+    EXPECT_NE(State.WorkProgram, 5);
+    EXPECT_NE(State.AccountingProgram, 3);
+    EXPECT_EQ(Logged(), "");
+}
+
+TEST_F(SupervisionLoopTest, AnOpenNoteThatNamesNoProgramIsNotReloaded)
+{
+    IdentifiedAs(4);
+    State.WorkProgram = 5;
+    State.AccountingProgram = 0;
+    State.NoteOpen = true;
+    State.ResumedNote = 12;
+    State.NoteWithoutProgram = 12;
+    Line->Answer("A1\r", LongStatus("1", "05", "00"));
+    Poll();
+    EXPECT_TRUE(Loads(Calls).empty());
+    EXPECT_EQ(Logged(), "");
+}
+
 TEST_F(SupervisionLoopTest, AReportedProgramChangeIsFollowedOnce)
 {
     IdentifiedAs(4);
-    FeedPosition = 50;
-    MachineSpeedPosition = 200;
+    ScrollBar1Position = 50;
+    ScrollBar2Position = 200;
     State.FeedField = "999";
     Line->Answer("A1\r", LongStatus("4", "05", "03"));
     Poll();

@@ -289,6 +289,48 @@ TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
     EXPECT_EQ(LoadLotHeader(folder.Path()).Description, "Pesche");
 }
 
+// With the unit off the exit keeps the figures the lot was restored with, whatever note the
+// operator opened in the editor meanwhile.
+TEST_F(WorkstationTest, ANoteOpenedInTheEditorNeverBecomesTheLotInTheWorkState)
+{
+    GradingProgram program;
+    program.Name = "PESCHE";
+    for (auto& limits : program.Limit) {
+        limits.fill("0");
+    }
+    ProgramStore(folder / "programmi.lm3").SaveProgram(1, program, false);
+    DeliveryNote archived;
+    archived.ProgramNumber = "1";
+    archived.SelectionReject = "777";
+    archived.CalibreTotal.fill("9000");
+    NoteArchive(folder.Path()).WriteNote(1, archived);
+    DeliveryNote lot;
+    lot.SelectionReject = "12";
+    lot.CalibreTotal[2] = "3500";
+    SaveWorkState(folder.Path(), 0, 1, lot);
+    const auto before = SplitLines(folder.Read("lm3.tmp"));
+    WriteSettings("[custom]\r\nArchiviazione=1\r\n");
+
+    const struct {
+        MenuItem item;
+        bool choosesANote;
+    } openings[] = {{MenuItem::BolleModifica, true}, {MenuItem::BolleNuova, false}};
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(static_cast<int>(opening.item));
+        Workstation workstation(ui, Setup());
+        workstation.FormShow();
+        if (opening.choosesANote) {
+            ui.ListAnswers = {0};
+        }
+        workstation.RunMenu(opening.item);
+        workstation.FineClick();
+        const auto after = SplitLines(folder.Read("lm3.tmp"));
+        ASSERT_EQ(after.size(), 22u);
+        EXPECT_EQ(std::vector(after.begin() + 6, after.begin() + 21),
+                  std::vector(before.begin() + 6, before.begin() + 21));
+    }
+}
+
 TEST_F(WorkstationTest, TheTotalsUnitChosenInTheParametersRenamesTheWeightColumn)
 {
     Workstation workstation(ui, Setup());
