@@ -25,6 +25,10 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 // Removes leading and trailing characters up to and including the blank (codes 0..32).
 std::string Trim(std::string_view text);
 
+// Without the padding blanks (spaces only) before, or after, the text.
+std::string TrimmedLeft(std::string_view text);
+std::string TrimmedRight(std::string_view text);
+
 // Letter case folded for ASCII and the accented letters of Windows-1252.
 char ToUpperCp1252(char c);
 std::string ToUpperCp1252(std::string_view text);

@@ -50,7 +50,7 @@ void CompanyHeaderModel::Fill(const CompanyHeader& header)
 {
     RichEdit1.clear();
     for (std::size_t index = 0; index < header.size(); ++index) {
-        RichEdit1 += (index == 0 ? "" : "\n") + header[index];
+        RichEdit1 += (index == 0 ? "" : "\n") + TrimmedRight(header[index]);
     }
 }
 

@@ -27,7 +27,8 @@ public:
     // Text past the 96th character is cut, as the box refuses it.
     bool Type(std::string_view component, std::string_view text) override;
 
-    // The four lines in the box.
+    // The four lines in the box, without the blanks that pad them in the file: padded, the box
+    // would start at its limit and refuse whatever the operator types.
     void Fill(const CompanyHeader& header);
     // Lines 1 to 4 of the box, each cut or padded to 24 characters; a missing line is blank,
     // further lines are ignored.

@@ -60,18 +60,6 @@ std::string TwoDigits(int number)
     return ZeroFilledNumber(number, 2);
 }
 
-std::string TrimmedLeft(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
-}
-
-std::string TrimmedRight(std::string_view text)
-{
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
 }  // namespace
 
 std::string NoteTotalComponent(std::size_t index)
@@ -276,15 +264,17 @@ bool NoteEditorModel::Show(std::string_view component, std::string_view text)
     return true;
 }
 
-// In gram mode every total is taken as shown; in kilogram mode only those the operator changed,
-// so that a total shown rounded to a tenth of a kilogram keeps its grams.
+// In gram mode every total is taken as the view will show it (the two wastes show as typed);
+// in kilogram mode only those the operator changed, so that a total shown rounded to a tenth
+// of a kilogram keeps its grams.
 void NoteEditorModel::ReadBackTotals()
 {
     const bool grams = config_.TotalsInGrams != 0;
     for (std::size_t index = 0; index < kNoteTotalFieldCount; ++index) {
         NoteEditorField& field = FieldAt(NoteTotalComponent(index));
         if (grams) {
-            NoteQuantity(index) = field.Text;
+            NoteQuantity(index) =
+                index < kNoteCalibreCount ? CalibreGramsAsTyped(field.Text) : field.Text;
         } else if (field.Changed) {
             NoteQuantity(index) = KilogramsAsGrams(field.Text);
         }

@@ -104,6 +104,11 @@ std::string StoredGrams(std::string text)
     return StoredQuantity(text);
 }
 
+std::string CalibreGramsAsTyped(std::string_view text)
+{
+    return TryStrToInt(text) ? std::string(text) : std::string("0");
+}
+
 std::string KilogramsAsGrams(std::string_view text)
 {
     std::string withPoints(text);

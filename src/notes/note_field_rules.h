@@ -38,6 +38,11 @@ LocalDateTime ShownNoteMoment(std::string_view date, std::string_view time);
 // grams right-aligned in 8; a whole number is stored as it is.
 std::string StoredGrams(std::string text);
 
+// A calibre total typed in gram mode: taken as typed when it reads as whole grams; anything
+// else (a decimal, a word) is shown as 0 by the view, so 0 is what the note takes, never a
+// reading of its own.
+std::string CalibreGramsAsTyped(std::string_view text);
+
 // Kilograms typed in kilogram mode, as grams right-aligned in 8; a text that is no number is
 // kept as typed.
 std::string KilogramsAsGrams(std::string_view text);

@@ -47,11 +47,29 @@ Edited EditWith(const std::string& typed, bool save = true)
 TEST(CompanyHeaderModelTest, ShowsTheFourLinesOfTheHeader)
 {
     const Edited edited = EditWith("", false);
-    EXPECT_EQ(edited.ShownText, Line("ORTAVEL CALIBRATRICI") + "\n" + Line("Selezione ortofrutta") +
-                                    "\n" + Line("") + "\n" + Line(""));
+    EXPECT_EQ(edited.ShownText, "ORTAVEL CALIBRATRICI\nSelezione ortofrutta\n\n");
     EXPECT_FALSE(edited.Stored);
     EXPECT_EQ(edited.FileBytes, "");
     EXPECT_EQ(edited.Header[0], Line("ORTAVEL CALIBRATRICI"));
+}
+
+// The lines are shown without their padding, so the box has room for what the operator types
+// at the end of a line; the file gets its 24-character lines back.
+TEST(CompanyHeaderModelTest, TypingAtTheEndOfAShownLineIsKept)
+{
+    const TempFolder folder;
+    CompanyHeader header = LoadCompanyHeader(folder.Path());
+    CompanyHeaderModel model;
+    ScriptedUi ui;
+    ui.ViewScripts.push_back([&](ModalView& view) {
+        std::string text = model.RichEdit1;
+        text.insert(text.find('\n'), " SRL");
+        EXPECT_TRUE(view.Type("RichEdit1", text));
+        return true;
+    });
+    ASSERT_TRUE(EditCompanyHeader(ui, model, header, folder.Path()));
+    EXPECT_EQ(folder.Read("lm3.az"),
+              "ORTAVEL CALIBRATRICI SRL" + Line("Selezione ortofrutta") + Line("") + Line(""));
 }
 
 TEST(CompanyHeaderModelTest, SavedLinesAreCutOrPaddedAndMissingOnesBlank)

@@ -331,6 +331,17 @@ TEST_F(NoteEditorTest, GramModeTakesEveryTotalAsShownAndStoresDecimalsAsKilogram
     editor.StoreEditorAsNote(1);
     EXPECT_EQ(CalibreField(Record(1), 1), "    2500");
     EXPECT_EQ(CalibreField(Record(1), 13), "    1250");
+
+    // A calibre total that is no whole number of grams shows as 0, and 0 is what is stored,
+    // whether it is saved at once or after another total was typed.
+    ASSERT_TRUE(editor.Type("TotC2", "2,5"));
+    EXPECT_EQ(editor.Text("TotC2"), "       0");
+    editor.StoreEditorAsNote(2);
+    EXPECT_EQ(CalibreField(Record(2), 2), "       0");
+    ASSERT_TRUE(editor.Type("TotC3", "100"));
+    editor.StoreEditorAsNote(3);
+    EXPECT_EQ(CalibreField(Record(3), 2), "       0");
+    EXPECT_EQ(CalibreField(Record(3), 3), "     100");
 }
 
 TEST_F(NoteEditorTest, TotalsPutThereByTheProgramAreStoredAsShown)
