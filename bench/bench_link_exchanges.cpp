@@ -12,7 +12,7 @@
 #include "control_unit/simulator.h"
 #include "link/cport.h"
 #include "link/cvx40.h"
-#include "supervision/ui_port.h"
+#include "operator/ui_port.h"
 
 namespace ortavel {
 namespace {

@@ -12,10 +12,10 @@
 #include <iostream>
 #include <string_view>
 
-#include "supervision/ui/headless_program.h"
-#include "supervision/ui/translations.h"
-#include "supervision/ui/windowed_program.h"
-#include "supervision/workstation.h"
+#include "workstation/ui/headless_program.h"
+#include "workstation/ui/translations.h"
+#include "workstation/ui/windowed_program.h"
+#include "workstation/workstation.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "archive/note_archive.h"
 #include "base/text.h"
+#include "operator/ui_port.h"
 #include "platform/files.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 namespace {

@@ -17,7 +17,7 @@
 #include "link/reply_records.h"
 #include "link/serial_line.h"
 #include "link/test_threads.h"
-#include "supervision/ui_port.h"
+#include "operator/ui_port.h"
 
 namespace ortavel {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "archive/company_files.h"
-#include "supervision/ui_port.h"
+#include "operator/ui_port.h"
 
 namespace ortavel {
 

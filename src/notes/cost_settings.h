@@ -12,7 +12,7 @@
 
 #include "archive/company_files.h"
 #include "notes/production_measure.h"
-#include "supervision/ui_port.h"
+#include "operator/ui_port.h"
 
 namespace ortavel {
 

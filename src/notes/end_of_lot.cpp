@@ -9,9 +9,9 @@
 #include "notes/lot_in_editor.h"
 #include "notes/lot_totals.h"
 #include "notes/note_editor.h"
+#include "operator/ui_port.h"
 #include "supervision/loop_extensions.h"
 #include "supervision/supervision_state.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "archive/work_state.h"
+#include "operator/ui_port.h"
 #include "programs/program_field_rules.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 

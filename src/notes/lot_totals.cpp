@@ -6,10 +6,10 @@
 #include "base/text.h"
 #include "config/machine_config.h"
 #include "link/cvx40.h"
+#include "operator/ui_port.h"
 #include "supervision/loop_extensions.h"
 #include "supervision/production_display.h"
 #include "supervision/supervision_state.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 

@@ -31,8 +31,8 @@
 #include "archive/delivery_note.h"
 #include "archive/grading_program.h"
 #include "archive/program_store.h"
+#include "operator/ui_port.h"
 #include "platform/local_time.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "archive/note_archive.h"
+#include "operator/ui_port.h"
 #include "platform/local_time.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 

@@ -29,8 +29,8 @@
 #include <string_view>
 
 #include "archive/grading_program.h"
+#include "operator/ui_port.h"
 #include "programs/program_field_rules.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 

@@ -7,8 +7,8 @@
 #include "archive/program_store.h"
 #include "base/formats.h"
 #include "base/text.h"
+#include "operator/ui_port.h"
 #include "programs/new_program_model.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "config/machine_config.h"
-#include "supervision/ui_port.h"
+#include "operator/ui_port.h"
 
 namespace ortavel {
 

@@ -7,10 +7,10 @@
 
 #include "archive/program_store.h"
 #include "config/machine_config.h"
+#include "operator/ui_port.h"
 #include "programs/new_program_model.h"
 #include "programs/program_menus.h"
 #include "reports/program_report.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 

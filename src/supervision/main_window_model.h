@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "operator/main_menu.h"
 #include "platform/jpeg_image.h"
-#include "supervision/main_menu.h"
 
 namespace ortavel {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "supervision/ui_port.h"
+#include "operator/ui_port.h"
 
 namespace ortavel {
 

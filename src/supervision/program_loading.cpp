@@ -9,11 +9,12 @@
 #include "base/text.h"
 #include "config/machine_config.h"
 #include "link/cvx40.h"
+#include "operator/menu_operations.h"
+#include "operator/ui_port.h"
 #include "programs/new_program_model.h"
 #include "programs/program_menus.h"
 #include "supervision/loop_extensions.h"
 #include "supervision/supervision_state.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 
@@ -486,6 +487,13 @@ void ProgramLoading::NoteLinesStep()
 }
 
 // ---- Menu commands ----------------------------------------------------------------------
+
+void ProgramLoading::RegisterMenus(MenuOperations& menus)
+{
+    menus.Add(MenuItem::LavorazioneProgrammaLavoro, [this] { ProgrammaLavoro(); });
+    menus.Add(MenuItem::LavorazioneProgrammaContabile, [this] { ProgrammaContabile(); });
+    menus.Add(MenuItem::LavorazioneRiprendeBolla, [this] { RiprendeBolla(); });
+}
 
 void ProgramLoading::ProgrammaLavoro()
 {

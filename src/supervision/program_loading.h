@@ -12,11 +12,12 @@
 
 #include "archive/grading_program.h"
 #include "archive/work_state.h"
+#include "operator/ui_port.h"
 #include "supervision/program_transfer.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
 
+class MenuOperations;
 class cVX40;
 class NewProgramModel;
 class ProgramStore;
@@ -127,6 +128,7 @@ public:
     bool TransferRunning() const { return transfer_.Running(); }
 
     // Menu "Programma &Lavoro", "&Programma Contabile" and "&Riprende Bolla".
+    void RegisterMenus(MenuOperations& menus);
     void ProgrammaLavoro();
     void ProgrammaContabile();
     void RiprendeBolla();

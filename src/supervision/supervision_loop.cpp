@@ -1,7 +1,9 @@
 // One pass of the supervision loop, the timer tick and the operator's reset of the unit.
+#include "supervision/supervision_loop.h"
+
 #include <utility>
 
-#include "supervision/supervision_loop.h"
+#include "operator/menu_operations.h"
 
 namespace ortavel {
 
@@ -23,6 +25,11 @@ SupervisionLoop::SupervisionLoop(SupervisionState& state, const MachineConfig& c
       link_(link),
       extensions_(std::move(extensions))
 {
+}
+
+void SupervisionLoop::RegisterMenus(MenuOperations& menus)
+{
+    menus.Add(MenuItem::AssistenzaPesoResetCentralina, [this] { ResetCentralina(); });
 }
 
 void SupervisionLoop::Pass()

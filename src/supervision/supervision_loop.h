@@ -14,12 +14,14 @@
 #include "config/machine_config.h"
 #include "link/cvx40.h"
 #include "link/event_log.h"
+#include "operator/ui_port.h"
 #include "supervision/loop_extensions.h"
 #include "supervision/main_window_model.h"
 #include "supervision/supervision_state.h"
-#include "supervision/ui_port.h"
 
 namespace ortavel {
+
+class MenuOperations;
 
 // The status request goes out on one pass in this many, so that the interface stays
 // responsive: each request to a silent unit blocks for seconds.
@@ -49,6 +51,7 @@ public:
     void Timer1Timer();
     // Menu "&Reset Centralina": after the operator's confirmation, the next answered poll
     // sends the initialisation block with the reset code.
+    void RegisterMenus(MenuOperations& menus);
     void ResetCentralina();
 
 private:

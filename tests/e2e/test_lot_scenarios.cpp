@@ -14,10 +14,10 @@
 #include "archive/work_state.h"
 #include "base/text.h"
 #include "control_unit/simulator.h"
-#include "supervision/workstation.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 #include "support/test_settings.h"
+#include "workstation/workstation.h"
 
 namespace ortavel {
 namespace {

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "supervision/ui_port.h"
+#include "operator/ui_port.h"
 
 namespace ortavel::testing {
 
 class ScriptedUi : public Ui {
 public:
-    std::deque<bool> Answers;        // for the next questions; No when empty
+    std::deque<bool> Answers;                            // for the next questions; No when empty
     std::deque<std::optional<std::size_t>> ListAnswers;  // for the next list choices
     // What to type into the next views, and whether to confirm each: run in order.
     std::deque<std::function<bool(ModalView&)>> ViewScripts;
-    std::vector<std::string> Shown;  // "INFO text", "ASK text", "PANEL n text", ...
+    std::vector<std::string> Shown;    // "INFO text", "ASK text", "PANEL n text", ...
     std::vector<ListSelection> Lists;  // every list shown, captions and rows included
     std::array<std::string, kStatusPanelCount> Panels;
     int Timer1Starts = 0;

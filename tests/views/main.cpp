@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "supervision/ui/translations.h"
+#include "workstation/ui/translations.h"
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <cstdint>
 
-#include "supervision/ui/logo_picture.h"
+#include "workstation/ui/logo_picture.h"
 
 namespace ortavel {
 namespace {

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QTimer>
 
-#include "supervision/ui/loop_driver.h"
 #include "view_test_support.h"
+#include "workstation/ui/loop_driver.h"
 
 namespace ortavel {
 namespace {

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "base/text.h"
-#include "supervision/ui/loop_driver.h"
-#include "supervision/ui/main_window.h"
-#include "supervision/ui/qt_text.h"
-#include "supervision/ui/qt_ui.h"
-#include "supervision/ui/windowed_program.h"
-#include "supervision/workstation.h"
+#include "operator/ui/qt_text.h"
 #include "view_test_support.h"
+#include "workstation/ui/loop_driver.h"
+#include "workstation/ui/main_window.h"
+#include "workstation/ui/qt_ui.h"
+#include "workstation/ui/windowed_program.h"
+#include "workstation/workstation.h"
 
 namespace ortavel {
 namespace {

@@ -21,8 +21,8 @@
 #include "programs/new_program_model.h"
 #include "programs/program_menus.h"
 #include "programs/ui/program_views.h"
-#include "supervision/ui/qt_ui.h"
 #include "support/temp_folder.h"
+#include "workstation/ui/qt_ui.h"
 
 namespace ortavel {
 namespace {

@@ -13,11 +13,11 @@
 #include "archive/program_store.h"
 #include "base/text.h"
 #include "config/machine_config.h"
+#include "operator/entry_gate.h"
+#include "operator/ui/qt_text.h"
 #include "programs/new_program_model.h"
-#include "supervision/entry_gate.h"
 #include "supervision/main_window_model.h"
 #include "supervision/supervision_state.h"
-#include "supervision/ui/qt_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "supervision/ui/qt_descriptor_waiter.h"
+#include "workstation/ui/qt_descriptor_waiter.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,15 +16,15 @@
 #include <thread>
 
 #include "base/numbers.h"
-#include "supervision/entry_gate.h"
-#include "supervision/main_menu.h"
-#include "supervision/ui/loop_driver.h"
-#include "supervision/ui/main_window.h"
-#include "supervision/ui/qt_text.h"
-#include "supervision/ui/qt_ui.h"
-#include "supervision/workstation.h"
+#include "operator/entry_gate.h"
+#include "operator/main_menu.h"
+#include "operator/ui/qt_text.h"
 #include "support/scripted_ui.h"
 #include "view_test_support.h"
+#include "workstation/ui/loop_driver.h"
+#include "workstation/ui/main_window.h"
+#include "workstation/ui/qt_ui.h"
+#include "workstation/workstation.h"
 
 namespace ortavel {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/text.h"
-#include "supervision/ui/qt_text.h"
-#include "supervision/ui/qt_ui.h"
+#include "operator/ui/qt_text.h"
 #include "view_test_support.h"
+#include "workstation/ui/qt_ui.h"
 
 namespace ortavel {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "supervision/workstation.h"
+#include "workstation/workstation.h"
 
 namespace ortavel::view_tests {
 

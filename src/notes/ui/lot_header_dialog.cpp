@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "supervision/ui/qt_text.h"
-#include "supervision/ui/save_button.h"
+#include "operator/ui/qt_text.h"
+#include "operator/ui/save_button.h"
 
 namespace ortavel {
 

@@ -16,8 +16,8 @@
 #include <array>
 #include <stdexcept>
 
-#include "supervision/ui/qt_text.h"
-#include "supervision/ui/save_button.h"
+#include "operator/ui/qt_text.h"
+#include "operator/ui/save_button.h"
 
 namespace ortavel {
 

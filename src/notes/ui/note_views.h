@@ -1,7 +1,7 @@
 // The delivery notes' views: the note editor and the lot header dialog.
 #pragma once
 
-#include "supervision/ui/view_registry.h"
+#include "operator/ui/view_registry.h"
 
 namespace ortavel {
 

@@ -1,7 +1,7 @@
 // The installation views of the accounting: the company header and the labour costs.
 #pragma once
 
-#include "supervision/ui/view_registry.h"
+#include "operator/ui/view_registry.h"
 
 namespace ortavel {
 

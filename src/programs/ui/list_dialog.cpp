@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "base/formats.h"
-#include "supervision/ui/qt_text.h"
+#include "operator/ui/qt_text.h"
 
 namespace ortavel {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "supervision/ui_port.h"
+#include "operator/ui_port.h"
 
 class QCheckBox;
 class QListWidget;

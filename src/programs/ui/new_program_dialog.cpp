@@ -14,9 +14,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "operator/ui/qt_text.h"
+#include "operator/ui/save_button.h"
 #include "programs/ui/new_program_pages.h"
-#include "supervision/ui/qt_text.h"
-#include "supervision/ui/save_button.h"
 
 namespace ortavel {
 

@@ -9,8 +9,8 @@
 #include <array>
 #include <string_view>
 
+#include "operator/ui/qt_text.h"
 #include "programs/new_program_model.h"
-#include "supervision/ui/qt_text.h"
 
 namespace ortavel {
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "supervision/ui/qt_text.h"
+#include "operator/ui/qt_text.h"
 
 namespace ortavel {
 

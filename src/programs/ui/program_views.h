@@ -1,7 +1,7 @@
 // The grading programs' views: the shared list dialog and the program-parameters dialog.
 #pragma once
 
-#include "supervision/ui/view_registry.h"
+#include "operator/ui/view_registry.h"
 
 namespace ortavel {
 

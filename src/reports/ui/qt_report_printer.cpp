@@ -20,8 +20,8 @@
 #include "base/formats.h"
 #include "base/text.h"
 #include "config/platform_settings.h"
+#include "operator/ui/qt_text.h"
 #include "platform/local_time.h"
-#include "supervision/ui/qt_text.h"
 
 namespace ortavel {
 

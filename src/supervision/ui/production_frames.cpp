@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "supervision/entry_gate.h"
-#include "supervision/ui/qt_text.h"
+#include "operator/entry_gate.h"
+#include "operator/ui/qt_text.h"
 
 namespace ortavel {
 

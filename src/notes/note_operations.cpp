@@ -1,0 +1,277 @@
+#include "notes/note_operations.h"
+
+#include <utility>
+
+#include "archive/note_archive.h"
+#include "archive/note_export.h"
+#include "base/formats.h"
+#include "config/platform_settings.h"
+#include "operator/menu_operations.h"
+#include "platform/files.h"
+#include "supervision/production_display.h"
+#include "supervision/supervision_state.h"
+
+namespace ortavel {
+namespace {
+
+constexpr std::string_view kArchiveExportFile = "archivio.txt";
+constexpr std::string_view kLastNoteExportFile = "traccia.txt";
+
+}  // namespace
+
+NoteOperations::NoteOperations(NoteRecords records)
+    : records_(std::move(records)),
+      noteEditor_(records_.ui, records_.archive, records_.store, note_, records_.config),
+      lotTotals_(records_.state, records_.config, records_.totals, measure_, records_.ui,
+                 records_.clock, records_.settle),
+      lotClosing_(records_.state, records_.config, records_.ui, lotTotals_, measure_, noteEditor_,
+                  records_.archive, lotHeader_, records_.production.Accounting(), records_.clock)
+{
+    ProductionDisplay& production = records_.production;
+    LotTotalsExtensions totals;
+    totals.ShowProduction = [&production] { production.ShowProduction(); };
+    totals.ShowHourlyProduction = [&production](const std::string& text) {
+        production.ShowHourlyProduction(text);
+    };
+    totals.ShowCost = [&production](const std::string& text) { production.ShowCost(text); };
+    lotTotals_.SetExtensions(std::move(totals));
+
+    EndOfLotExtensions closing;
+    closing.ShowNoteNumber = [&production](const std::string& text) {
+        production.ShowNoteNumber(text);
+    };
+    closing.ShowAccountingHeading = [&production](const std::string& text) {
+        production.ShowAccountingHeading(text);
+    };
+    closing.ShowProgramName = [&production](int program) { production.ShowProgramName(program); };
+    closing.ShowAccountingProgram = [&production] { production.ShowAccountingProgram(); };
+    closing.ExportLastNote = [this] { ExportLastNoteOfLot(); };
+    closing.PrintNote = [this](int registration, const std::optional<ReportCostLines>& costs) {
+        if (auto context = MakePrintContext()) {
+            PrintEditorNote(*context, registration, costs);
+        }
+    };
+    closing.LotHeaderChanged = [this] { lotHeaderModel_.Fill(lotHeader_); };
+    lotClosing_.SetExtensions(std::move(closing));
+}
+
+void NoteOperations::RegisterMenus(MenuOperations& menus)
+{
+    menus.Add(MenuItem::LavorazioneAzzeramentoContabile,
+              [this] { lotTotals_.ResetAccountingTotals(); });
+    menus.Add(MenuItem::LavorazioneAzzeramentoLavoro, [this] { lotTotals_.ResetWorkTotals(); });
+    menus.Add(MenuItem::LavorazioneTotali, [this] { lotTotals_.RefreshTotals(); });
+    menus.Add(MenuItem::LavorazioneFinePartita, [this] { CloseLot(true); });
+    menus.Add(MenuItem::LavorazioneCosti, [this] { lotTotals_.RestartCostMeasure(); });
+    menus.Add(MenuItem::LavorazioneDati, [this] { EditLotHeader(); });
+    menus.Add(MenuItem::LavorazioneStampa, [this] { PrintLotInProgress(); });
+    menus.Add(MenuItem::BolleExport, [this] { ExportArchive(); });
+    menus.Add(MenuItem::BolleModifica, [this] { EditNote(); });
+    menus.Add(MenuItem::BolleNuova, [this] { NewNote(); });
+    menus.Add(MenuItem::BolleCancella, [this] { DeleteNote(); });
+    menus.Add(MenuItem::BolleStampa, [this] { PrintArchivedNote(); });
+    menus.Add(MenuItem::InstallazioneAzienda, [this] { EditCompanyHeader(); });
+    menus.Add(MenuItem::InstallazioneCosti, [this] { EditCostSettings(); });
+}
+
+// ---- Start-up and exit --------------------------------------------------------------------
+
+void NoteOperations::LoadCompanyFiles()
+{
+    records_.company = LoadCompanyHeader(records_.workingFolder);
+    ApplyStoredCostSettings(LoadCostSettings(records_.workingFolder), costModel_, measure_,
+                            costsInUse_);
+}
+
+// "lm3.tmp" brings back the note being continued and the programs that were in the unit, so
+// that the loop can reload a unit that lost them.
+bool NoteOperations::RestoreLot()
+{
+    SupervisionState& state = records_.state;
+    WorkStateRestored restored;
+    restored.Note = note_;
+    const bool complete = LoadWorkState(records_.workingFolder, restored);
+    note_ = restored.Note;
+    lotInProgress_ = restored.Note;
+    state.RestoredProgram = restored.PendingProgram;
+    state.RestoredAccountingProgram = restored.RestoredAccountingProgram;
+    if (restored.ResumedNote >= 1) {
+        state.NoteOpen = true;
+        state.ResumedNote = restored.ResumedNote;
+        records_.production.ShowNoteNumber(RightAlignedNumber(restored.ResumedNote, 4));
+    }
+    return complete;
+}
+
+void NoteOperations::RestoreLotHeader()
+{
+    lotHeader_ = LoadLotHeader(records_.workingFolder);
+    lotHeaderModel_.Fill(lotHeader_);
+}
+
+void NoteOperations::StartMeasure(double minutes)
+{
+    measure_.LotStartWeight = 0;
+    measure_.LotStartTime = minutes;
+}
+
+// A lot that continues the temporary note stays in the work state only: closing it here would
+// add a note to the archive at every exit, and the lot would be counted again at its real end.
+void NoteOperations::FinishLotForExit()
+{
+    const SupervisionState& state = records_.state;
+    if (!state.UnitOn) {
+        return;
+    }
+    lotTotals_.RefreshTotals();
+    if (state.NoteOpen && state.ResumedNote >= 1) {
+        CloseLot(false);
+    }
+}
+
+void NoteOperations::SaveLot()
+{
+    const SupervisionState& state = records_.state;
+    KeepLotInWorkState();
+    SaveWorkState(records_.workingFolder, state.NoteOpen ? state.ResumedNote : 0,
+                  state.AccountingProgram, lotInProgress_);
+}
+
+void NoteOperations::SaveLotHeader() const
+{
+    ortavel::SaveLotHeader(records_.workingFolder, lotHeader_);
+}
+
+// The work state keeps the lot header and what the accounting view shows, so that the lot
+// carries on after a restart. The view holds the lot's totals only when the unit answered:
+// otherwise the totals restored at start-up are kept rather than replaced by an empty view.
+void NoteOperations::KeepLotInWorkState()
+{
+    lotInProgress_.ProducerCode = lotHeader_.Code;
+    lotInProgress_.ProducerName = lotHeader_.Description;
+    lotInProgress_.NoteNumber = lotHeader_.Number;
+    lotInProgress_.Remark = lotHeader_.Note;
+    if (!records_.state.UnitOn) {
+        return;
+    }
+    const AccountingFrameModel& shown = records_.production.Accounting();
+    lotInProgress_.SelectionReject = FirstCommaAsPoint(shown.NonPesato);
+    lotInProgress_.BenchReject = FirstCommaAsPoint(shown.Pesato);
+    for (std::size_t calibre = 0; calibre < lotInProgress_.CalibreTotal.size(); ++calibre) {
+        lotInProgress_.CalibreTotal[calibre] = FirstCommaAsPoint(shown.TotC[calibre]);
+    }
+}
+
+// ---- The lot ------------------------------------------------------------------------------
+
+// The end of a lot leaves the note it made in the editor's record: that is the lot's own now.
+void NoteOperations::CloseLot(bool reset)
+{
+    lotClosing_.EndOfLot(reset);
+    lotInProgress_ = note_;
+}
+
+// The note is already in the archive when its export fails: the operator is told, and the lot
+// still closes, so that it is never stored twice.
+void NoteOperations::ExportLastNoteOfLot()
+{
+    try {
+        ExportLastNote(records_.workingFolder, records_.platform.TraceFolder, kLastNoteExportFile,
+                       note_);
+    } catch (const FileError& error) {
+        records_.ui.ShowMessage(MessageKind::Error, error.what());
+    }
+}
+
+// An archived note brings its own header; the temporary note keeps the one the dialog already
+// holds from "dati.tmp".
+void NoteOperations::FillLotHeaderFields(int note)
+{
+    if (note >= 1) {
+        lotHeaderModel_.Fill({.Code = noteEditor_.Text("CodProd"),
+                              .Description = noteEditor_.Text("NomeProd"),
+                              .Note = noteEditor_.Text("Note"),
+                              .Number = noteEditor_.Text("Numero")});
+    }
+}
+
+void NoteOperations::EditLotHeader()
+{
+    ortavel::EditLotHeader(records_.ui, lotHeaderModel_, lotHeader_);
+}
+
+// ---- The notes ----------------------------------------------------------------------------
+
+void NoteOperations::ExportArchive()
+{
+    ortavel::ExportArchive(records_.workingFolder, records_.platform.TraceFolder,
+                           kArchiveExportFile, note_);
+}
+
+NoteContext NoteOperations::MakeNoteContext()
+{
+    SupervisionState& state = records_.state;
+    return NoteContext{records_.ui,     records_.archive,  records_.store, noteEditor_,
+                       records_.config, state.ResumedNote, state.NoteOpen, records_.clock};
+}
+
+void NoteOperations::NewNote()
+{
+    auto context = MakeNoteContext();
+    ortavel::NewNote(context);
+}
+
+void NoteOperations::EditNote()
+{
+    auto context = MakeNoteContext();
+    ortavel::EditNote(context);
+}
+
+void NoteOperations::DeleteNote()
+{
+    auto context = MakeNoteContext();
+    ortavel::DeleteNote(context);
+}
+
+// None while the installation has no printer to print on.
+std::optional<NotePrintContext> NoteOperations::MakePrintContext()
+{
+    if (!records_.printer) {
+        return std::nullopt;
+    }
+    return NotePrintContext{records_.ui,     records_.archive, records_.store,   noteEditor_,
+                            records_.config, records_.company, *records_.printer};
+}
+
+void NoteOperations::PrintArchivedNote()
+{
+    if (auto context = MakePrintContext()) {
+        ortavel::PrintArchivedNote(*context);
+    }
+}
+
+void NoteOperations::PrintLotInProgress()
+{
+    if (auto context = MakePrintContext()) {
+        LotInProgress lot{
+            records_.state, lotTotals_, measure_, lotHeader_, records_.production.Accounting(),
+            records_.clock};
+        ortavel::PrintLotInProgress(*context, lot);
+    }
+}
+
+// ---- Installation -------------------------------------------------------------------------
+
+void NoteOperations::EditCompanyHeader()
+{
+    ortavel::EditCompanyHeader(records_.ui, companyModel_, records_.company,
+                               records_.workingFolder);
+}
+
+void NoteOperations::EditCostSettings()
+{
+    ortavel::EditCostSettings(records_.ui, costModel_, measure_, costsInUse_,
+                              records_.workingFolder, [this] { lotTotals_.RefreshTotals(); });
+}
+
+}  // namespace ortavel

@@ -1,0 +1,123 @@
+// The lots and delivery notes side of the workstation: the note editor, the lot header, the
+// totals and resets, the costs and the company header, the end of a lot and its printout, and
+// the lot kept across a restart. It owns their view models and serves their menu entries.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "archive/company_files.h"
+#include "archive/delivery_note.h"
+#include "archive/work_state.h"
+#include "notes/company_header_model.h"
+#include "notes/cost_settings.h"
+#include "notes/end_of_lot.h"
+#include "notes/lot_header.h"
+#include "notes/lot_totals.h"
+#include "notes/note_editor.h"
+#include "notes/note_menus.h"
+#include "notes/note_printing.h"
+#include "notes/production_measure.h"
+#include "reports/report_printer.h"
+
+namespace ortavel {
+
+class MenuOperations;
+class NoteArchive;
+class ProductionDisplay;
+class ProgramStore;
+class Ui;
+class cVX40;
+struct MachineConfig;
+struct PlatformSettings;
+struct ProductionTotals;
+struct SupervisionState;
+
+// The records the notes share with the rest of the workstation.
+struct NoteRecords {
+    Ui& ui;
+    const MachineConfig& config;
+    const PlatformSettings& platform;
+    SupervisionState& state;
+    NoteArchive& archive;
+    ProgramStore& store;
+    ProductionDisplay& production;
+    ProductionTotals& totals;
+    CompanyHeader& company;
+    // The installation's printer, made at start-up; without one nothing is printed.
+    const std::unique_ptr<ReportPrinter>& printer;
+    std::filesystem::path workingFolder;
+    WallClock clock;
+    SettleWait settle;
+};
+
+class NoteOperations {
+public:
+    explicit NoteOperations(NoteRecords records);
+    NoteOperations(const NoteOperations&) = delete;
+    NoteOperations& operator=(const NoteOperations&) = delete;
+
+    void RegisterMenus(MenuOperations& menus);
+    // The link the totals are read on; null when the installation has none.
+    void SetLink(cVX40* link) { lotTotals_.SetLink(link); }
+
+    // ---- Start-up and exit ----
+    // "lm3.az" and "q83.cst", with the stored costs applied.
+    void LoadCompanyFiles();
+    // "lm3.tmp": the note being continued and the programs to reload. False when the file was
+    // missing or cut short.
+    bool RestoreLot();
+    // "dati.tmp" into the lot header and its dialog.
+    void RestoreLotHeader();
+    // The production and cost measure starts now.
+    void StartMeasure(double minutes);
+    // The exit's part of the lot: the totals are read and a continued note brought up to date
+    // (without printing or resetting), so that it is still open at the next start.
+    void FinishLotForExit();
+    // "lm3.tmp" from the lot in progress, and "dati.tmp" from the lot header.
+    void SaveLot();
+    void SaveLotHeader() const;
+
+    // ---- What the loop and the downloads use ----
+    LotTotals& Totals() { return lotTotals_; }
+    // The end of a lot, with or without resetting the counters afterwards.
+    void CloseLot(bool reset);
+    // A note resumed into the unit: loaded into the editor, its header put into "Dati Bolla"
+    // (0: the temporary note keeps the header "dati.tmp" gave), then kept as the lot's.
+    LoadedNote LoadNoteIntoEditor(int note) { return noteEditor_.LoadNoteIntoEditor(note); }
+    void FillLotHeaderFields(int note);
+    void KeepLotHeader() { lotHeader_ = lotHeaderModel_.Header(); }
+
+private:
+    std::optional<NotePrintContext> MakePrintContext();
+    NoteContext MakeNoteContext();
+    void ExportLastNoteOfLot();
+    void KeepLotInWorkState();
+    void ExportArchive();
+    void NewNote();
+    void EditNote();
+    void DeleteNote();
+    void PrintArchivedNote();
+    void PrintLotInProgress();
+    void EditLotHeader();
+    void EditCompanyHeader();
+    void EditCostSettings();
+
+    NoteRecords records_;
+    DeliveryNote note_;  // the note editor's record: whatever note it last opened
+    // The lot in progress as the work state keeps it: restored at start-up, brought up to date
+    // by each end of lot and, at the exit, from the accounting view. Kept apart from note_ so
+    // that a note opened in the editor never becomes the lot's figures.
+    DeliveryNote lotInProgress_;
+    LotHeader lotHeader_;
+    ProductionMeasure measure_;
+    CostsInUse costsInUse_;
+    CostSettingsModel costModel_;
+    CompanyHeaderModel companyModel_;
+    LotHeaderModel lotHeaderModel_;
+    NoteEditorModel noteEditor_;
+    LotTotals lotTotals_;
+    LotClosing lotClosing_;
+};
+
+}  // namespace ortavel

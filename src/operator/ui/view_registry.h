@@ -1,0 +1,41 @@
+// Which Qt dialog shows which view model. Each subsystem registers its dialogs once at start;
+// QtUi then opens the right one for any ModalView the core hands it, and the shared list
+// dialog for SelectFromList.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <unordered_map>
+
+#include "operator/ui_port.h"
+
+namespace ortavel {
+
+class ViewRegistry {
+public:
+    using ListDialog = std::function<std::optional<std::size_t>(ListSelection&, QWidget* parent)>;
+
+    template <class Model>
+    void Register(std::function<std::unique_ptr<QDialog>(Model&, QWidget* parent)> make)
+    {
+        factories_[std::type_index(typeid(Model))] = [make = std::move(make)](ModalView& view,
+                                                                              QWidget* parent) {
+            return make(static_cast<Model&>(view), parent);
+        };
+    }
+    void SetListDialog(ListDialog dialog) { listDialog_ = std::move(dialog); }
+
+    // The dialog for the view's model; nullptr when none is registered.
+    std::unique_ptr<QDialog> Create(ModalView& view, QWidget* parent) const;
+    std::optional<std::size_t> SelectFromList(ListSelection& selection, QWidget* parent) const;
+
+private:
+    using Factory = std::function<std::unique_ptr<QDialog>(ModalView&, QWidget*)>;
+    std::unordered_map<std::type_index, Factory> factories_;
+    ListDialog listDialog_;
+};
+
+}  // namespace ortavel

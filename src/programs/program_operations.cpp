@@ -1,0 +1,82 @@
+#include "programs/program_operations.h"
+
+#include <utility>
+
+#include "operator/menu_operations.h"
+#include "programs/program_menus.h"
+
+namespace ortavel {
+
+ProgramOperations::ProgramOperations(Ui& ui, ProgramStore& store, GradingProgram& program,
+                                     MachineConfig& config, const int& workProgram,
+                                     const int& accountingProgram,
+                                     std::filesystem::path settingsFile)
+    : ui_(ui),
+      store_(store),
+      config_(config),
+      workProgram_(workProgram),
+      accountingProgram_(accountingProgram),
+      settingsFile_(std::move(settingsFile)),
+      editor_(store, program, config)
+{
+}
+
+void ProgramOperations::RegisterMenus(MenuOperations& menus)
+{
+    menus.Add(MenuItem::ProgrammiModifica, [this] { EditProgram(); });
+    menus.Add(MenuItem::ProgrammiNuovo, [this] { NewProgram(); });
+    menus.Add(MenuItem::ProgrammiCopia, [this] { CopyProgram(); });
+    menus.Add(MenuItem::ProgrammiCancella, [this] { DeleteProgram(); });
+    menus.Add(MenuItem::LavorazioneModificaPU, [this] { EditRunningProgram(); });
+    menus.Add(MenuItem::InstallazioneProgramma, [this] { EditParameters(); });
+}
+
+ProgramContext ProgramOperations::MakeContext()
+{
+    ProgramContext context{ui_, store_, editor_, workProgram_, accountingProgram_};
+    context.noteUsesProgram = links_.noteUsesProgram;
+    context.programChanged = links_.programChanged;
+    context.sendSpeeds = links_.sendSpeeds;
+    return context;
+}
+
+void ProgramOperations::NewProgram()
+{
+    auto context = MakeContext();
+    MenuNewProgram(context);
+}
+
+void ProgramOperations::EditProgram()
+{
+    auto context = MakeContext();
+    MenuEditProgram(context);
+}
+
+void ProgramOperations::CopyProgram()
+{
+    auto context = MakeContext();
+    MenuCopyProgram(context);
+}
+
+void ProgramOperations::DeleteProgram()
+{
+    auto context = MakeContext();
+    MenuDeleteProgram(context);
+}
+
+void ProgramOperations::EditRunningProgram()
+{
+    auto context = MakeContext();
+    ortavel::EditRunningProgram(context);
+}
+
+void ProgramOperations::EditParameters()
+{
+    EditProgramParameters(ui_, config_, parameters_, settingsFile_, [this] {
+        if (links_.weightUnitChanged) {
+            links_.weightUnitChanged();
+        }
+    });
+}
+
+}  // namespace ortavel

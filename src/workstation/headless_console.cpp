@@ -1,0 +1,231 @@
+#include "workstation/headless_console.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+
+namespace ortavel {
+namespace {
+
+std::string_view KindWord(MessageKind kind)
+{
+    switch (kind) {
+        case MessageKind::Error:
+            return "ERROR";
+        case MessageKind::Warning:
+            return "WARNING";
+        case MessageKind::Information:
+        case MessageKind::Confirmation:
+            break;
+    }
+    return "INFO";
+}
+
+std::string_view WithoutLineEnd(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+}  // namespace
+
+HeadlessConsole::HeadlessConsole(std::ostream& output, std::ostream& diagnostics)
+    : output_(output), diagnostics_(diagnostics)
+{
+}
+
+void HeadlessConsole::FeedLine(std::string_view line)
+{
+    input_.emplace_back(Trim(WithoutLineEnd(line)));
+}
+
+void HeadlessConsole::FeedEnd()
+{
+    inputEnded_ = true;
+}
+
+std::optional<ConsoleCommand> HeadlessConsole::NextCommand()
+{
+    while (!input_.empty()) {
+        const std::string line = std::move(input_.front());
+        input_.pop_front();
+        if (line.empty() || QueueIfAnswer(line)) {
+            continue;
+        }
+        if (auto command = ParseCommand(line)) {
+            return command;
+        }
+    }
+    if (inputEnded_ && !closeSent_) {
+        closeSent_ = true;
+        return ConsoleCommand{ConsoleCommand::Kind::Close};
+    }
+    return std::nullopt;
+}
+
+bool HeadlessConsole::QueueIfAnswer(const std::string& line)
+{
+    if (line == "yes" || line == "no") {
+        questionAnswers_.push_back(line == "yes");
+        return true;
+    }
+    if (line == "none") {
+        listAnswers_.emplace_back(std::nullopt);
+        return true;
+    }
+    if (line == "ok" || line == "cancel" || line.starts_with("set ")) {
+        viewLines_.push_back(line);
+        return true;
+    }
+    if (line.starts_with("row ")) {
+        const auto row = TryStrToInt(line.substr(4));
+        if (row && *row >= 1) {
+            listAnswers_.emplace_back(*row);
+        } else {
+            diagnostics_ << "riga non valida: " << line << std::endl;
+        }
+        return true;
+    }
+    return false;
+}
+
+std::optional<ConsoleCommand> HeadlessConsole::ParseCommand(const std::string& line)
+{
+    if (line == "exit") {
+        return ConsoleCommand{ConsoleCommand::Kind::Exit};
+    }
+    if (line == "close") {
+        return ConsoleCommand{ConsoleCommand::Kind::Close};
+    }
+    if (line.starts_with("menu ")) {
+        const std::string path = Utf8ToCp1252(Trim(line.substr(5)));
+        if (const auto item = FindMenuItem(path)) {
+            return ConsoleCommand{ConsoleCommand::Kind::Menu, *item};
+        }
+        diagnostics_ << "voce di menu inesistente: " << line.substr(5) << std::endl;
+        return std::nullopt;
+    }
+    diagnostics_ << "comando sconosciuto: " << line << std::endl;
+    return std::nullopt;
+}
+
+void HeadlessConsole::QueueLeadingAnswers()
+{
+    if (hooks_.PullInput) {
+        hooks_.PullInput();
+    }
+    // Only the answers that come before the next command belong to this operation; the rest
+    // wait for the commands they follow.
+    while (!input_.empty() && (input_.front().empty() || QueueIfAnswer(input_.front()))) {
+        input_.pop_front();
+    }
+}
+
+void HeadlessConsole::Beep()
+{
+    PrintLine("BEEP");
+}
+
+void HeadlessConsole::ShowMessage(MessageKind kind, std::string_view text)
+{
+    PrintLine(std::string(KindWord(kind)) + " " + Cp1252ToUtf8(text));
+}
+
+bool HeadlessConsole::Ask(MessageKind, std::string_view text)
+{
+    QueueLeadingAnswers();
+    bool answer = false;
+    if (!questionAnswers_.empty()) {
+        answer = questionAnswers_.front();
+        questionAnswers_.pop_front();
+    }
+    PrintLine("ASK " + Cp1252ToUtf8(text) + (answer ? " -> SI" : " -> NO"));
+    return answer;
+}
+
+std::optional<std::size_t> HeadlessConsole::SelectFromList(ListSelection& selection)
+{
+    QueueLeadingAnswers();
+    // 0 stands for no choice: no answer queued, "none", or a row beyond the list.
+    std::size_t row = 0;
+    if (!listAnswers_.empty()) {
+        row = static_cast<std::size_t>(listAnswers_.front().value_or(0));
+        listAnswers_.pop_front();
+    }
+    if (row > selection.Rows.size()) {
+        row = 0;
+    }
+    PrintLine("LIST " + Cp1252ToUtf8(selection.Caption) + " -> " +
+              (row > 0 ? std::to_string(row) : std::string("NONE")));
+    if (row == 0) {
+        return std::nullopt;
+    }
+    return row - 1;
+}
+
+bool HeadlessConsole::RunModalView(ModalView& view)
+{
+    PrintLine("VIEW " + Cp1252ToUtf8(view.Caption()));
+    QueueLeadingAnswers();
+    while (!viewLines_.empty()) {
+        const std::string line = std::move(viewLines_.front());
+        viewLines_.pop_front();
+        if (line == "ok" || line == "cancel") {
+            return line == "ok";
+        }
+        // "set <Component> <text>": the text is everything after the component, blanks kept.
+        const std::string_view rest = std::string_view(line).substr(4);
+        const auto space = rest.find(' ');
+        const std::string_view component = rest.substr(0, space);
+        const std::string text =
+            space == std::string_view::npos ? std::string() : Utf8ToCp1252(rest.substr(space + 1));
+        if (!view.Type(component, text)) {
+            diagnostics_ << "componente inesistente in " << Cp1252ToUtf8(view.Caption()) << ": "
+                         << component << std::endl;
+        }
+    }
+    // Nothing more queued: the view closes as cancelled.
+    return false;
+}
+
+void HeadlessConsole::SetPanel(int index, std::string_view text, PanelAlignment)
+{
+    if (index < 0 || index >= kStatusPanelCount) {
+        return;
+    }
+    auto& shown = panels_[static_cast<std::size_t>(index)];
+    if (shown == text) {
+        return;
+    }
+    shown = std::string(text);
+    PrintLine("PANEL " + std::to_string(index) + " " + Cp1252ToUtf8(text));
+}
+
+void HeadlessConsole::StartTimer1()
+{
+    if (hooks_.StartTimer1) {
+        hooks_.StartTimer1();
+    }
+}
+
+void HeadlessConsole::CloseMainWindow()
+{
+    if (hooks_.CloseMainWindow) {
+        hooks_.CloseMainWindow();
+    }
+}
+
+void HeadlessConsole::Terminate()
+{
+    if (hooks_.Terminate) {
+        hooks_.Terminate();
+    }
+}
+
+void HeadlessConsole::PrintLine(std::string_view utf8)
+{
+    output_ << utf8 << std::endl;
+}
+
+}  // namespace ortavel

@@ -1,0 +1,77 @@
+// The headless console: the program without windows, driven by lines. It prints one UTF-8
+// line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, VIEW, BEEP) and takes
+// one command per input line: "menu <path>", "exit", "close", and the answers "yes", "no",
+// "row <n>", "none", "set <Component> <text>", "ok", "cancel", which are queued for the next
+// questions, list choices and views.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "operator/main_menu.h"
+#include "operator/ui_port.h"
+
+namespace ortavel {
+
+struct ConsoleCommand {
+    enum class Kind { Menu, Exit, Close };
+    Kind What = Kind::Close;
+    MenuItem Item = MenuItem::FineFine;
+};
+
+class HeadlessConsole : public Ui {
+public:
+    struct Hooks {
+        std::function<void()> StartTimer1;
+        std::function<void()> CloseMainWindow;
+        std::function<void()> Terminate;
+        // Reads whatever input is waiting, without blocking, into FeedLine.
+        std::function<void()> PullInput;
+    };
+
+    HeadlessConsole(std::ostream& output, std::ostream& diagnostics);
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // One line of input, UTF-8, without its line end.
+    void FeedLine(std::string_view line);
+    // The input has ended: the window is closed once what came before has run.
+    void FeedEnd();
+    // The next command to run from the input, answers met on the way being queued.
+    std::optional<ConsoleCommand> NextCommand();
+
+    void Beep() override;
+    void ShowMessage(MessageKind kind, std::string_view text) override;
+    bool Ask(MessageKind kind, std::string_view text) override;
+    std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
+    bool RunModalView(ModalView& view) override;
+    void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
+    void MainWindowChanged() override {}
+    void StartTimer1() override;
+    void CloseMainWindow() override;
+    void Terminate() override;
+
+private:
+    void PrintLine(std::string_view utf8);
+    void QueueLeadingAnswers();
+    bool QueueIfAnswer(const std::string& line);
+    std::optional<ConsoleCommand> ParseCommand(const std::string& line);
+
+    std::ostream& output_;
+    std::ostream& diagnostics_;
+    Hooks hooks_;
+    std::deque<std::string> input_;
+    bool inputEnded_ = false;
+    bool closeSent_ = false;
+    std::deque<bool> questionAnswers_;
+    std::deque<std::optional<int>> listAnswers_;
+    std::deque<std::string> viewLines_;  // "set ...", "ok", "cancel"
+    // The panels start empty, as the window's do; only changes are printed.
+    std::array<std::string, kStatusPanelCount> panels_;
+};
+
+}  // namespace ortavel

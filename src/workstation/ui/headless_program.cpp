@@ -1,0 +1,128 @@
+#include "workstation/ui/headless_program.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <iostream>
+
+#include "reports/ui/qt_report_printer.h"
+#include "workstation/headless_console.h"
+#include "workstation/ui/console_input.h"
+#include "workstation/ui/loop_driver.h"
+#include "workstation/workstation.h"
+
+namespace ortavel {
+namespace {
+
+// Runs the console's commands one after the other, once start-up is over and until the
+// "window" is closed. Each command is an entry point and goes through the entry gate, as a
+// menu choice in the window does. The console's waits on the unit are plain poll() calls, so
+// the gate never holds one back; should it, the command would run in its turn all the same.
+class CommandRunner {
+public:
+    CommandRunner(HeadlessConsole& console, Workstation& workstation)
+        : console_(console), workstation_(workstation)
+    {
+    }
+
+    void Start()
+    {
+        started_ = true;
+        RunPending();
+    }
+
+    void RunPending()
+    {
+        if (!started_ || running_) {
+            return;
+        }
+        running_ = true;
+        while (!closed_) {
+            const auto command = console_.NextCommand();
+            if (!command) {
+                break;
+            }
+            Run(*command);
+        }
+        running_ = false;
+    }
+
+    void CloseWindow()
+    {
+        workstation_.Gate().Run([this] {
+            if (closed_) {
+                return;
+            }
+            closed_ = true;
+            // Asked first, so that the program ends even when the teardown fails.
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            workstation_.FormClose();
+        });
+    }
+
+private:
+    void Run(const ConsoleCommand& command)
+    {
+        switch (command.What) {
+            case ConsoleCommand::Kind::Menu:
+                if (!workstation_.MainWindow().Menu.Reachable(command.Item)) {
+                    std::cerr << "voce di menu disabilitata: " << MenuPath(command.Item)
+                              << std::endl;
+                    return;
+                }
+                workstation_.Gate().Run(
+                    [this, item = command.Item] { workstation_.RunMenu(item); });
+                return;
+            case ConsoleCommand::Kind::Exit:
+                workstation_.Gate().Run([this] { workstation_.FineClick(); });
+                return;
+            case ConsoleCommand::Kind::Close:
+                CloseWindow();
+                return;
+        }
+    }
+
+    HeadlessConsole& console_;
+    Workstation& workstation_;
+    bool started_ = false;
+    bool running_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+int RunHeadlessProgram(const WorkstationSetup& setup)
+{
+    HeadlessConsole console(std::cout, std::cerr);
+    // Printouts go to PDF files, without a dialog.
+    WorkstationSetup printing = setup;
+    printing.MakePrinter = [folder = setup.WorkingFolder](const PlatformSettings& settings) {
+        return MakeReportPrinter(settings, folder, true, {});
+    };
+    Workstation workstation(console, printing);
+    LoopDriver driver(workstation);
+    CommandRunner runner(console, workstation);
+    ConsoleInput input(console, [&runner] { runner.RunPending(); });
+
+    console.SetHooks({
+        .StartTimer1 = [&driver] { driver.StartTimer1(); },
+        .CloseMainWindow = [&runner] { runner.CloseWindow(); },
+        .Terminate =
+            [] {
+                QMetaObject::invokeMethod(
+                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            },
+        .PullInput = [&input] { input.PullWaitingInput(); },
+    });
+
+    QTimer::singleShot(0, [&] {
+        workstation.Gate().Run([&workstation] { workstation.FormShow(); });
+        if (workstation.QuitRequested()) {
+            console.Terminate();
+            return;
+        }
+        runner.Start();
+    });
+    return QCoreApplication::exec();
+}
+
+}  // namespace ortavel

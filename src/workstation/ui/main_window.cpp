@@ -1,0 +1,206 @@
+#include "workstation/ui/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <cstddef>
+
+#include "base/text.h"
+#include "operator/entry_gate.h"
+#include "operator/ui/qt_text.h"
+#include "workstation/ui/logo_picture.h"
+#include "workstation/workstation.h"
+
+namespace ortavel {
+
+using namespace ortavel::literals;
+
+namespace {
+
+constexpr QSize kStartSize(1280, 800);
+
+struct PanelLayout {
+    int Width;
+    PanelAlignment Alignment;
+};
+
+constexpr std::array<PanelLayout, kStatusPanelCount> kPanelLayouts{{
+    {210, PanelAlignment::Left},   // program number and name
+    {80, PanelAlignment::Left},    // speed in cups per second
+    {270, PanelAlignment::Right},  // download progress and passing messages
+    {105, PanelAlignment::Left},   // the control unit's state
+    {50, PanelAlignment::Left},    // the colour unit's state
+}};
+
+constexpr std::array<const char*, 2> kFrameNames{"Frame1", "Frame2"};
+
+std::size_t IndexOf(MenuItem item)
+{
+    return static_cast<std::size_t>(item);
+}
+
+Qt::Alignment QtAlignment(PanelAlignment alignment)
+{
+    switch (alignment) {
+        case PanelAlignment::Left:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case PanelAlignment::Centre:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case PanelAlignment::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QLabel* MakePanel(int index, const PanelLayout& layout)
+{
+    auto* panel = new QLabel;
+    panel->setObjectName(QStringLiteral("Panel%1").arg(index));
+    panel->setFixedWidth(layout.Width);
+    panel->setAlignment(QtAlignment(layout.Alignment));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return panel;
+}
+
+}  // namespace
+
+TMain::TMain(Workstation& workstation, QWidget* parent)
+    : QMainWindow(parent), workstation_(workstation)
+{
+    setObjectName(QStringLiteral("Main"));
+    // The model holds the caption only once start-up has run; the window is never untitled.
+    setWindowTitle(ToQString("OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp));
+    resize(kStartSize);
+    BuildMenuBar();
+    BuildStatusBar();
+    BuildFrames();
+    Refresh();
+}
+
+void TMain::BuildMenuBar()
+{
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        QAction* action = AddMenuItem(entry);
+        action->setObjectName(ToQString(entry.ObjectName));
+        menuActions_[IndexOf(entry.Item)] = action;
+    }
+}
+
+QAction* TMain::AddMenuItem(const MenuItemSpec& entry)
+{
+    const QString caption = ToQString(entry.Caption);
+    QMenu* parentMenu = entry.Parent ? menus_[IndexOf(*entry.Parent)] : nullptr;
+    if (HasChildren(entry.Item)) {
+        QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+        menu->setObjectName(ToQString(entry.ObjectName));
+        menus_[IndexOf(entry.Item)] = menu;
+        return menu->menuAction();
+    }
+    QAction* action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
+    const MenuItem item = entry.Item;
+    connect(action, &QAction::triggered, this, [this, item] {
+        workstation_.Gate().Run([this, item] { workstation_.RunMenu(item); });
+    });
+    return action;
+}
+
+void TMain::BuildStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    for (int index = 0; index < kStatusPanelCount; ++index) {
+        const auto slot = static_cast<std::size_t>(index);
+        panels_[slot] = MakePanel(index, kPanelLayouts[slot]);
+        statusBar()->addWidget(panels_[slot]);
+    }
+}
+
+void TMain::BuildFrames()
+{
+    frames_ = new QStackedWidget;
+    frames_->setObjectName(QStringLiteral("Frames"));
+    for (std::size_t index = 0; index < kFrameNames.size(); ++index) {
+        auto* frame = new QWidget;
+        frame->setObjectName(QString::fromLatin1(kFrameNames[index]));
+        logos_[index] = new QLabel;
+        logos_[index]->setObjectName(QStringLiteral("Logo"));
+        auto* layout = new QGridLayout(frame);
+        layout->addWidget(logos_[index], 0, 1, Qt::AlignRight | Qt::AlignTop);
+        layout->setRowStretch(1, 1);
+        layout->setColumnStretch(0, 1);
+        frames_->addWidget(frame);
+    }
+    productionFrames_ =
+        InstallProductionFrames(*frames_, workstation_.Production(), workstation_.Gate());
+    setCentralWidget(frames_);
+}
+
+void TMain::Refresh()
+{
+    const MainWindowModel& model = workstation_.MainWindow();
+    if (!model.Caption.empty()) {
+        setWindowTitle(ToQString(model.Caption));
+    }
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        menuActions_[IndexOf(entry.Item)]->setEnabled(model.Menu.Enabled(entry.Item));
+    }
+    frames_->setCurrentIndex(model.VisibleFrame == 2 ? 1 : 0);
+    productionFrames_.Refresh(workstation_.Production());
+    ShowLogo(model.CustomerLogo);
+}
+
+void TMain::ShowLogo(const Logo& logo)
+{
+    if (logoShown_ && SameLogo(logo, shownLogo_)) {
+        return;
+    }
+    const QPixmap picture = QPixmap::fromImage(LogoPicture(logo));
+    for (QLabel* label : logos_) {
+        label->setPixmap(picture);
+    }
+    shownLogo_ = logo;
+    logoShown_ = true;
+}
+
+void TMain::SetPanel(int index, const QString& text, PanelAlignment alignment)
+{
+    QLabel* panel = panels_.at(static_cast<std::size_t>(index));
+    panel->setText(text);
+    panel->setAlignment(QtAlignment(alignment));
+}
+
+void TMain::closeEvent(QCloseEvent* event)
+{
+    // Qt may deliver a second close to a window already closing; the teardown runs once.
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    EntryGate& gate = workstation_.Gate();
+    if (gate.Deferring()) {
+        // An exchange with the unit is in flight (or entry points kept during one still wait
+        // their turn): the teardown would close the link under it. The window stays until
+        // then and the same close is made again in its turn; closing again meanwhile changes
+        // nothing.
+        event->ignore();
+        if (!closeKept_) {
+            closeKept_ = true;
+            gate.Run([this] {
+                closeKept_ = false;
+                close();
+            });
+        }
+        return;
+    }
+    closed_ = true;
+    gate.Run([this] { workstation_.FormClose(); });
+    event->accept();
+}
+
+}  // namespace ortavel

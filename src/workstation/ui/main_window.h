@@ -1,0 +1,59 @@
+// TMain, the main window: the menu bar built from the menu table, the five status panels and
+// the two production frames with the customer's logo. It draws the Workstation's main window
+// model and forwards the operator's menu choices and the closing of the window, both through
+// the workstation's entry gate.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+
+#include "operator/main_menu.h"
+#include "operator/ui_port.h"
+#include "supervision/main_window_model.h"
+#include "supervision/ui/production_frames.h"
+
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+
+namespace ortavel {
+
+class Workstation;
+
+class TMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMain(Workstation& workstation, QWidget* parent = nullptr);
+
+    // Redraws caption, menus, frame and logo from the model; what did not change is left
+    // alone, so a redraw with nothing new costs no repaint.
+    void Refresh();
+    void SetPanel(int index, const QString& text, PanelAlignment alignment);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenuBar();
+    QAction* AddMenuItem(const MenuItemSpec& entry);
+    void BuildStatusBar();
+    void BuildFrames();
+    void ShowLogo(const Logo& logo);
+
+    Workstation& workstation_;
+    std::array<QAction*, kMenuItemCount> menuActions_{};
+    std::array<QMenu*, kMenuItemCount> menus_{};
+    std::array<QLabel*, kStatusPanelCount> panels_{};
+    QStackedWidget* frames_ = nullptr;
+    std::array<QLabel*, 2> logos_{};
+    ProductionFrames productionFrames_;
+    Logo shownLogo_;
+    bool logoShown_ = false;
+    bool closed_ = false;
+    bool closeKept_ = false;
+};
+
+}  // namespace ortavel

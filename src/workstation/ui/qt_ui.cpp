@@ -1,0 +1,103 @@
+#include "workstation/ui/qt_ui.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "operator/ui/qt_text.h"
+
+namespace ortavel {
+
+namespace {
+
+QMessageBox::Icon IconOf(MessageKind kind)
+{
+    switch (kind) {
+        case MessageKind::Information:
+            return QMessageBox::Information;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Confirmation:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton RunMessageBox(QWidget* parent, MessageKind kind, std::string_view text,
+                                          QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(IconOf(kind), QStringLiteral("Ortavel"), ToQString(text), buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+void QtUi::Beep()
+{
+    QApplication::beep();
+}
+
+void QtUi::ShowMessage(MessageKind kind, std::string_view text)
+{
+    RunMessageBox(window_, kind, text, QMessageBox::Ok);
+}
+
+bool QtUi::Ask(MessageKind kind, std::string_view text)
+{
+    return RunMessageBox(window_, kind, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+std::optional<std::size_t> QtUi::SelectFromList(ListSelection& selection)
+{
+    return views_.SelectFromList(selection, window_);
+}
+
+bool QtUi::RunModalView(ModalView& view)
+{
+    const std::unique_ptr<QDialog> dialog = views_.Create(view, window_);
+    if (!dialog) {
+        ShowMessage(MessageKind::Error, "Vista non disponibile: " + view.Caption());
+        return false;
+    }
+    return dialog->exec() == QDialog::Accepted;
+}
+
+void QtUi::SetPanel(int index, std::string_view text, PanelAlignment alignment)
+{
+    if (window_) {
+        window_->SetPanel(index, ToQString(text), alignment);
+    }
+}
+
+void QtUi::MainWindowChanged()
+{
+    if (window_) {
+        window_->Refresh();
+    }
+}
+
+void QtUi::StartTimer1()
+{
+    if (driver_) {
+        driver_->StartTimer1();
+    }
+}
+
+void QtUi::CloseMainWindow()
+{
+    if (window_) {
+        window_->close();
+    }
+}
+
+void QtUi::Terminate()
+{
+    // exit(), not quit(): quit() would first close the windows, and closing the main window
+    // runs the teardown, which this way of ending must skip.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+}  // namespace ortavel

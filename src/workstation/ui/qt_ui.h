@@ -1,0 +1,41 @@
+// The core's port to the operator in the windowed program: message boxes, the beep, the main
+// window's status panels and redraws, Timer1 and the two ways of ending the program.
+#pragma once
+
+#include <QPointer>
+#include <string_view>
+
+#include "operator/ui/view_registry.h"
+#include "operator/ui_port.h"
+#include "workstation/ui/loop_driver.h"
+#include "workstation/ui/main_window.h"
+
+namespace ortavel {
+
+// Made before the Workstation, which needs it; the window and the loop driver, which need the
+// Workstation, are attached afterwards. Until then the calls that concern them do nothing.
+class QtUi : public Ui {
+public:
+    void AttachMainWindow(TMain* window) { window_ = window; }
+    void AttachLoopDriver(LoopDriver* driver) { driver_ = driver; }
+    // Where each subsystem registers the dialogs of its view models.
+    ViewRegistry& Views() { return views_; }
+
+    void Beep() override;
+    void ShowMessage(MessageKind kind, std::string_view text) override;
+    bool Ask(MessageKind kind, std::string_view text) override;
+    std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
+    bool RunModalView(ModalView& view) override;
+    void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
+    void MainWindowChanged() override;
+    void StartTimer1() override;
+    void CloseMainWindow() override;
+    void Terminate() override;
+
+private:
+    QPointer<TMain> window_;
+    QPointer<LoopDriver> driver_;
+    ViewRegistry views_;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,58 @@
+#include "workstation/ui/windowed_program.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "notes/ui/note_views.h"
+#include "notes/ui/settings_views.h"
+#include "programs/ui/program_views.h"
+#include "reports/ui/qt_report_printer.h"
+#include "workstation/ui/loop_driver.h"
+#include "workstation/ui/main_window.h"
+#include "workstation/ui/qt_descriptor_waiter.h"
+#include "workstation/ui/qt_ui.h"
+
+namespace ortavel {
+
+namespace {
+
+// The start-up sequence runs once the window is on screen, so its questions and messages have
+// a window to stand over.
+void StartUp(Workstation& workstation, QtUi& ui)
+{
+    workstation.Gate().Run([&workstation] { workstation.FormShow(); });
+    if (workstation.QuitRequested()) {
+        ui.Terminate();
+    }
+}
+
+}  // namespace
+
+int RunWindowedProgram(const WorkstationSetup& setup)
+{
+    QtUi ui;
+    RegisterProgramViews(ui.Views());
+    RegisterNoteViews(ui.Views());
+    RegisterSettingsViews(ui.Views());
+    QWidget* mainWindow = nullptr;
+    WorkstationSetup printing = setup;
+    printing.MakePrinter = [&mainWindow,
+                            folder = setup.WorkingFolder](const PlatformSettings& settings) {
+        return MakeReportPrinter(settings, folder, false, [&mainWindow] { return mainWindow; });
+    };
+    Workstation workstation(ui, printing);
+    // Exchanges with the control unit wait in the event loop, so the window stays alive.
+    QtDescriptorWaiter waiter(workstation.Gate());
+    workstation.SetDescriptorWaiter(waiter);
+    TMain window(workstation);
+    mainWindow = &window;
+    LoopDriver driver(workstation);
+    ui.AttachMainWindow(&window);
+    ui.AttachLoopDriver(&driver);
+
+    window.showMaximized();
+    QTimer::singleShot(0, &window, [&workstation, &ui] { StartUp(workstation, ui); });
+    return QApplication::exec();
+}
+
+}  // namespace ortavel

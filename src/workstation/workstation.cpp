@@ -1,0 +1,286 @@
+#include "workstation/workstation.h"
+
+#include <utility>
+
+#include "archive/legacy_config.h"
+#include "archive/work_state.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "config/profile_ini.h"
+#include "link/cport.h"
+
+namespace ortavel {
+
+using namespace literals;
+
+namespace {
+
+constexpr std::string_view kPreviousProgramFile = "ov7.tmp";
+constexpr std::string_view kPreviousProgramSection = "precedente";
+constexpr std::string_view kPreviousProgramKey = "prog lavorazione";
+constexpr std::string_view kNoPreviousProgram = "9999";
+constexpr std::string_view kLegacySettingsFile = "q83.cfg";
+constexpr int kUnitStatePanel = 3;
+constexpr int kControlUnitBaudRate = 19200;
+
+}  // namespace
+
+Workstation::Workstation(Ui& ui, WorkstationSetup setup)
+    : ui_(ui),
+      setup_(std::move(setup)),
+      log_(setup_.WorkingFolder / "lm3.log", setup_.Clock),
+      gate_(ui_),
+      programStore_(setup_.WorkingFolder / "programmi.lm3"),
+      noteArchive_(setup_.WorkingFolder),
+      programs_(ui_, programStore_, program_, config_, state_.WorkProgram, state_.AccountingProgram,
+                FileInWorkingFolder(kSettingsFile)),
+      reports_(ui_, programStore_, programs_.Editor(), companyHeader_, config_, platform_, printer_,
+               setup_.Clock, setup_.WorkingFolder),
+      production_(ui_, config_, state_, mainWindow_, programs_.Editor(), programStore_, totals_),
+      programLoading_(state_, config_, programs_.Editor(), programStore_, ui_, nullptr),
+      notes_({.ui = ui_,
+              .config = config_,
+              .platform = platform_,
+              .state = state_,
+              .archive = noteArchive_,
+              .store = programStore_,
+              .production = production_,
+              .totals = totals_,
+              .company = companyHeader_,
+              .printer = printer_,
+              .workingFolder = setup_.WorkingFolder,
+              .clock = setup_.Clock,
+              .settle = setup_.Settle}),
+      loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
+{
+    ConnectSubsystems();
+    ConnectProgramLoading();
+    ConnectLoop();
+    RegisterMenus();
+    ApplyMenuGating();
+}
+
+// The link goes first: its port refers to the waiter and the loop to the link.
+Workstation::~Workstation()
+{
+    SetLink(nullptr);
+    link_.reset();
+}
+
+std::filesystem::path Workstation::FileInWorkingFolder(std::string_view name) const
+{
+    return setup_.WorkingFolder / name;
+}
+
+void Workstation::FormShow()
+{
+    if (!instanceLock_.TryAcquire(setup_.LockFile)) {
+        // Another workstation drives this machine: finish start-up without asking anything,
+        // then end.
+        quitRequested_ = true;
+    }
+    mainWindow_.Caption = "OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp;
+    state_.FirmwareVersion = "-----";
+    log_.WriteLog("start LM3\r\n");
+    LoadSettings();
+    if (setup_.MakePrinter) {
+        printer_ = setup_.MakePrinter(platform_);
+    }
+    OfferLegacyImport();
+    BuildControlUnitStrings();
+
+    state_.BoardIdentified = false;
+    state_.UnitOn = false;
+    state_.SendResetCode = false;
+    state_.NoteOpen = false;
+    state_.ResumedNote = 0;
+    state_.StateDigit = 0;
+    state_.WorkProgram = kNoProgram;
+    state_.AccountingProgram = kNoProgram;
+    state_.TestScreen = 0;
+    state_.PollCounter = 1;
+
+    LoadLogo();
+    notes_.LoadCompanyFiles();
+    mainWindow_.ClassTabsVisible = config_.ColourEnabled;
+    production_.ClearProduction();
+    OpenControlUnitLink();
+    SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    noteArchive_.ListNotes();
+    if (!notes_.RestoreLot()) {
+        Inform(MessageKind::Information, "Bolla temporanea non presente!");
+    }
+    state_.StartMinutes = MinutesSinceEpoch(setup_.Clock());
+    notes_.StartMeasure(state_.StartMinutes);
+    ReadPreviousWorkProgram();
+    mainWindow_.VisibleFrame = 1;
+    ApplyMenuGating();
+    ui_.MainWindowChanged();
+    ui_.StartTimer1();
+    notes_.RestoreLotHeader();
+}
+
+void Workstation::LoadSettings()
+{
+    const ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+    platform_ = LoadPlatformSettings(ini);
+    try {
+        LoadMachineConfig(config_, ini);
+    } catch (const std::exception& error) {
+        // The keys before the faulty one are loaded, the rest keep their defaults; start-up
+        // goes on so that the operator can mend the value from the installation view.
+        Inform(MessageKind::Error, error.what());
+    }
+}
+
+// The configuration and magnet strings the unit gets, and the editor's view of the settings.
+void Workstation::BuildControlUnitStrings()
+{
+    BuildMagnetStrings(config_);
+    BuildControlUnitConfig(config_);
+    programs_.Editor().ApplySettings(config_);
+}
+
+// Ports above 15 were never served by the link; such a setting leaves the program without a
+// unit, and the operator is told so instead of being left to wonder why it stays "off".
+void Workstation::OpenControlUnitLink()
+{
+    constexpr int kLastLinkPort = 15;
+    const int port = config_.SerialPort;
+    if (port < 1 || port > kLastLinkPort) {
+        if (port != 0) {
+            Inform(MessageKind::Warning,
+                   "La porta seriale COM" + std::to_string(port) +
+                       " della centralina non è gestita (porte da 1 a 15): il programma "
+                       "funziona senza centralina."_cp);
+        }
+        return;
+    }
+    link_ = std::make_unique<cVX40>(
+        std::make_unique<cPort>(port, kControlUnitBaudRate, platform_.ComPath(port), *waiter_),
+        linkClock_, log_, ui_);
+    link_->Open();
+    SetLink(link_.get());
+}
+
+void Workstation::SetLink(cVX40* link)
+{
+    loop_.SetLink(link);
+    programLoading_.SetLink(link);
+    notes_.SetLink(link);
+}
+
+void Workstation::CloseControlUnitLink()
+{
+    if (link_) {
+        link_->Close();
+    }
+    log_.WriteLog("Stop Lm3\r\n");
+    SetLink(nullptr);
+    link_.reset();
+}
+
+void Workstation::OfferLegacyImport()
+{
+    const auto legacyFile = FileInWorkingFolder(kLegacySettingsFile);
+    std::error_code error;
+    if (!std::filesystem::exists(legacyFile, error)) {
+        return;
+    }
+    if (!Ask(MessageKind::Information, "Importazione configurazione versione precedente? ")) {
+        return;
+    }
+    try {
+        ImportLegacyConfigFile(config_, legacyFile);
+        ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+        SaveMachineConfig(config_, ini);
+    } catch (const std::exception& failure) {
+        // "q83.cfg" is kept, so the import is offered again at the next start.
+        Inform(MessageKind::Error, failure.what());
+        return;
+    }
+    if (Ask(MessageKind::Information, "Cancello configurazione precedente? ")) {
+        std::filesystem::remove(legacyFile, error);
+    }
+}
+
+void Workstation::LoadLogo()
+{
+    const auto jpeg = FileInWorkingFolder("customer.jpg");
+    const auto bitmap = FileInWorkingFolder("customer.bmp");
+    std::error_code error;
+    if (std::filesystem::exists(jpeg, error)) {
+        mainWindow_.CustomerLogo.Jpeg = DecodeJpegFile(jpeg);
+        if (!mainWindow_.CustomerLogo.Jpeg) {
+            Inform(MessageKind::Error, "Immagine customer.jpg non leggibile");
+        }
+    } else if (std::filesystem::exists(bitmap, error)) {
+        mainWindow_.CustomerLogo.Bitmap = bitmap;
+    }
+}
+
+void Workstation::ReadPreviousWorkProgram()
+{
+    const ProfileIni marker(FileInWorkingFolder(kPreviousProgramFile));
+    const std::string value =
+        marker.ReadString(kPreviousProgramSection, kPreviousProgramKey, kNoPreviousProgram);
+    if (value != kNoPreviousProgram) {
+        state_.PreviousWorkProgram = TryStrToInt(value).value_or(0);
+    }
+}
+
+void Workstation::WritePreviousWorkProgram()
+{
+    ProfileIni marker(FileInWorkingFolder(kPreviousProgramFile));
+    const std::string value = state_.WorkProgram > 98 ? std::string(kNoPreviousProgram)
+                                                      : std::to_string(state_.WorkProgram);
+    marker.WriteString(kPreviousProgramSection, kPreviousProgramKey, value);
+}
+
+// The lot in progress is closed or kept so that the next start resumes it.
+void Workstation::FineClick()
+{
+    notes_.FinishLotForExit();
+    if (state_.AccountingProgram > 0 || state_.WorkProgram > 0) {
+        notes_.SaveLot();
+        WritePreviousWorkProgram();
+    }
+    notes_.SaveLotHeader();
+    ui_.CloseMainWindow();
+}
+
+void Workstation::FormClose()
+{
+    SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    CloseControlUnitLink();
+}
+
+void Workstation::Timer1Timer()
+{
+    loop_.Timer1Timer();
+}
+
+void Workstation::IdlePass()
+{
+    loop_.Pass();
+}
+
+void Workstation::SetPanel(int index, std::string_view text, PanelAlignment alignment)
+{
+    ui_.SetPanel(index, text, alignment);
+}
+
+void Workstation::Inform(MessageKind kind, std::string_view text)
+{
+    if (!quitRequested_) {
+        ui_.ShowMessage(kind, text);
+    }
+}
+
+bool Workstation::Ask(MessageKind kind, std::string_view text)
+{
+    // A workstation that is about to end closes its questions unanswered.
+    return !quitRequested_ && ui_.Ask(kind, text);
+}
+
+}  // namespace ortavel

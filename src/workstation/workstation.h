@@ -1,0 +1,148 @@
+// Workstation: the composition root. It owns the records every part shares (the settings, the
+// supervision state, the program in use, the stores, the company header), the control-unit
+// link, the supervision loop and one object per subsystem, wires them together, and offers the
+// program's entry points: start-up, exit, teardown, the timer tick and idle pass, and the menu
+// commands, each dispatched to the subsystem that serves it. One object per running program;
+// tests make as many as they like.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <thread>
+
+#include "archive/company_files.h"
+#include "archive/grading_program.h"
+#include "archive/note_archive.h"
+#include "archive/program_store.h"
+#include "config/machine_config.h"
+#include "config/platform_settings.h"
+#include "link/cvx40.h"
+#include "link/event_log.h"
+#include "link/link_clock.h"
+#include "notes/lot_totals.h"
+#include "notes/note_operations.h"
+#include "operator/entry_gate.h"
+#include "operator/menu_operations.h"
+#include "operator/ui_port.h"
+#include "platform/descriptor_wait.h"
+#include "platform/single_instance.h"
+#include "programs/program_operations.h"
+#include "reports/report_operations.h"
+#include "reports/report_printer.h"
+#include "supervision/main_window_model.h"
+#include "supervision/production_display.h"
+#include "supervision/program_loading.h"
+#include "supervision/supervision_loop.h"
+#include "supervision/supervision_state.h"
+
+namespace ortavel {
+
+struct WorkstationSetup {
+    std::filesystem::path WorkingFolder;  // where every file of the installation lives
+    std::filesystem::path ProgramPath;    // the executable, kept for later use
+    std::filesystem::path LockFile = SingleInstanceLock::DefaultPath();
+    WallClock Clock = LocalNow;
+    // How the program lets the unit settle around a counter reset.
+    SettleWait Settle = [](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); };
+    // The printer the reports go to, made once the platform settings are read; without one
+    // nothing is printed.
+    std::function<std::unique_ptr<ReportPrinter>(const PlatformSettings&)> MakePrinter;
+};
+
+class Workstation {
+public:
+    Workstation(Ui& ui, WorkstationSetup setup);
+    ~Workstation();
+    Workstation(const Workstation&) = delete;
+    Workstation& operator=(const Workstation&) = delete;
+
+    // How the control-unit link waits for the unit: poll() unless the windowed program hands
+    // in a waiter that keeps the window alive. Set before FormShow.
+    void SetDescriptorWaiter(DescriptorWaiter& waiter) { waiter_ = &waiter; }
+    // The one door from the event loop into the program's logic.
+    EntryGate& Gate() { return gate_; }
+
+    // The start-up sequence, run once the main window is shown.
+    void FormShow();
+    // The operator's exit ("&Fine" > "&Fine").
+    void FineClick();
+    // The teardown, run when the main window closes by whatever means.
+    void FormClose();
+    // Timer1, every 100 ms.
+    void Timer1Timer();
+    // The idle pass of the supervision loop.
+    void IdlePass();
+    // A menu entry chosen by the operator; entries that are not reachable do nothing.
+    void RunMenu(MenuItem item);
+
+    // True when another workstation holds the machine: the program ends after start-up.
+    bool QuitRequested() const { return quitRequested_; }
+
+    const MainWindowModel& MainWindow() const { return mainWindow_; }
+    const MachineConfig& Config() const { return config_; }
+    const PlatformSettings& Platform() const { return platform_; }
+    const SupervisionState& State() const { return state_; }
+    const WorkstationSetup& Setup() const { return setup_; }
+    ProductionDisplay& Production() { return production_; }
+    // The control-unit link; null when the installation has none.
+    cVX40* Link() const { return link_.get(); }
+
+    // The settings file of the installation.
+    static constexpr std::string_view kSettingsFile = "ov7.ini";
+
+private:
+    // Wiring, in workstation_wiring.cpp: what each part reaches of the others.
+    void ConnectLoop();
+    void ConnectProgramLoading();
+    void ConnectSubsystems();
+    // The menu, in workstation_menus.cpp.
+    void RegisterMenus();
+    void ApplyMenuGating();
+
+    std::filesystem::path FileInWorkingFolder(std::string_view name) const;
+    void SetPanel(int index, std::string_view text, PanelAlignment alignment);
+    void Inform(MessageKind kind, std::string_view text);
+    bool Ask(MessageKind kind, std::string_view text);
+    void LoadSettings();
+    void BuildControlUnitStrings();
+    void OpenControlUnitLink();
+    void CloseControlUnitLink();
+    void SetLink(cVX40* link);
+    void OfferLegacyImport();
+    void LoadLogo();
+    void ReadPreviousWorkProgram();
+    void WritePreviousWorkProgram();
+
+    // The shared records.
+    Ui& ui_;
+    WorkstationSetup setup_;
+    EventLog log_;
+    EntryGate gate_;
+    DescriptorWaiter* waiter_ = &PollWaiter();
+    SteadyLinkClock linkClock_;
+    std::unique_ptr<cVX40> link_;
+    SingleInstanceLock instanceLock_;
+    bool quitRequested_ = false;
+    MachineConfig config_;
+    PlatformSettings platform_;
+    SupervisionState state_;
+    MainWindowModel mainWindow_;
+    GradingProgram program_;
+    ProgramStore programStore_;
+    NoteArchive noteArchive_;
+    CompanyHeader companyHeader_;
+    ProductionTotals totals_;
+    std::unique_ptr<ReportPrinter> printer_;
+    // The subsystems, each below the ones that use it; the loop last.
+    ProgramOperations programs_;
+    ReportOperations reports_;
+    ProductionDisplay production_;
+    ProgramLoading programLoading_;
+    NoteOperations notes_;
+    SupervisionLoop loop_;
+    MenuOperations menus_;
+};
+
+}  // namespace ortavel

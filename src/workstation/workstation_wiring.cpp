@@ -1,0 +1,111 @@
+// What each part reaches of the others. The parts are built floor by floor and never include a
+// part above them, so whatever a lower part needs from a higher one is handed to it here, once.
+#include "archive/work_state.h"
+#include "notes/note_menus.h"
+#include "workstation/workstation.h"
+
+namespace ortavel {
+
+void Workstation::ConnectSubsystems()
+{
+    ProgramLinks programs;
+    programs.noteUsesProgram = [this](int program) {
+        return noteArchive_.NoteUsesProgram(program);
+    };
+    programs.programChanged = [this](int program, bool work, bool accounting) {
+        if (work && accounting) {
+            programLoading_.LoadBothProgramsIntoUnit(program);
+        } else if (work) {
+            programLoading_.LoadWorkProgramIntoUnit(program);
+        } else if (accounting) {
+            programLoading_.LoadAccountingProgramIntoUnit(program);
+        }
+    };
+    programs.sendSpeeds = [this](std::string_view nineDigits) {
+        if (link_) {
+            link_->SendSpeeds(nineDigits);
+        }
+    };
+    programs.weightUnitChanged = [this] { production_.ShowWeightUnit(); };
+    programs_.SetLinks(std::move(programs));
+
+    // A restore brings new settings: they are read again and the unit is configured anew with
+    // them at its next poll.
+    BackupLinks backup;
+    backup.reloadSettings = [this] { LoadSettings(); };
+    backup.offerLegacyImport = [this] { OfferLegacyImport(); };
+    backup.buildControlUnitConfig = [this] { BuildControlUnitStrings(); };
+    backup.resetUnit = [this] { state_.SendResetCode = true; };
+    backup.reinitialiseUnit = [this] { state_.ReinitRequested = true; };
+    backup.noteContinued = [this] { return state_.NoteOpen && state_.ResumedNote >= 1; };
+    reports_.SetLinks(std::move(backup));
+}
+
+// What the downloads reach of the rest of the program.
+void Workstation::ConnectProgramLoading()
+{
+    ProgramLoadingExtensions extensions;
+    extensions.ReadWorkState = [this](WorkStateRestored& restored) {
+        LoadWorkState(setup_.WorkingFolder, restored);
+    };
+    extensions.ShowAccountingProgram = [this] { production_.ShowAccountingProgram(); };
+    extensions.ShowProgramName = [this](int program) { production_.ShowProgramName(program); };
+    extensions.ShowNoteNumber = [this](std::string_view text) {
+        production_.ShowNoteNumber(std::string(text));
+    };
+    extensions.VisibleFrame = [this] { return mainWindow_.VisibleFrame; };
+    // As the frame's label does it, so that panel 0 names the program of the view shown.
+    extensions.SwitchToFrame = [this](int frame) {
+        if (frame == 2) {
+            production_.ShowWorkFrame();
+        } else {
+            production_.ShowAccountingFrame();
+        }
+    };
+    extensions.RestartCostMeasure = [this] { notes_.Totals().RestartCostMeasure(); };
+    extensions.LoadNoteIntoEditor = [this](int note, ResumedNoteLines& lines) {
+        const LoadedNote loaded = notes_.LoadNoteIntoEditor(note);
+        if (loaded.Loaded) {
+            lines.NoteLines = loaded.StagedNoteLines;
+            lines.Program = loaded.Program;
+        }
+        return loaded.Loaded;
+    };
+    extensions.FillLotHeaderFields = [this](int note) { notes_.FillLotHeaderFields(note); };
+    extensions.KeepLotHeader = [this] { notes_.KeepLotHeader(); };
+    extensions.NoteList = [this] {
+        return NoteListSelection(noteArchive_.ListNotes(), NoteListUse::Edit);
+    };
+    extensions.WriteLog = [this](std::string_view entry) { log_.WriteLog(entry); };
+    programLoading_.SetExtensions(std::move(extensions));
+}
+
+void Workstation::ConnectLoop()
+{
+    NewProgramModel& editor = programs_.Editor();
+    LoopExtensions& extensions = loop_.Extensions();
+    extensions.ProgramCount = [this] {
+        return static_cast<int>(programStore_.ListPrograms().size());
+    };
+    extensions.EditorScrollBar1Position = [&editor] { return editor.MachineSpeed().Position; };
+    extensions.EditorScrollBar2Position = [&editor] { return editor.FeedSpeed().Position; };
+    extensions.TransferRunning = [this] { return programLoading_.TransferRunning(); };
+    extensions.TransferStep = [this] { programLoading_.TransferStep(); };
+    extensions.LoadWorkProgramIntoUnit = [this](int program) {
+        programLoading_.LoadWorkProgramIntoUnit(program);
+    };
+    extensions.LoadNoteIntoUnit = [this](int note) { programLoading_.LoadNoteIntoUnit(note); };
+    extensions.ShowProgramName = [this](int program) { production_.ShowProgramName(program); };
+    extensions.ShowWorkProgram = [this] { production_.ShowWorkProgram(); };
+    extensions.ShowAccountingProgram = [this] { production_.ShowAccountingProgram(); };
+    extensions.ShowProduction = [this] { production_.ShowProduction(); };
+    extensions.MoveSpeedBar = [this](int position) { production_.MoveSpeedBar(position); };
+    extensions.ShowCupNumber = [this](const std::string& text) { production_.ShowCupNumber(text); };
+    extensions.ShowFeedBlockWarning = [this](bool visible) {
+        production_.ShowFeedBlockWarning(visible);
+    };
+    extensions.RefreshTotals = [this] { notes_.Totals().RefreshTotals(); };
+    extensions.EndOfLot = [this] { notes_.CloseLot(true); };
+}
+
+}  // namespace ortavel
