@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "config/profile_ini.h"
 #include "link/cport.h"
+#include "platform/files.h"
 
 namespace ortavel {
 
@@ -144,6 +145,14 @@ void Workstation::FormShow()
     state_.FirmwareVersion = "-----";
     log_.WriteLog("start LM3\r\n");
     LoadSettings();
+    if (!quitRequested_) {
+        // What saves cut short by a crash or a kill left beside the files they replace.
+        for (const std::filesystem::path& folder :
+             {setup_.WorkingFolder, std::filesystem::path(platform_.TraceFolder),
+              std::filesystem::path(platform_.FloppyFolder)}) {
+            RemoveInterruptedWrites(folder);
+        }
+    }
     if (setup_.MakePrinter) {
         printer_ = setup_.MakePrinter(platform_);
     }
@@ -169,30 +178,44 @@ void Workstation::FormShow()
     production_.ClearProduction();
     OpenControlUnitLink();
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    // A file that cannot be read is named to the operator and start-up goes on without it.
+    const auto readOrReport = [this](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const FileError& error) {
+            Inform(MessageKind::Error, error.what());
+        }
+    };
     noteArchive_.ListNotes();
+    readOrReport([this] { programStore_.ListPrograms(); });
     RestoreWorkState();
     state_.StartMinutes = MinutesSinceEpoch(setup_.Clock());
     measure_.LotStartWeight = 0;
     measure_.LotStartTime = state_.StartMinutes;
-    ReadPreviousWorkProgram();
+    readOrReport([this] { ReadPreviousWorkProgram(); });
     mainWindow_.VisibleFrame = 1;
     ApplyMenuGating();
     ui_.MainWindowChanged();
     ui_.StartTimer1();
-    lotHeader_ = LoadLotHeader(setup_.WorkingFolder);
+    readOrReport([this] { lotHeader_ = LoadLotHeader(setup_.WorkingFolder); });
     lotHeaderModel_.Fill(lotHeader_);
 }
 
 void Workstation::LoadSettings()
 {
-    const ProfileIni ini(FileInWorkingFolder(kSettingsFile));
-    platform_ = LoadPlatformSettings(ini);
     try {
+        const ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+        platform_ = LoadPlatformSettings(ini);
         LoadMachineConfig(config_, ini);
-    } catch (const std::exception& error) {
-        // The keys before the faulty one are loaded, the rest keep their defaults; start-up
-        // goes on so that the operator can mend the value from the installation view.
+    } catch (const FileError& error) {
+        // Without its settings the unit is not contacted: it would be configured from defaults.
+        config_.SerialPort = 0;
         Inform(MessageKind::Error, error.what());
+        return;
+    }
+    // Start-up goes on with the defaults of the keys named, so that the operator can mend them.
+    if (!config_.UnreadSettings.empty()) {
+        Inform(MessageKind::Error, UnreadSettingsMessage(config_.UnreadSettings));
     }
 }
 
