@@ -167,26 +167,6 @@ off_t WritePosition(int n, off_t size)
     return std::min<off_t>(std::max(n - 1, 0), wholeRecords) * recordSize;
 }
 
-// One pwrite of the whole record, then its data on the disk before the operation ends.
-void WriteRecordAt(const Descriptor& file, const fs::path& path, std::string_view record,
-                   off_t position)
-{
-    while (!record.empty()) {
-        const ssize_t written = ::pwrite(file.Value(), record.data(), record.size(), position);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw WriteError(path, errno);
-        }
-        record.remove_prefix(static_cast<std::size_t>(written));
-        position += written;
-    }
-    if (::fdatasync(file.Value()) != 0) {
-        throw WriteError(path, errno);
-    }
-}
-
 void RemoveFile(const fs::path& path)
 {
     std::error_code error;
@@ -299,7 +279,8 @@ void NoteArchive::WriteNote(int n, const DeliveryNote& note)
     if (!file.IsOpen()) {
         throw WriteError(path, errno);
     }
-    WriteRecordAt(file, path, NoteRecord(note), WritePosition(n, FileSize(file, path)));
+    // An append that fails part-way, on a full disk, is cut back off the archive.
+    WriteAtOrRollBack(file.Value(), path, NoteRecord(note), WritePosition(n, FileSize(file, path)));
 }
 
 void NoteArchive::RemoveNoteRecord(int n)

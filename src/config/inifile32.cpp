@@ -6,6 +6,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "config/ini_text.h"
 #include "platform/files.h"
 
 namespace ortavel {
@@ -73,11 +74,9 @@ bool IsHexadecimalForm(std::string_view text)
 
 }  // namespace
 
-TIniFile32::TIniFile32(std::filesystem::path fileName) : fileName_(std::move(fileName))
+TIniFile32::TIniFile32(std::filesystem::path fileName)
+    : fileName_(std::move(fileName)), lines_(ReadIniLines(fileName_))
 {
-    if (const auto bytes = ReadFileIfExists(fileName_)) {
-        lines_ = SplitLines(*bytes);
-    }
 }
 
 std::string TIniFile32::ReadValue(std::string_view section, std::string_view key,

@@ -19,7 +19,8 @@ namespace ortavel {
 class TIniFile32 {
 public:
     // Loads the file when it exists; otherwise starts with no lines. Never writes.
-    // Throws FileError when the file exists but cannot be read.
+    // Throws FileError when the file exists but cannot be read as Windows-1252 text
+    // (ReadIniLines).
     explicit TIniFile32(std::filesystem::path fileName);
 
     std::string ReadValue(std::string_view section, std::string_view key,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ortavel {
 
@@ -74,6 +75,19 @@ struct ColourSettings {
     std::array<Channel, 4> Channels{};
 
     bool operator==(const ColourSettings&) const = default;
+};
+
+// A key of "ov7.ini" whose text did not convert at the last load; its field kept the key's
+// default.
+struct UnreadSetting {
+    std::string Section;
+    std::string Key;
+    std::string Text;    // as the file holds it
+    std::string Reason;  // the conversion's message
+    // What the save writes for the default the field kept; empty for a key it never writes.
+    std::string DefaultText;
+
+    bool operator==(const UnreadSetting&) const = default;
 };
 
 constexpr int kLineCount = 4;
@@ -149,18 +163,28 @@ struct MachineConfig {
     std::string ControlUnitConfigString;
     std::array<std::string, kLineCount> MagnetString;
 
+    // The keys the last load could not convert. While the file still holds such a key's text
+    // and its field still holds the default, a save leaves the key's line alone: the default
+    // is no value of the operator's and must not take the place of the one in the file.
+    std::vector<UnreadSetting> UnreadSettings;
+
     MachineConfig();
 
     bool operator==(const MachineConfig&) const = default;
 };
 
-// Reads "ov7.ini" into the record, key by key. A strict key that is not an integer throws
-// ConversionError, a number beyond its field throws RangeError: the keys read before keep
-// their new values, the others their previous ones. The magnet strings come out of the load
-// without the opening offset; BuildMagnetStrings gives their full form.
+// Reads "ov7.ini" into the record, key by key. A strict key that is not an integer, or a number
+// beyond its field, leaves the field with the key's default and is noted in UnreadSettings;
+// every other key is loaded. The magnet strings come out of the load without the opening
+// offset; BuildMagnetStrings gives their full form.
 void LoadMachineConfig(MachineConfig& config, const ProfileIni& ini);
 
-// Writes every saved key in the file's order and formats; each write reaches the disk at once.
+// The operator's message naming each unread key: its section, key, text and the reason.
+std::string UnreadSettingsMessage(const std::vector<UnreadSetting>& unread);
+
+// Writes every saved key in the file's order and formats, in one atomic rewrite of the file;
+// the keys kept by UnreadSettings are left as the file holds them. Throws FileError with the
+// file untouched.
 void SaveMachineConfig(const MachineConfig& config, ProfileIni& ini);
 
 void BuildMagnetStrings(MachineConfig& config);

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "config/machine_config.h"
+
+namespace ortavel {
+class ProfileIni;
+}
 
 namespace ortavel::machine_config_file {
 
@@ -43,6 +48,22 @@ long long WrapMagnetTime(long long value);
 char MagnetTimeCharacter(long long time);
 // "@1".."@4": the start of a line's magnet string.
 std::string MagnetStringStart(int line);
+
+// Receives each key the save writes, with the exact text written.
+using SavedKeyVisitor =
+    std::function<void(std::string_view section, std::string_view key, std::string_view text)>;
+
+// Every key the save writes, in the file's order, with its text for the record as it is.
+void ForEachSavedKey(const MachineConfig& config, const SavedKeyVisitor& write);
+
+// Gives each unread setting of the record the text the save writes for its field as it is,
+// which is the key's default right after the load.
+void NoteDefaultTexts(MachineConfig& config);
+
+// True when the save must leave the key's line as the file holds it: the key was unread at the
+// load, the file still holds its text and the save would write the default the field kept.
+bool KeepsUnreadText(const MachineConfig& config, const ProfileIni& ini, std::string_view section,
+                     std::string_view key, std::string_view text);
 
 // Calls visit for one field of each numbered item, keyed stem + number + suffix and saved
 // 3 wide; numbers lists the items to take, all of them in order when empty.

@@ -1,9 +1,12 @@
 // Reading "ov7.ini" into MachineConfig. The keys are read in a fixed order and each field is
-// assigned as soon as its key is read: a key that fails to convert ends the load with the
-// fields before it updated and the ones after it untouched.
+// assigned as soon as its key is read. A key whose text does not convert gives its field the
+// key's default and is noted in UnreadSettings; the load goes on with the next key, so that a
+// typo in one key never takes the values of the keys after it.
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "base/numbers.h"
 #include "config/machine_config.h"
@@ -18,11 +21,31 @@ namespace file = machine_config_file;
 constexpr int kMaximumTareStep = 6;
 constexpr int kMaximumMagnetTableValue = 255;
 
-// Keys that must hold an integer and nothing else.
-int ReadStrictInt(const ProfileIni& ini, std::string_view section, std::string_view key,
-                  std::string_view defaultText)
+// The key's value as convert gives it. Convert throws ConversionError or RangeError for a text
+// it cannot take; the text is then noted as unread and the key's default converted instead.
+template <typename Convert>
+auto ReadChecked(MachineConfig& config, const ProfileIni& ini, std::string_view section,
+                 std::string_view key, std::string_view defaultText, Convert convert)
 {
-    return StrToInt(ini.ReadString(section, key, defaultText));
+    const std::string text = ini.ReadString(section, key, defaultText);
+    try {
+        return convert(text);
+    } catch (const std::runtime_error& error) {
+        config.UnreadSettings.push_back({.Section = std::string(section),
+                                         .Key = std::string(key),
+                                         .Text = text,
+                                         .Reason = error.what(),
+                                         .DefaultText = {}});
+    }
+    return convert(defaultText);
+}
+
+// Keys that must hold an integer and nothing else.
+int ReadStrictInt(MachineConfig& config, const ProfileIni& ini, std::string_view section,
+                  std::string_view key, std::string_view defaultText)
+{
+    return ReadChecked(config, ini, section, key, defaultText,
+                       [](std::string_view text) { return StrToInt(text); });
 }
 
 // Keys whose value is whatever digits lead the text.
@@ -92,58 +115,59 @@ void LoadInstallation(MachineConfig& config, const ProfileIni& ini)
 {
     config.SpeedControlsShown = ReadIs(ini, file::kCustom, "velocita", "N", "Y");
     config.ChainSensor = ReadIs(ini, file::kCustom, "sensore_catena", "no", "si");
-    config.MinimumWeight = ReadStrictInt(ini, file::kCustom, "peso_minimo", "25");
-    config.SerialPort = ReadStrictInt(ini, file::kOv7, "com", "1");
-    config.AuxSerialPort = ReadStrictInt(ini, file::kCustom, "aux", "0");
-    config.LineCount = ReadStrictInt(ini, file::kOv7, "num_linee", "2");
-    config.ExitCount = std::min(ReadStrictInt(ini, file::kOv7, "num_uscite", "8"), kExitCount);
-    config.CupCount = ReadStrictInt(ini, file::kOv7, "num_tazze", "10");
-    config.MagnetOpening = ReadStrictInt(ini, file::kOv7, "apertura_magneti", "1");
+    config.MinimumWeight = ReadStrictInt(config, ini, file::kCustom, "peso_minimo", "25");
+    config.SerialPort = ReadStrictInt(config, ini, file::kOv7, "com", "1");
+    config.AuxSerialPort = ReadStrictInt(config, ini, file::kCustom, "aux", "0");
+    config.LineCount = ReadStrictInt(config, ini, file::kOv7, "num_linee", "2");
+    config.ExitCount =
+        std::min(ReadStrictInt(config, ini, file::kOv7, "num_uscite", "8"), kExitCount);
+    config.CupCount = ReadStrictInt(config, ini, file::kOv7, "num_tazze", "10");
+    config.MagnetOpening = ReadStrictInt(config, ini, file::kOv7, "apertura_magneti", "1");
     config.MagnetActivation = kMagnetActivationVariable;
 }
 
 void LoadOptions(MachineConfig& config, const ProfileIni& ini)
 {
-    config.ArchivingEnabled = ReadStrictInt(ini, file::kCustom, "Archiviazione", "0");
-    config.PrintNoteOnLotEnd = ReadStrictInt(ini, file::kCustom, "Stampa", "0");
-    config.TransmitToRemote = ReadStrictInt(ini, file::kCustom, "TxRemoto", "0");
-    config.PrintGrams = ReadStrictInt(ini, file::kCustom, "stampa_grammi", "0");
-    config.TotalsInGrams = ReadStrictInt(ini, file::kCustom, "Totali_grammi", "0");
-    config.EncoderZero = ReadStrictInt(ini, file::kOv7, "Zero_encoder", "0");
-    config.BarcodeDelay = ReadStrictInt(ini, file::kOv7, "barcodedelay", "10");
+    config.ArchivingEnabled = ReadStrictInt(config, ini, file::kCustom, "Archiviazione", "0");
+    config.PrintNoteOnLotEnd = ReadStrictInt(config, ini, file::kCustom, "Stampa", "0");
+    config.TransmitToRemote = ReadStrictInt(config, ini, file::kCustom, "TxRemoto", "0");
+    config.PrintGrams = ReadStrictInt(config, ini, file::kCustom, "stampa_grammi", "0");
+    config.TotalsInGrams = ReadStrictInt(config, ini, file::kCustom, "Totali_grammi", "0");
+    config.EncoderZero = ReadStrictInt(config, ini, file::kOv7, "Zero_encoder", "0");
+    config.BarcodeDelay = ReadStrictInt(config, ini, file::kOv7, "barcodedelay", "10");
 }
 
 void LoadLinesAndDistances(MachineConfig& config, const ProfileIni& ini)
 {
     for (int line = 1; line <= kLineCount; ++line) {
         config.LineK[line - 1] =
-            ReadStrictInt(ini, file::kOv7, file::NumberedKey("kappa", line), "0");
+            ReadStrictInt(config, ini, file::kOv7, file::NumberedKey("kappa", line), "0");
         config.WeighStart[line - 1] =
-            ReadStrictInt(ini, file::kOv7, file::NumberedKey("inizio_peso", line), "0");
+            ReadStrictInt(config, ini, file::kOv7, file::NumberedKey("inizio_peso", line), "0");
         config.WeighEnd[line - 1] =
-            ReadStrictInt(ini, file::kOv7, file::NumberedKey("fine_peso", line), "0");
+            ReadStrictInt(config, ini, file::kOv7, file::NumberedKey("fine_peso", line), "0");
     }
     for (int number = 1; number <= kDistanceCount; ++number) {
         config.Distance[number - 1] =
-            ReadStrictInt(ini, file::kOv7, file::NumberedKey("distanza", number), "0");
+            ReadStrictInt(config, ini, file::kOv7, file::NumberedKey("distanza", number), "0");
     }
 }
 
 void LoadIdentity(MachineConfig& config, const ProfileIni& ini)
 {
-    config.BinDelay = ReadStrictInt(ini, file::kTraceability, "ritardocass", "1000");
+    config.BinDelay = ReadStrictInt(config, ini, file::kTraceability, "ritardocass", "1000");
     config.ServerName = ini.ReadString(file::kCustom, "nomeserver", "Server");
     config.ServerPort = ini.ReadString(file::kCustom, "portserver", "7");
     config.ClientName = ini.ReadString(file::kCustom, "nomeclient", "Client");
     config.ClientDescription = ini.ReadString(file::kCustom, "desclient", "calibratrice");
-    config.WeightMultiplier = ReadStrictInt(ini, file::kCustom, "xmoltiply", "0");
+    config.WeightMultiplier = ReadStrictInt(config, ini, file::kCustom, "xmoltiply", "0");
 }
 
 void LoadTare(MachineConfig& config, const ProfileIni& ini)
 {
     // The step is one digit 1..6; anything else (a negative too, which would otherwise reach
     // the control unit as a "-" in place of the digit) falls back to 1 gram.
-    const int step = ReadStrictInt(ini, file::kCustom, "lev_dtara", "1");
+    const int step = ReadStrictInt(config, ini, file::kCustom, "lev_dtara", "1");
     config.TareStep = step < 1 || step > kMaximumTareStep ? 1 : step;
     config.TarePerCup = ReadStartsWithS(ini, "taratazza");
     config.TareIncremental = ReadStartsWithS(ini, "tarainc");
@@ -151,7 +175,7 @@ void LoadTare(MachineConfig& config, const ProfileIni& ini)
 
 // A table value that is not a number at all is taken as 0; a number must fit the table's byte
 // (a negative cannot be a magnet delay, so it fails like one above 255).
-std::uint8_t MagnetTableValue(const std::string& text)
+std::uint8_t MagnetTableValue(std::string_view text)
 {
     const auto value = TryStrToInt(text);
     if (!value) {
@@ -172,8 +196,8 @@ void LoadMagnetTable(MachineConfig& config, const ProfileIni& ini)
     }
     for (int exit = 1; exit <= kExitCount; ++exit) {
         for (int line = 1; line <= kLineCount; ++line) {
-            const std::uint8_t delay =
-                MagnetTableValue(ini.ReadString(file::kMagnets, file::MagnetKey(exit, line), "0"));
+            const std::uint8_t delay = ReadChecked(
+                config, ini, file::kMagnets, file::MagnetKey(exit, line), "0", MagnetTableValue);
             config.MagnetTable[exit - 1][line - 1] = delay;
             const long long opening = 2LL * delay;
             std::string& text = config.MagnetString[line - 1];
@@ -186,22 +210,25 @@ void LoadMagnetTable(MachineConfig& config, const ProfileIni& ini)
 
 // A "[colore]" number must fit the field it goes to (0..65535 or 0..255).
 template <typename Field>
-void AssignColourNumber(Field& field, int value)
+Field ColourNumber(std::string_view text)
 {
+    const int value = StrToInt(text);
     if (value < 0 || value > static_cast<int>(std::numeric_limits<Field>::max())) {
         throw RangeError();
     }
-    field = static_cast<Field>(value);
+    return static_cast<Field>(value);
 }
 
 void LoadColourSettings(MachineConfig& config, const ProfileIni& ini)
 {
     config.ColourUnitAddress = ini.ReadString(file::kColour, "ip", file::kDefaultColourUnitAddress);
     config.ColourUnitMacText = ini.ReadString(file::kColour, "mac", file::kDefaultMac);
-    file::ForEachColourKey(config.Colour, [&ini](std::string_view key, std::string_view defaultText,
-                                                 std::size_t, auto& field) {
-        AssignColourNumber(field, ReadStrictInt(ini, file::kColour, key, defaultText));
-    });
+    file::ForEachColourKey(
+        config.Colour, [&config, &ini](std::string_view key, std::string_view defaultText,
+                                       std::size_t, auto& field) {
+            using Field = std::remove_reference_t<decltype(field)>;
+            field = ReadChecked(config, ini, file::kColour, key, defaultText, ColourNumber<Field>);
+        });
 }
 
 // The report font is made anew and takes the place of the old one only once complete.
@@ -209,7 +236,7 @@ void LoadPrintFont(MachineConfig& config, const ProfileIni& ini)
 {
     ReportFont font;
     font.Name = ini.ReadString(file::kPrint, "font_name", "Arial");
-    font.Size = ReadStrictInt(ini, file::kPrint, "font_size", "8");
+    font.Size = ReadStrictInt(config, ini, file::kPrint, "font_size", "8");
     ApplyFontStyleList(font, ini.ReadString(file::kPrint, "font_set", "fsBold."));
     config.PrintFont = std::move(font);
 }
@@ -218,6 +245,7 @@ void LoadPrintFont(MachineConfig& config, const ProfileIni& ini)
 
 void LoadMachineConfig(MachineConfig& config, const ProfileIni& ini)
 {
+    config.UnreadSettings.clear();
     LoadColourSwitch(config, ini);
     LoadCustomerImage(config, ini);
     LoadAboutTexts(config, ini);
@@ -231,6 +259,7 @@ void LoadMachineConfig(MachineConfig& config, const ProfileIni& ini)
     LoadColourSettings(config, ini);
     LoadPrintFont(config, ini);
     config.ColourUnitMac = file::ParseMacText(config.ColourUnitMacText);
+    file::NoteDefaultTexts(config);
 }
 
 }  // namespace ortavel

@@ -1,5 +1,6 @@
-// Writing MachineConfig to "ov7.ini", key by key in a fixed order. Each write reaches the disk
-// before the next one, so a failure leaves the keys written before it updated.
+// Writing MachineConfig to "ov7.ini": every saved key in a fixed order, gathered into one atomic
+// rewrite of the file, so that a crash or a full disk part-way leaves the file as it was rather
+// than half old and half new.
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ namespace ortavel {
 namespace {
 
 namespace file = machine_config_file;
+using file::SavedKeyVisitor;
 
 // The highest value the encoder keys can carry; a larger one is written as this.
 constexpr int kEncoderKeyMaximum = 255;
@@ -36,22 +38,21 @@ std::string_view YesNoLetter(bool value)
 }
 
 // "delay tara" and "durata magneti": nothing when negative, "255" above their maximum.
-void WriteEncoderTime(ProfileIni& ini, std::string_view key, int value, int maximum)
+void WriteEncoderTime(const SavedKeyVisitor& write, std::string_view key, int value, int maximum)
 {
     if (value < 0) {
         return;
     }
-    ini.WriteString(file::kEncoder, key,
-                    value > maximum ? Number(kEncoderKeyMaximum) : ThreeWide(value));
+    write(file::kEncoder, key, value > maximum ? Number(kEncoderKeyMaximum) : ThreeWide(value));
 }
 
 // The three tare keys travel together: the step is kept only for an incremental tare.
-void SaveTareGroup(const MachineConfig& config, ProfileIni& ini)
+void SaveTareGroup(const MachineConfig& config, const SavedKeyVisitor& write)
 {
     const bool incremental = config.TarePerCup && config.TareIncremental;
-    ini.WriteString(file::kCustom, "taratazza", YesNoLetter(config.TarePerCup));
-    ini.WriteString(file::kCustom, "tarainc", YesNoLetter(incremental));
-    ini.WriteString(file::kCustom, "lev_dtara", incremental ? Number(config.TareStep) : "1");
+    write(file::kCustom, "taratazza", YesNoLetter(config.TarePerCup));
+    write(file::kCustom, "tarainc", YesNoLetter(incremental));
+    write(file::kCustom, "lev_dtara", incremental ? Number(config.TareStep) : "1");
 }
 
 // A key that carries one whole-number field of the record as plain decimal.
@@ -80,79 +81,93 @@ constexpr NumberKey kOptionKeys[] = {
     {file::kOv7, "Zero_encoder", &MachineConfig::EncoderZero},
 };
 
-void WriteNumberKeys(const MachineConfig& config, ProfileIni& ini, std::span<const NumberKey> keys)
+void WriteNumberKeys(const MachineConfig& config, const SavedKeyVisitor& write,
+                     std::span<const NumberKey> keys)
 {
     for (const NumberKey& key : keys) {
-        ini.WriteString(key.section, key.key, Number(config.*key.field));
+        write(key.section, key.key, Number(config.*key.field));
     }
 }
 
-void SaveInstallation(const MachineConfig& config, ProfileIni& ini)
+void SaveInstallation(const MachineConfig& config, const SavedKeyVisitor& write)
 {
-    ini.WriteString(file::kCustom, "sensore_catena", ItalianYesNo(config.ChainSensor));
-    ini.WriteString(file::kCustom, "peso_minimo", ThreeWide(config.MinimumWeight));
-    WriteNumberKeys(config, ini, kInstallationKeys);
+    write(file::kCustom, "sensore_catena", ItalianYesNo(config.ChainSensor));
+    write(file::kCustom, "peso_minimo", ThreeWide(config.MinimumWeight));
+    WriteNumberKeys(config, write, kInstallationKeys);
 }
 
-void SaveLinesAndDistances(const MachineConfig& config, ProfileIni& ini)
+void SaveLinesAndDistances(const MachineConfig& config, const SavedKeyVisitor& write)
 {
     for (int line = 1; line <= kLineCount; ++line) {
-        ini.WriteString(file::kOv7, file::NumberedKey("kappa", line),
-                        Number(config.LineK[line - 1]));
-        ini.WriteString(file::kOv7, file::NumberedKey("inizio_peso", line),
-                        Number(config.WeighStart[line - 1]));
-        ini.WriteString(file::kOv7, file::NumberedKey("fine_peso", line),
-                        Number(config.WeighEnd[line - 1]));
+        write(file::kOv7, file::NumberedKey("kappa", line), Number(config.LineK[line - 1]));
+        write(file::kOv7, file::NumberedKey("inizio_peso", line),
+              Number(config.WeighStart[line - 1]));
+        write(file::kOv7, file::NumberedKey("fine_peso", line), Number(config.WeighEnd[line - 1]));
     }
     for (int number = 1; number <= kDistanceCount; ++number) {
-        ini.WriteString(file::kOv7, file::NumberedKey("distanza", number),
-                        Number(config.Distance[number - 1]));
+        write(file::kOv7, file::NumberedKey("distanza", number),
+              Number(config.Distance[number - 1]));
     }
 }
 
-void SaveMagnetTable(const MachineConfig& config, ProfileIni& ini)
+void SaveMagnetTable(const MachineConfig& config, const SavedKeyVisitor& write)
 {
     for (int exit = 1; exit <= kExitCount; ++exit) {
         for (int line = 1; line <= kLineCount; ++line) {
-            ini.WriteString(file::kMagnets, file::MagnetKey(exit, line),
-                            Number(config.MagnetTable[exit - 1][line - 1]));
+            write(file::kMagnets, file::MagnetKey(exit, line),
+                  Number(config.MagnetTable[exit - 1][line - 1]));
         }
     }
 }
 
-void SaveColourSettings(const MachineConfig& config, ProfileIni& ini)
+void SaveColourSettings(const MachineConfig& config, const SavedKeyVisitor& write)
 {
-    file::ForEachColourKey(config.Colour, [&ini](std::string_view key, std::string_view,
-                                                 std::size_t width, const auto& field) {
-        ini.WriteString(file::kColour, key, RightAlignedNumber(field, width));
+    file::ForEachColourKey(config.Colour, [&write](std::string_view key, std::string_view,
+                                                   std::size_t width, const auto& field) {
+        write(file::kColour, key, RightAlignedNumber(field, width));
     });
 }
 
-void SavePrintFont(const MachineConfig& config, ProfileIni& ini)
+void SavePrintFont(const MachineConfig& config, const SavedKeyVisitor& write)
 {
-    ini.WriteString(file::kPrint, "font_name", config.PrintFont.Name);
-    ini.WriteString(file::kPrint, "font_size", Number(config.PrintFont.Size));
-    ini.WriteString(file::kPrint, "font_set", FontStyleList(config.PrintFont));
+    write(file::kPrint, "font_name", config.PrintFont.Name);
+    write(file::kPrint, "font_size", Number(config.PrintFont.Size));
+    write(file::kPrint, "font_set", FontStyleList(config.PrintFont));
 }
 
 }  // namespace
 
+namespace machine_config_file {
+
+void ForEachSavedKey(const MachineConfig& config, const SavedKeyVisitor& write)
+{
+    write(file::kEncoder, "rotation direction", config.EncoderRightHand ? "rigth" : "left");
+    write(file::kEncoder, "3 step", config.ThreeStep ? "yes" : "no");
+    WriteEncoderTime(write, "delay tara", config.TareDelay, kEncoderKeyMaximum);
+    write(file::kCustom, "Colore Enable", ItalianYesNo(config.ColourEnableSwitch));
+    SaveTareGroup(config, write);
+    WriteEncoderTime(write, "durata magneti", config.MagnetDuration, kMaximumMagnetDuration);
+    SaveInstallation(config, write);
+    WriteNumberKeys(config, write, kOptionKeys);
+    SaveLinesAndDistances(config, write);
+    SaveMagnetTable(config, write);
+    SaveColourSettings(config, write);
+    SavePrintFont(config, write);
+    write(file::kTraceability, "ritardocass", Number(config.BinDelay));
+}
+
+}  // namespace machine_config_file
+
 void SaveMachineConfig(const MachineConfig& config, ProfileIni& ini)
 {
-    ini.WriteString(file::kEncoder, "rotation direction",
-                    config.EncoderRightHand ? "rigth" : "left");
-    ini.WriteString(file::kEncoder, "3 step", config.ThreeStep ? "yes" : "no");
-    WriteEncoderTime(ini, "delay tara", config.TareDelay, kEncoderKeyMaximum);
-    ini.WriteString(file::kCustom, "Colore Enable", ItalianYesNo(config.ColourEnableSwitch));
-    SaveTareGroup(config, ini);
-    WriteEncoderTime(ini, "durata magneti", config.MagnetDuration, kMaximumMagnetDuration);
-    SaveInstallation(config, ini);
-    WriteNumberKeys(config, ini, kOptionKeys);
-    SaveLinesAndDistances(config, ini);
-    SaveMagnetTable(config, ini);
-    SaveColourSettings(config, ini);
-    SavePrintFont(config, ini);
-    ini.WriteString(file::kTraceability, "ritardocass", Number(config.BinDelay));
+    ini.WithDeferredSave([&] {
+        file::ForEachSavedKey(
+            config, [&](std::string_view section, std::string_view key, std::string_view text) {
+                if (!file::KeepsUnreadText(config, ini, section, key, text)) {
+                    ini.WriteString(section, key, text);
+                }
+            });
+    });
 }
 
 }  // namespace ortavel

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "config/ini_text.h"
 #include "platform/files.h"
 
 namespace ortavel {
@@ -102,11 +103,9 @@ void SetKey(std::vector<std::string>& lines, std::string_view section, std::stri
 
 }  // namespace
 
-ProfileIni::ProfileIni(std::filesystem::path path) : path_(std::move(path))
+ProfileIni::ProfileIni(std::filesystem::path path)
+    : path_(std::move(path)), lines_(ReadIniLines(path_))
 {
-    if (const auto bytes = ReadFileIfExists(path_)) {
-        lines_ = SplitLines(*bytes);
-    }
 }
 
 std::string ProfileIni::ReadString(std::string_view section, std::string_view key,
@@ -131,11 +130,38 @@ std::optional<std::string> ProfileIni::Find(std::string_view section, std::strin
 
 void ProfileIni::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
+    if (deferred_) {
+        SetKey(lines_, section, key, value);
+        written_ = true;
+        return;
+    }
     // The change is made on a copy and kept only once the file holds it.
     std::vector<std::string> updated = lines_;
     SetKey(updated, section, key, value);
     ReplaceFileAtomically(path_, JoinLinesCrLf(updated));
     lines_ = std::move(updated);
+}
+
+void ProfileIni::WithDeferredSave(const std::function<void()>& writes)
+{
+    if (deferred_) {
+        writes();
+        return;
+    }
+    std::vector<std::string> before = lines_;
+    deferred_ = true;
+    written_ = false;
+    try {
+        writes();
+        deferred_ = false;
+        if (written_) {
+            ReplaceFileAtomically(path_, JoinLinesCrLf(lines_));
+        }
+    } catch (...) {
+        deferred_ = false;
+        lines_ = std::move(before);
+        throw;
+    }
 }
 
 }  // namespace ortavel

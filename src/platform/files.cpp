@@ -12,6 +12,9 @@
 namespace ortavel {
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".ortavel-tmp-";
+constexpr std::string_view kTemporarySuffix = "XXXXXX";
+
 std::string Reason(int error)
 {
     return std::strerror(error);
@@ -22,7 +25,8 @@ FileError WriteError(const std::filesystem::path& path, int error)
     return FileError("Impossibile scrivere il file " + path.string() + " (" + Reason(error) + ")");
 }
 
-bool WriteAll(int descriptor, std::string_view bytes)
+// Writes from the descriptor's current position; the errno of the failure when it fails.
+int WriteAll(int descriptor, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
@@ -30,11 +34,27 @@ bool WriteAll(int descriptor, std::string_view bytes)
             if (errno == EINTR) {
                 continue;
             }
-            return false;
+            return errno;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    return 0;
+}
+
+std::optional<off_t> SizeOf(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return std::nullopt;
+    }
+    return status.st_size;
+}
+
+// Cuts the file back to the size it had before a failed write.
+void CutBack(int descriptor, off_t size)
+{
+    while (::ftruncate(descriptor, size) != 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace
@@ -60,17 +80,20 @@ std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path)
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
     // The temporary file sits in the same folder, so the rename cannot cross file systems.
-    std::string temporary = path.string() + ".XXXXXX";
+    std::string temporary = (path.parent_path() / ("." + path.filename().string())).string();
+    temporary.append(kTemporaryMark).append(kTemporarySuffix);
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0) {
         throw WriteError(path, errno);
     }
-    const bool written = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
-    const int writeErrno = errno;
+    int writeErrno = WriteAll(descriptor, bytes);
+    if (writeErrno == 0 && ::fsync(descriptor) != 0) {
+        writeErrno = errno;
+    }
     // mkstemp creates the file readable by its owner only; a settings file is not a secret.
     ::fchmod(descriptor, 0644);
     ::close(descriptor);
-    if (!written) {
+    if (writeErrno != 0) {
         ::unlink(temporary.c_str());
         throw WriteError(path, writeErrno);
     }
@@ -81,13 +104,58 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
     }
 }
 
+bool IsInterruptedWrite(std::string_view fileName)
+{
+    const std::size_t mark = fileName.rfind(kTemporaryMark);
+    return fileName.size() > 1 && fileName.front() == '.' && mark != std::string_view::npos &&
+           mark > 1 && fileName.size() - mark == kTemporaryMark.size() + kTemporarySuffix.size();
+}
+
+void RemoveInterruptedWrites(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (IsInterruptedWrite(entry->path().filename().string()) &&
+            entry->is_regular_file(ignored)) {
+            std::filesystem::remove(entry->path(), ignored);
+        }
+    }
+}
+
+void WriteAtOrRollBack(int descriptor, const std::filesystem::path& path, std::string_view bytes,
+                       off_t position)
+{
+    const std::optional<off_t> size = SizeOf(descriptor);
+    if (!size) {
+        throw WriteError(path, errno);
+    }
+    int writeErrno = ::lseek(descriptor, position, SEEK_SET) < 0 ? errno : 0;
+    if (writeErrno == 0) {
+        writeErrno = WriteAll(descriptor, bytes);
+    }
+    if (writeErrno == 0 && ::fdatasync(descriptor) != 0) {
+        writeErrno = errno;
+    }
+    if (writeErrno != 0) {
+        // The bytes that did get written would otherwise stay as a torn record at the end.
+        CutBack(descriptor, *size);
+        throw WriteError(path, writeErrno);
+    }
+}
+
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes)
 {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         return false;
     }
-    const bool written = WriteAll(descriptor, bytes);
+    const std::optional<off_t> size = SizeOf(descriptor);
+    const bool written = size && WriteAll(descriptor, bytes) == 0;
+    if (size && !written) {
+        CutBack(descriptor, *size);
+    }
     return ::close(descriptor) == 0 && written;
 }
 

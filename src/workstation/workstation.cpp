@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "config/profile_ini.h"
 #include "link/cport.h"
+#include "platform/files.h"
 
 namespace ortavel {
 
@@ -72,6 +73,17 @@ std::filesystem::path Workstation::FileInWorkingFolder(std::string_view name) co
     return setup_.WorkingFolder / name;
 }
 
+// A small file that cannot be read or written is named to the operator and the program goes
+// on without it, rather than stopping start-up before Timer1 or refusing the exit for ever.
+void Workstation::ReportingFileErrors(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const FileError& error) {
+        Inform(MessageKind::Error, error.what());
+    }
+}
+
 void Workstation::FormShow()
 {
     if (!instanceLock_.TryAcquire(setup_.LockFile)) {
@@ -83,6 +95,14 @@ void Workstation::FormShow()
     state_.FirmwareVersion = "-----";
     log_.WriteLog("start LM3\r\n");
     LoadSettings();
+    if (!quitRequested_) {
+        // What saves cut short by a crash or a kill left beside the files they replace.
+        for (const std::filesystem::path& folder :
+             {setup_.WorkingFolder, std::filesystem::path(platform_.TraceFolder),
+              std::filesystem::path(platform_.FloppyFolder)}) {
+            RemoveInterruptedWrites(folder);
+        }
+    }
     if (setup_.MakePrinter) {
         printer_ = setup_.MakePrinter(platform_);
     }
@@ -107,29 +127,35 @@ void Workstation::FormShow()
     OpenControlUnitLink();
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
     noteArchive_.ListNotes();
+    ReportingFileErrors([this] { programStore_.ListPrograms(); });
     if (!notes_.RestoreLot()) {
         Inform(MessageKind::Information, "Bolla temporanea non presente!");
     }
     state_.StartMinutes = MinutesSinceEpoch(setup_.Clock());
     notes_.StartMeasure(state_.StartMinutes);
-    ReadPreviousWorkProgram();
+    ReportingFileErrors([this] { ReadPreviousWorkProgram(); });
     mainWindow_.VisibleFrame = 1;
     ApplyMenuGating();
     ui_.MainWindowChanged();
     ui_.StartTimer1();
-    notes_.RestoreLotHeader();
+    ReportingFileErrors([this] { notes_.RestoreLotHeader(); });
 }
 
 void Workstation::LoadSettings()
 {
-    const ProfileIni ini(FileInWorkingFolder(kSettingsFile));
-    platform_ = LoadPlatformSettings(ini);
     try {
+        const ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+        platform_ = LoadPlatformSettings(ini);
         LoadMachineConfig(config_, ini);
-    } catch (const std::exception& error) {
-        // The keys before the faulty one are loaded, the rest keep their defaults; start-up
-        // goes on so that the operator can mend the value from the installation view.
+    } catch (const FileError& error) {
+        // Without its settings the unit is not contacted: it would be configured from defaults.
+        config_.SerialPort = 0;
         Inform(MessageKind::Error, error.what());
+        return;
+    }
+    // Start-up goes on with the defaults of the keys named, so that the operator can mend them.
+    if (!config_.UnreadSettings.empty()) {
+        Inform(MessageKind::Error, UnreadSettingsMessage(config_.UnreadSettings));
     }
 }
 
@@ -237,15 +263,17 @@ void Workstation::WritePreviousWorkProgram()
     marker.WriteString(kPreviousProgramSection, kPreviousProgramKey, value);
 }
 
-// The lot in progress is closed or kept so that the next start resumes it.
+// The lot in progress is closed or kept so that the next start resumes it. A work state that
+// cannot be written stops the exit with its error, so that the lot is never left behind
+// unsaved; the previous-program marker and the lot header are named and passed over.
 void Workstation::FineClick()
 {
     notes_.FinishLotForExit();
     if (state_.AccountingProgram > 0 || state_.WorkProgram > 0) {
         notes_.SaveLot();
-        WritePreviousWorkProgram();
+        ReportingFileErrors([this] { WritePreviousWorkProgram(); });
     }
-    notes_.SaveLotHeader();
+    ReportingFileErrors([this] { notes_.SaveLotHeader(); });
     ui_.CloseMainWindow();
 }
 

@@ -103,6 +103,7 @@ private:
 
     std::filesystem::path FileInWorkingFolder(std::string_view name) const;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment);
+    void ReportingFileErrors(const std::function<void()>& step);
     void Inform(MessageKind kind, std::string_view text);
     bool Ask(MessageKind kind, std::string_view text);
     void LoadSettings();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/file_size_limit.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 
@@ -217,6 +218,25 @@ TEST_F(NoteArchiveTest, WritingPastTheEndAppendsAsTheNextRecord)
     archive_.WriteNote(2 + 5, NumberedNote(3));
 
     EXPECT_EQ(Archive(), NumberedRecord(1) + NumberedRecord(2) + NumberedRecord(3));
+}
+
+// A full disk at the end of a lot: the archive keeps its 21 whole records, no torn 22nd, and
+// the next end of lot, with room again, stores the note as record 22.
+TEST_F(NoteArchiveTest, AnAppendThatFailsPartWayLeavesTheArchiveAsItWas)
+{
+    std::string records;
+    for (int number = 1; number <= 21; ++number) {
+        records += NumberedRecord(number);
+    }
+    WriteArchive(records);
+    {
+        const testing::FileSizeLimit fullDisk(records.size() + 1);
+        EXPECT_THROW(archive_.WriteNote(22, NumberedNote(22)), FileError);
+    }
+    EXPECT_EQ(Archive(), records);
+
+    archive_.WriteNote(22, NumberedNote(22));
+    EXPECT_EQ(Archive(), records + NumberedRecord(22));
 }
 
 TEST_F(NoteArchiveTest, WritingCreatesAMissingArchive)

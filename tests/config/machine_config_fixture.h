@@ -46,6 +46,8 @@ protected:
         SaveMachineConfig(config, ini);
     }
 
+    const testing::TempFolder& Folder() const { return folder_; }
+
 private:
     testing::TempFolder folder_;
 };

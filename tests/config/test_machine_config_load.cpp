@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/numbers.h"
 #include "config/machine_config.h"
@@ -14,9 +15,6 @@
 
 namespace ortavel {
 namespace {
-
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 
 class MachineConfigLoadTest : public MachineConfigFileTest {};
 
@@ -118,80 +116,111 @@ TEST_F(MachineConfigLoadTest, ClampsExitCountAndTareStep)
     }
 }
 
-TEST_F(MachineConfigLoadTest, FailingKeyStopsTheLoadWithFieldsBeforeItUpdated)
+// A typo in one key: that key keeps its default and is named, every other key is loaded, the
+// ones after it included, so that the unit is never configured from a column of defaults.
+TEST_F(MachineConfigLoadTest, AKeyThatDoesNotConvertKeepsItsDefaultAndTheRestLoads)
 {
-    WriteIni({"[custom]", "ConnColore=si", "Colore Enable=si", "peso_minimo=40", "Archiviazione=1",
-              "[encoder]", "durata magneti=20", "[ov7]", "com=3", "num_uscite=12", "num_tazze=12a",
-              "apertura_magneti=7", "[print]", "font_name=Courier"});
+    WriteIni({"[custom]", "ConnColore=si", "Colore Enable=si", "peso_minimo=40", "[encoder]",
+              "durata magneti=20", "[ov7]", "com=3", "num_linee=4", "num_uscite=16",
+              "num_tazze=12a", "apertura_magneti=7", "barcodedelay=1O", "kappa1=1234",
+              "distanza1=55", "[magneti]", "patt1 L1=9", "[print]", "font_name=Courier"});
     MachineConfig config;
     config.CupCount = 77;
-    config.MagnetOpening = 5;
-    config.MagnetActivation = kMagnetActivationFull;
-    config.ColourUnitMac = {1, 2, 3, 4, 5, 6};
 
-    EXPECT_THAT([&] { Load(config); },
-                ThrowsMessage<ConversionError>(StrEq("'12a' is not a valid integer value")));
+    Load(config);
 
-    MachineConfig expected;
-    expected.ColourConnected = true;
-    expected.ColourEnabled = true;
-    expected.ColourEnableSwitch = true;
-    expected.MagnetDuration = 20;
-    expected.MinimumWeight = 40;
-    expected.SerialPort = 3;
-    expected.ExitCount = 12;
-    // Not reached: the failing key's field and everything after it keep their old values.
-    expected.CupCount = 77;
-    expected.MagnetOpening = 5;
-    expected.MagnetActivation = kMagnetActivationFull;
-    expected.ColourUnitMac = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(config, expected);
+    EXPECT_TRUE(config.ColourEnabled);
+    EXPECT_EQ(config.MagnetDuration, 20);
+    EXPECT_EQ(config.MinimumWeight, 40);
+    EXPECT_EQ(config.SerialPort, 3);
+    EXPECT_EQ(config.LineCount, 4);
+    EXPECT_EQ(config.ExitCount, 16);
+    EXPECT_EQ(config.CupCount, 10);
+    EXPECT_EQ(config.MagnetOpening, 7);
+    EXPECT_EQ(config.BarcodeDelay, 10);
+    EXPECT_EQ(config.LineK[0], 1234);
+    EXPECT_EQ(config.Distance[0], 55);
+    EXPECT_EQ(config.MagnetTable[0][0], 9);
+    EXPECT_EQ(config.PrintFont.Name, "Courier");
+    EXPECT_EQ(config.UnreadSettings,
+              (std::vector<UnreadSetting>{
+                  {"ov7", "num_tazze", "12a", "'12a' is not a valid integer value", "10"},
+                  {"ov7", "barcodedelay", "1O", "'1O' is not a valid integer value", ""}}));
+    EXPECT_EQ(UnreadSettingsMessage(config.UnreadSettings),
+              "Valori non validi nel file ov7.ini, sostituiti dai valori predefiniti (nel file "
+              "restano come sono finch\xE9 non vengono corretti):\n"
+              "[ov7] num_tazze=12a: '12a' is not a valid integer value\n"
+              "[ov7] barcodedelay=1O: '1O' is not a valid integer value");
+    BuildControlUnitConfig(config);
+    EXPECT_TRUE(config.ControlUnitConfigString.starts_with("41601"));           // 4 lines, 16 exits
+    EXPECT_NE(config.ControlUnitConfigString.find("1234"), std::string::npos);  // K of line 1
+
+    // A load of a mended file names nothing.
+    WriteIni({"[ov7]", "num_tazze=12"});
+    Load(config);
+    EXPECT_TRUE(config.UnreadSettings.empty());
 }
 
-TEST_F(MachineConfigLoadTest, EmptyStrictValueFailsInsteadOfTakingTheDefault)
-{
-    for (const auto& [section, key] :
-         {std::pair{"ov7", "com"}, std::pair{"print", "font_size"},
-          std::pair{"colore", "n_passi_enc"}, std::pair{"custom", "lev_dtara"}}) {
-        SCOPED_TRACE(key);
-        WriteIni({std::string("[") + section + "]", std::string(key) + "="});
-        EXPECT_THAT([&] { Load(); },
-                    ThrowsMessage<ConversionError>(StrEq("'' is not a valid integer value")));
-    }
-}
-
-TEST_F(MachineConfigLoadTest, ColourNumbersMustFitTheirWidth)
+// An empty value of a strict key, a number beyond its field: each keeps its key's default.
+TEST_F(MachineConfigLoadTest, UnreadKeysKeepTheirDefaults)
 {
     struct Case {
+        std::string_view section;
         std::string_view line;
-        bool fails;
+        std::function<int(const MachineConfig&)> field;
+        int defaultValue;
+        std::string_view reason;
     };
-    for (const Case& c : {Case{"n_passi_enc=65535", false}, Case{"n_passi_enc=65536", true},
-                          Case{"w4_y_offset=70000", true}, Case{"rot_type=255", false},
-                          Case{"rot_type=256", true}, Case{"liv_max_sat2=300", true},
-                          Case{"krot_ch4=-1", true}, Case{"krot_ch4=$FFFF", false}}) {
+    const std::string_view range = "Range check error";
+    const std::string_view empty = "'' is not a valid integer value";
+    for (const Case& c : {
+             Case{"ov7", "com=", [](const MachineConfig& m) { return m.SerialPort; }, 1, empty},
+             Case{"print", "font_size=", [](const MachineConfig& m) { return m.PrintFont.Size; }, 8,
+                  empty},
+             Case{"colore", "n_passi_enc=",
+                  [](const MachineConfig& m) { return int{m.Colour.EncoderSteps}; }, 1000, empty},
+             Case{"custom", "lev_dtara=", [](const MachineConfig& m) { return m.TareStep; }, 1,
+                  empty},
+             Case{"colore", "n_passi_enc=65536",
+                  [](const MachineConfig& m) { return int{m.Colour.EncoderSteps}; }, 1000, range},
+             Case{"colore", "w4_y_offset=70000",
+                  [](const MachineConfig& m) { return int{m.Colour.Windows[3].YOffset}; }, 0,
+                  range},
+             Case{"colore", "rot_type=256",
+                  [](const MachineConfig& m) { return int{m.Colour.RotationType}; }, 0, range},
+             Case{
+                 "colore", "liv_max_sat2=300",
+                 [](const MachineConfig& m) { return int{m.Colour.Channels[1].MaximumSaturation}; },
+                 10, range},
+             Case{"colore", "krot_ch4=-1",
+                  [](const MachineConfig& m) { return int{m.Colour.Channels[3].RotationFactor}; },
+                  10, range},
+             Case{"magneti", "patt3 L2=256",
+                  [](const MachineConfig& m) { return int{m.MagnetTable[2][1]}; }, 0, range},
+             Case{"magneti", "patt3 L2=-1",
+                  [](const MachineConfig& m) { return int{m.MagnetTable[2][1]}; }, 0, range},
+         }) {
         SCOPED_TRACE(c.line);
-        WriteIni({"[colore]", c.line});
-        if (c.fails) {
-            EXPECT_THROW(Load(), RangeError);
-        } else {
-            EXPECT_NO_THROW(Load());
-        }
+        WriteIni({std::string("[") + std::string(c.section) + "]", c.line, "[tracciabilita]",
+                  "ritardocass=2500"});
+        MachineConfig config;
+        Load(config);
+        EXPECT_EQ(c.field(config), c.defaultValue);
+        ASSERT_EQ(config.UnreadSettings.size(), 1U);
+        EXPECT_EQ(config.UnreadSettings[0].Reason, c.reason);
+        EXPECT_EQ(config.BinDelay, 2500);
     }
 }
 
-TEST_F(MachineConfigLoadTest, ColourRangeErrorKeepsTheFontAndAddressBytes)
+TEST_F(MachineConfigLoadTest, ColourNumbersThatFitTheirWidthLoad)
 {
-    WriteIni({"[colore]", "mac=aa:bb", "delay_peso=99999", "[print]", "font_name=Courier"});
-    MachineConfig config;
-    config.ColourUnitMac = {1, 2, 3, 4, 5, 6};
-
-    EXPECT_THROW(Load(config), RangeError);
-
-    EXPECT_EQ(config.ColourUnitMacText, "aa:bb");
-    EXPECT_EQ(config.Colour.WeightDelay, 10);
-    EXPECT_EQ(config.PrintFont.Name, "Arial");
-    EXPECT_EQ(config.ColourUnitMac, (std::array<std::uint8_t, 6>{1, 2, 3, 4, 5, 6}));
+    WriteIni({"[colore]", "mac=aa:bb", "n_passi_enc=65535", "rot_type=255", "krot_ch4=$FFFF"});
+    const MachineConfig config = Load();
+    EXPECT_TRUE(config.UnreadSettings.empty());
+    EXPECT_EQ(config.Colour.EncoderSteps, 65535);
+    EXPECT_EQ(config.Colour.RotationType, 255);
+    EXPECT_EQ(config.Colour.Channels[3].RotationFactor, 65535);
+    EXPECT_EQ(config.ColourUnitMac, (std::array<std::uint8_t, 6>{0xaa, 0xbb, 0, 0, 0, 0}));
 }
 
 TEST_F(MachineConfigLoadTest, MagnetTableValueThatIsNoNumberStoresZero)
@@ -204,19 +233,6 @@ TEST_F(MachineConfigLoadTest, MagnetTableValueThatIsNoNumberStoresZero)
 
     EXPECT_EQ(config.MagnetTable[2], (std::array<std::uint8_t, 4>{12, 0, 16, 0}));
     EXPECT_EQ(config.MagnetTable[23][3], 255);
-}
-
-TEST_F(MachineConfigLoadTest, MagnetTableNumberOutsideTheByteFails)
-{
-    for (const std::string_view value : {"256", "-1"}) {
-        SCOPED_TRACE(value);
-        WriteIni({"[magneti]", "patt1 L1=4", std::string("patt3 L2=") + std::string(value),
-                  "patt3 L3=8"});
-        MachineConfig config;
-        EXPECT_THROW(Load(config), RangeError);
-        EXPECT_EQ(config.MagnetTable[0][0], 4);
-        EXPECT_EQ(config.MagnetTable[2][2], 0);
-    }
 }
 
 // While the table is read the strings take 2 * delay as opening (no offset, no wrap) and

@@ -8,6 +8,9 @@
 
 #include "config/machine_config.h"
 #include "config/machine_config_fixture.h"
+#include "config/machine_config_internal.h"
+#include "platform/file_size_limit.h"
+#include "platform/files.h"
 
 namespace ortavel {
 namespace {
@@ -27,6 +30,81 @@ protected:
         return std::nullopt;
     }
 };
+
+// An installed machine's file, with comments, blank lines, sections of its own and keys in
+// letter cases of its own.
+std::string InstalledFile()
+{
+    return testing::TempFolder::ReadFile(std::filesystem::path(__FILE__).parent_path() /
+                                         "fixtures" / "ov7_installato.ini");
+}
+
+// An operator's settings that differ from the file in several keys, new keys included.
+MachineConfig EditedRecord(MachineConfig config)
+{
+    config.LineK[1] = 1300;
+    config.Distance[5] = 44;
+    config.MagnetTable[2][3] = 17;
+    config.ColourEnableSwitch = true;
+    config.PrintFont.Name = "Courier New";
+    return config;
+}
+
+TEST_F(MachineConfigSaveTest, OneRewriteGivesTheBytesOfTheKeyByKeySave)
+{
+    Folder().Write("ov7.ini", InstalledFile());
+    const MachineConfig config = EditedRecord(Load());
+    ProfileIni keyByKey(IniPath());
+    machine_config_file::ForEachSavedKey(
+        config, [&keyByKey](std::string_view section, std::string_view key, std::string_view text) {
+            keyByKey.WriteString(section, key, text);
+        });
+    const std::string expected = IniBytes();
+    ASSERT_NE(expected, InstalledFile());
+
+    Folder().Write("ov7.ini", InstalledFile());
+    Save(config);
+    EXPECT_EQ(IniBytes(), expected);
+}
+
+// Killed part-way, as by a crash or a full disk: the file is the old one, whole, and the copy
+// left behind goes at the next start.
+TEST_F(MachineConfigSaveTest, AKilledSaveLeavesTheOldFileWhole)
+{
+    Folder().Write("ov7.ini", InstalledFile());
+    const MachineConfig config = EditedRecord(Load());
+    ASSERT_TRUE(
+        testing::KilledWhenAFileGrowsPast(InstalledFile().size() + 100, [&] { Save(config); }));
+    EXPECT_EQ(IniBytes(), InstalledFile());
+
+    RemoveInterruptedWrites(Folder().Path());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder().Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// A save after a load that could not read two keys: while the operator leaves them, the file
+// keeps their texts rather than the defaults; a value the operator gives is written, and once
+// the file holds a good value the default is a value like any other.
+TEST_F(MachineConfigSaveTest, ASaveLeavesUnreadKeysAsTheFileHoldsThem)
+{
+    WriteIni({"[ov7]", "kappa1=12x4", "num_tazze=12a", "kappa2=1500"});
+    MachineConfig config = Load();
+    config.LineK[1] = 1600;
+    Save(config);
+    EXPECT_EQ(SavedValue("kappa1"), "12x4");
+    EXPECT_EQ(SavedValue("num_tazze"), "12a");
+    EXPECT_EQ(SavedValue("kappa2"), "1600");
+
+    config.CupCount = 12;
+    Save(config);
+    EXPECT_EQ(SavedValue("num_tazze"), "12");
+    EXPECT_EQ(SavedValue("kappa1"), "12x4");
+
+    config.CupCount = 10;
+    Save(config);
+    EXPECT_EQ(SavedValue("num_tazze"), "10");
+}
 
 TEST_F(MachineConfigSaveTest, DefaultRecordIntoAMissingFileGivesTheKnownFile)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "config/inifile32.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 
@@ -15,6 +16,7 @@ namespace ortavel {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace literals;
 
 class ProfileIniTest : public ::testing::Test {
 protected:
@@ -159,6 +161,59 @@ TEST_F(ProfileIniTest, FailedSaveLeavesFileAndLinesAsBefore)
     fs::create_directories(folder);
     ini.WriteString("a", "z", "4");
     EXPECT_EQ(folder_.Read("cfg/ov7.ini"), "[a]\r\nx=1\r\nz=4\r\n");
+}
+
+// A UTF-8 byte-order mark in front of the first section is read past, and a save leaves the
+// file without it and with the one section, in both INI engines.
+TEST_F(ProfileIniTest, AUtf8ByteOrderMarkIsReadPastAndNotSaved)
+{
+    const std::string marked = "\xEF\xBB\xBF[ov7]\r\nnum_linee=4\r\n";
+    folder_.Write(kFile, marked);
+    ProfileIni ini(File());
+    EXPECT_EQ(ini.ReadString("ov7", "num_linee", "2"), "4");
+    ini.WriteString("ov7", "num_linee", "3");
+    EXPECT_EQ(folder_.Read(kFile), "[ov7]\r\nnum_linee=3\r\n");
+
+    folder_.Write("programmi.lm3", marked);
+    TIniFile32 store(folder_ / "programmi.lm3");
+    EXPECT_EQ(store.ReadValue("ov7", "num_linee", "2"), "4");
+    store.WriteValue("ov7", "num_linee", "3");
+    EXPECT_EQ(folder_.Read("programmi.lm3"), "[ov7]\r\nnum_linee=3\r\n");
+}
+
+// A file that cannot be Windows-1252 text is refused whole, naming it, by both engines: nothing
+// is read from it and nothing can be saved over it.
+TEST_F(ProfileIniTest, AFileThatCannotBeWindows1252TextIsRefusedAndLeftAsItIs)
+{
+    const auto utf16 = [](std::string_view text, bool littleEndian) {
+        std::string bytes;
+        for (const char c : text) {
+            bytes += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        return bytes;
+    };
+    for (const std::string& bytes :
+         {"\xFF\xFE" + utf16("[ov7]\r\n", true), "\xFE\xFF" + utf16("[ov7]\r\n", false),
+          utf16("[ov7]\r\n", true), std::string("[ov7]\r\nnum_linee=4\0\r\n", 21)}) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        for (const std::string_view name : {"ov7.ini", "programmi.lm3"}) {
+            folder_.Write(name, bytes);
+            try {
+                if (name == "ov7.ini") {
+                    ProfileIni ini(folder_ / name);
+                } else {
+                    TIniFile32 store(folder_ / name);
+                }
+                ADD_FAILURE() << name << " was read";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.what(), "Il file "_cp + (folder_ / name).string() +
+                                            " non è un testo leggibile (UTF-16 o caratteri "
+                                            "nulli): non viene usato né modificato finché non "
+                                            "viene corretto"_cp);
+            }
+            EXPECT_EQ(folder_.Read(name), bytes);
+        }
+    }
 }
 
 }  // namespace

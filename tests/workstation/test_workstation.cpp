@@ -143,7 +143,7 @@ TEST_F(WorkstationTest, ABadSettingIsShownAndStartUpGoesOn)
     WriteSettings("[ov7]\r\ncom=1\r\nnum_linee=2x\r\n");
     Workstation workstation(ui, Setup());
     workstation.FormShow();
-    EXPECT_EQ(ui.Shown[0], "ERROR '2x' is not a valid integer value");
+    EXPECT_TRUE(ui.Shown[0].ends_with("\n[ov7] num_linee=2x: '2x' is not a valid integer value"));
     EXPECT_EQ(ui.Panels[3], "off");
     EXPECT_EQ(ui.Timer1Starts, 1);
 }
