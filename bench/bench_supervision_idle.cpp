@@ -78,7 +78,8 @@ BENCHMARK(IdleWorkstation)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchm
 double ProcessCpuSeconds(int pid)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string stat((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     // The fields after the command name, which ends at the last ")": utime and stime are the
     // 12th and 13th of them.
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
@@ -119,9 +120,8 @@ void SilentUnit(benchmark::State& state)
         // A first headless run leaves the work state behind, so that the window starts without
         // the message box about a missing temporary note, which would hold it still.
         {
-            testing::ChildProcess first(ORTAVEL_BINARY,
-                                        {"--headless", "--workdir", folder.Path().string()},
-                                        environment);
+            testing::ChildProcess first(
+                ORTAVEL_BINARY, {"--headless", "--workdir", folder.Path().string()}, environment);
             if (!first.WaitForOutput("PANEL 3 (", 30s)) {
                 state.SkipWithError("the unit never answered");
                 return;

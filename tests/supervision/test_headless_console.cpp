@@ -175,8 +175,8 @@ TEST_F(HeadlessConsoleTest, InputPiecesMakeLinesAndAnOverLongLineIsDropped)
     }
     EXPECT_EQ(kinds, (std::vector{ConsoleCommand::Kind::Exit, ConsoleCommand::Kind::Close,
                                   ConsoleCommand::Kind::Close}));
-    EXPECT_EQ(diagnostics.str(), "comando oltre 65536 byte, scartato: menu Fi" +
-                                     std::string(33, ' ') + "...\n");
+    EXPECT_EQ(diagnostics.str(),
+              "comando oltre 65536 byte, scartato: menu Fi" + std::string(33, ' ') + "...\n");
 }
 
 TEST_F(HeadlessConsoleTest, AskPullsWaitingInputFirst)
