@@ -1,11 +1,19 @@
-// The whole program in headless mode against the simulated unit: how long from start to the
-// first answered poll ("first_poll_ms"), and how much of one core the idle program uses while
-// it follows the unit for a minute ("cpu_percent"; the target is well under 2 %).
+// The whole program against the simulated unit: how long from start to the first answered
+// poll ("first_poll_ms"), and how much of one core the idle program uses while it follows the
+// unit for a minute ("cpu_percent"; the target is well under 2 %). Then the same with a unit
+// that falls silent, headless and windowed, where every exchange waits its whole time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "control_unit/simulator.h"
 #include "support/child_process.h"
@@ -65,6 +73,99 @@ void IdleWorkstation(benchmark::State& state)
 }
 
 BENCHMARK(IdleWorkstation)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// User and system time of one running process, from /proc/<pid>/stat.
+double ProcessCpuSeconds(int pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    // The fields after the command name, which ends at the last ")": utime and stime are the
+    // 12th and 13th of them.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::vector<std::string> values(13);
+    for (std::string& value : values) {
+        fields >> value;
+    }
+    const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return (std::stod(values[11]) + std::stod(values[12])) / ticks;
+}
+
+bool UnitReceived(sim::PseudoTerminalServer& unit, std::string_view line)
+{
+    auto model = unit.Model();
+    const auto& lines = model->ReceivedLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The program follows the unit, then the unit falls silent (switched off): every status request
+// waits out its echoes on a line that never answers. Headless the waits are poll() calls;
+// windowed (range 1, on the offscreen platform) they run a nested event loop, which must sleep
+// as soundly. "cpu_percent" is the program's use of one core over the silent seconds.
+void SilentUnit(benchmark::State& state)
+{
+    const bool windowed = state.range(0) == 1;
+    const auto silence = std::chrono::seconds(state.range(1));
+    for (auto _ : state) {
+        sim::SimulatorOptions options;
+        options.BoardType = 4;
+        options.PreloadedProgram = 1;
+        sim::PseudoTerminalServer unit(options);
+        unit.Start();
+        testing::TempFolder folder;
+        folder.Write("ov7.ini", testing::LoopbackSettings(unit.SlavePath()) + "[ov7]\r\ncom=1\r\n");
+
+        std::vector<std::string> arguments{"--workdir", folder.Path().string()};
+        std::vector<std::string> environment{"ORTAVEL_LOCK=" + (folder / "ortavel.lock").string()};
+        // A first headless run leaves the work state behind, so that the window starts without
+        // the message box about a missing temporary note, which would hold it still.
+        {
+            testing::ChildProcess first(
+                ORTAVEL_BINARY, {"--headless", "--workdir", folder.Path().string()}, environment);
+            if (!first.WaitForOutput("PANEL 3 (", 30s)) {
+                state.SkipWithError("the unit never answered");
+                return;
+            }
+            first.WriteLine("exit");
+            first.WaitForExit(30s);
+        }
+        unit.Model()->ClearReceivedLines();
+        if (windowed) {
+            environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+        } else {
+            arguments.insert(arguments.begin(), "--headless");
+        }
+        testing::ChildProcess program(ORTAVEL_BINARY, arguments, environment);
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        while (!UnitReceived(unit, "A\r") && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(100ms);
+        }
+        if (!UnitReceived(unit, "A\r")) {
+            state.SkipWithError("the program never asked for the unit's status");
+            return;
+        }
+        std::this_thread::sleep_for(2s);
+        unit.Model()->SetFaults(sim::Faults{.Silent = true});
+
+        const double cpuBefore = ProcessCpuSeconds(program.Pid());
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(silence);
+        const double cpu = ProcessCpuSeconds(program.Pid()) - cpuBefore;
+        const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - start;
+
+        state.SetIterationTime(ran.count());
+        state.counters["cpu_percent"] = 100.0 * cpu / ran.count();
+        unit.Stop();
+    }
+}
+
+BENCHMARK(SilentUnit)
+    ->ArgNames({"windowed", "seconds"})
+    ->Args({0, 30})
+    ->Args({1, 30})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace ortavel

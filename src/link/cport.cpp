@@ -222,6 +222,12 @@ bool cPort::Read(std::size_t maxCount, std::string& text)
     return received > 0;
 }
 
+// A closed port has nothing to wait on: its reads wait out their own time.
+bool cPort::WaitReadable(std::chrono::microseconds longest)
+{
+    return !IsOpen() || waiter_.WaitReadable(descriptor_, Clock::now() + longest);
+}
+
 // A port that is closed or gone reads nothing in the time a read takes, as a silent line
 // does: the callers loop on reads until their deadlines, and an instant failure would make
 // them spin.

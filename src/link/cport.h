@@ -32,6 +32,7 @@ public:
     bool Close() override;
     bool Write(std::string_view text) override;
     bool Read(std::size_t maxCount, std::string& text) override;
+    bool WaitReadable(std::chrono::microseconds longest) override;
 
     bool IsOpen() const { return descriptor_ >= 0; }
 

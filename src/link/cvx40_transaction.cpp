@@ -95,10 +95,15 @@ std::optional<int> cVX40::WalkLine(std::string_view line, TransactMode mode)
     return static_cast<int>(line.size()) + 1;
 }
 
+// The echo waits sleep on the line until a byte comes or the time is up: reads alone would
+// wake the program every couple of milliseconds while the unit is silent.
 bool cVX40::AwaitCharacterEcho(char sent)
 {
     const LinkClock::TimePoint deadline = clock_.Now() + kEchoWait;
     while (clock_.Now() < deadline) {
+        if (!port_->WaitReadable(deadline - clock_.Now())) {
+            continue;
+        }
         std::string received;
         if (port_->Read(1, received) && received.back() == sent) {
             return true;
@@ -112,6 +117,9 @@ bool cVX40::AwaitLineEcho(std::string_view line)
     const LinkClock::TimePoint deadline = clock_.Now() + kEchoWait;
     std::string echo;
     while (clock_.Now() < deadline) {
+        if (!port_->WaitReadable(deadline - clock_.Now())) {
+            continue;
+        }
         port_->Read(line.size() + kLineEchoSlack, echo);
         if (echo == line) {
             return true;

@@ -2,6 +2,7 @@
 // the real one (termios); tests use a scripted port on a virtual clock.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,6 +22,15 @@ public:
     // than 1 ms after a byte with no further one, or after maxCount + 1 ms with nothing.
     // Appends what arrived to text; true when at least one byte arrived.
     virtual bool Read(std::size_t maxCount, std::string& text) = 0;
+    // Sleeps until something can be read, at most the given time; false when nothing came. A
+    // wait for an echo sleeps here instead of reading over and over, since each read of a
+    // silent line gives up after a couple of milliseconds. A line that cannot wait says true at
+    // once, and its reads keep their own timing.
+    virtual bool WaitReadable(std::chrono::microseconds longest)
+    {
+        static_cast<void>(longest);
+        return true;
+    }
 };
 
 constexpr std::size_t kMaximumLineTransfer = 600;

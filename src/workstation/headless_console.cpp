@@ -1,5 +1,7 @@
 #include "workstation/headless_console.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "base/text.h"
 
@@ -28,11 +30,59 @@ std::string_view WithoutLineEnd(std::string_view line)
     return line;
 }
 
+bool IsQuestionAnswer(std::string_view line)
+{
+    return line == "yes" || line == "no";
+}
+
+bool IsListAnswer(std::string_view line)
+{
+    return line == "none" || line.starts_with("row ");
+}
+
+bool IsViewLine(std::string_view line)
+{
+    return line == "ok" || line == "cancel" || line.starts_with("set ");
+}
+
+// The start of a line that is too long, enough for the operator to tell which one it was.
+constexpr std::size_t kShownLineStart = 40;
+
 }  // namespace
 
 HeadlessConsole::HeadlessConsole(std::ostream& output, std::ostream& diagnostics)
     : output_(output), diagnostics_(diagnostics)
 {
+}
+
+// Each byte is looked at once: a line that comes in many pieces is searched for its end only
+// in the new piece, and an over-long one is not kept while the rest of it goes by.
+void HeadlessConsole::FeedInput(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, end);
+        if (!skippingLine_ && partialLine_.size() + piece.size() > kMaximumLineLength) {
+            const std::string start = partialLine_.substr(0, kShownLineStart) +
+                                      std::string(piece.substr(0, kShownLineStart));
+            diagnostics_ << "comando oltre " << kMaximumLineLength
+                         << " byte, scartato: " << start.substr(0, kShownLineStart) << "..."
+                         << std::endl;
+            partialLine_.clear();
+            skippingLine_ = true;
+        } else if (!skippingLine_) {
+            partialLine_.append(piece);
+        }
+        if (end == std::string_view::npos) {
+            return;
+        }
+        if (!skippingLine_) {
+            FeedLine(partialLine_);
+        }
+        partialLine_.clear();
+        skippingLine_ = false;
+        bytes.remove_prefix(end + 1);
+    }
 }
 
 void HeadlessConsole::FeedLine(std::string_view line)
@@ -42,6 +92,11 @@ void HeadlessConsole::FeedLine(std::string_view line)
 
 void HeadlessConsole::FeedEnd()
 {
+    if (!partialLine_.empty() && !skippingLine_) {
+        FeedLine(partialLine_);
+    }
+    partialLine_.clear();
+    skippingLine_ = false;
     inputEnded_ = true;
 }
 
@@ -54,11 +109,13 @@ std::optional<ConsoleCommand> HeadlessConsole::NextCommand()
             continue;
         }
         if (auto command = ParseCommand(line)) {
+            DropUnusedAnswers();
             return command;
         }
     }
     if (inputEnded_ && !closeSent_) {
         closeSent_ = true;
+        DropUnusedAnswers();
         return ConsoleCommand{ConsoleCommand::Kind::Close};
     }
     return std::nullopt;
@@ -66,28 +123,47 @@ std::optional<ConsoleCommand> HeadlessConsole::NextCommand()
 
 bool HeadlessConsole::QueueIfAnswer(const std::string& line)
 {
-    if (line == "yes" || line == "no") {
-        questionAnswers_.push_back(line == "yes");
-        return true;
-    }
-    if (line == "none") {
-        listAnswers_.emplace_back(std::nullopt);
-        return true;
-    }
-    if (line == "ok" || line == "cancel" || line.starts_with("set ")) {
-        viewLines_.push_back(line);
-        return true;
+    if (!IsQuestionAnswer(line) && !IsListAnswer(line) && !IsViewLine(line)) {
+        return false;
     }
     if (line.starts_with("row ")) {
         const auto row = TryStrToInt(line.substr(4));
-        if (row && *row >= 1) {
-            listAnswers_.emplace_back(*row);
-        } else {
+        if (!row || *row < 1) {
             diagnostics_ << "riga non valida: " << line << std::endl;
+            return true;
         }
-        return true;
     }
-    return false;
+    answers_.push_back(line);
+    return true;
+}
+
+std::optional<std::string> HeadlessConsole::TakeAnswer(bool (*fits)(std::string_view))
+{
+    const auto found = std::find_if(answers_.begin(), answers_.end(),
+                                    [fits](const std::string& answer) { return fits(answer); });
+    if (found == answers_.end()) {
+        return std::nullopt;
+    }
+    std::string answer = std::move(*found);
+    answers_.erase(found);
+    return answer;
+}
+
+// A command takes only the answers written after it: what the previous one left unused was
+// meant for a question it never asked, and would give the wrong answer to the next one.
+void HeadlessConsole::DropUnusedAnswers()
+{
+    if (answers_.empty()) {
+        return;
+    }
+    diagnostics_ << "risposte non usate, scartate:";
+    const char* separator = " ";
+    for (const std::string& answer : answers_) {
+        diagnostics_ << separator << answer;
+        separator = ", ";
+    }
+    diagnostics_ << std::endl;
+    answers_.clear();
 }
 
 std::optional<ConsoleCommand> HeadlessConsole::ParseCommand(const std::string& line)
@@ -135,11 +211,7 @@ void HeadlessConsole::ShowMessage(MessageKind kind, std::string_view text)
 bool HeadlessConsole::Ask(MessageKind, std::string_view text)
 {
     QueueLeadingAnswers();
-    bool answer = false;
-    if (!questionAnswers_.empty()) {
-        answer = questionAnswers_.front();
-        questionAnswers_.pop_front();
-    }
+    const bool answer = TakeAnswer(IsQuestionAnswer) == "yes";
     PrintLine("ASK " + Cp1252ToUtf8(text) + (answer ? " -> SI" : " -> NO"));
     return answer;
 }
@@ -149,9 +221,8 @@ std::optional<std::size_t> HeadlessConsole::SelectFromList(ListSelection& select
     QueueLeadingAnswers();
     // 0 stands for no choice: no answer queued, "none", or a row beyond the list.
     std::size_t row = 0;
-    if (!listAnswers_.empty()) {
-        row = static_cast<std::size_t>(listAnswers_.front().value_or(0));
-        listAnswers_.pop_front();
+    if (const auto answer = TakeAnswer(IsListAnswer); answer && *answer != "none") {
+        row = static_cast<std::size_t>(TryStrToInt(answer->substr(4)).value_or(0));
     }
     if (row > selection.Rows.size()) {
         row = 0;
@@ -168,9 +239,8 @@ bool HeadlessConsole::RunModalView(ModalView& view)
 {
     PrintLine("VIEW " + Cp1252ToUtf8(view.Caption()));
     QueueLeadingAnswers();
-    while (!viewLines_.empty()) {
-        const std::string line = std::move(viewLines_.front());
-        viewLines_.pop_front();
+    while (const auto answer = TakeAnswer(IsViewLine)) {
+        const std::string& line = *answer;
         if (line == "ok" || line == "cancel") {
             return line == "ok";
         }

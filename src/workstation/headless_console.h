@@ -1,8 +1,9 @@
 // The headless console: the program without windows, driven by lines. It prints one UTF-8
 // line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, VIEW, BEEP) and takes
 // one command per input line: "menu <path>", "exit", "close", and the answers "yes", "no",
-// "row <n>", "none", "set <Component> <text>", "ok", "cancel", which are queued for the next
-// questions, list choices and views.
+// "row <n>", "none", "set <Component> <text>", "ok", "cancel", which are queued for the
+// questions, list choices and views of the command they follow. Answers that command leaves
+// unused are dropped when the next command comes, so that they never answer for another one.
 #pragma once
 
 #include <array>
@@ -24,6 +25,10 @@ struct ConsoleCommand {
     MenuItem Item = MenuItem::FineFine;
 };
 
+// Far above any real command, but low enough that a line without an end cannot take the
+// program's memory.
+constexpr std::size_t kMaximumLineLength = 64 * 1024;
+
 class HeadlessConsole : public Ui {
 public:
     struct Hooks {
@@ -37,9 +42,13 @@ public:
     HeadlessConsole(std::ostream& output, std::ostream& diagnostics);
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
+    // Input bytes as they arrive, in pieces of any size: each complete line goes to FeedLine.
+    // A line longer than kMaximumLineLength is dropped whole, with a message.
+    void FeedInput(std::string_view bytes);
     // One line of input, UTF-8, without its line end.
     void FeedLine(std::string_view line);
-    // The input has ended: the window is closed once what came before has run.
+    // The input has ended: an unfinished last line counts as a line, and the window is closed
+    // once what came before has run.
     void FeedEnd();
     // The next command to run from the input, answers met on the way being queued.
     std::optional<ConsoleCommand> NextCommand();
@@ -59,17 +68,21 @@ private:
     void PrintLine(std::string_view utf8);
     void QueueLeadingAnswers();
     bool QueueIfAnswer(const std::string& line);
+    std::optional<std::string> TakeAnswer(bool (*fits)(std::string_view));
+    void DropUnusedAnswers();
     std::optional<ConsoleCommand> ParseCommand(const std::string& line);
 
     std::ostream& output_;
     std::ostream& diagnostics_;
     Hooks hooks_;
+    // The line being received, and whether it has grown too long and is being skipped.
+    std::string partialLine_;
+    bool skippingLine_ = false;
     std::deque<std::string> input_;
     bool inputEnded_ = false;
     bool closeSent_ = false;
-    std::deque<bool> questionAnswers_;
-    std::deque<std::optional<int>> listAnswers_;
-    std::deque<std::string> viewLines_;  // "set ...", "ok", "cancel"
+    // The answers queued since the last command, valid and in the order they came.
+    std::deque<std::string> answers_;
     // The panels start empty, as the window's do; only changes are printed.
     std::array<std::string, kStatusPanelCount> panels_;
 };

@@ -31,6 +31,7 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
     const std::string& Output() const { return output_; }
+    int Pid() const { return pid_; }
 
 private:
     bool ReadSome(std::chrono::milliseconds limit);

@@ -1,6 +1,7 @@
 #include "workstation/ui/qt_descriptor_waiter.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -16,6 +17,10 @@
 #include <thread>
 
 #include "base/numbers.h"
+#include "link/cport.h"
+#include "link/cvx40.h"
+#include "link/event_log.h"
+#include "link/link_clock.h"
 #include "operator/entry_gate.h"
 #include "operator/main_menu.h"
 #include "operator/ui/qt_text.h"
@@ -200,6 +205,31 @@ TEST_F(QtDescriptorWaiterTest, Timer1AndIdlePassDuringAWaitRunOnceAfterItWithout
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(passes, 1);
     EXPECT_FALSE(gate_.Deferring());
+}
+
+// A unit that takes its time over the echo, on a real port waiting in the event loop: the echo
+// wait sleeps until the byte comes. Reading alone, it woke every couple of milliseconds, well
+// over a hundred times in the 300 ms.
+TEST_F(QtDescriptorWaiterTest, EchoWaitOfASlowUnitSleepsUntilTheEcho)
+{
+    int unitEnd = -1;
+    int deviceEnd = -1;
+    ASSERT_EQ(::openpty(&unitEnd, &deviceEnd, nullptr, nullptr, nullptr), 0);
+    const std::string device = ::ttyname(deviceEnd);
+    const WorkingFolder folder;
+    SteadyLinkClock clock;
+    const EventLog log(folder.Path() / "lm3.log", [] { return LocalDateTime{}; });
+    cVX40 link(std::make_unique<cPort>(1, 19200, device, waiter_), clock, log, ui_);
+    ASSERT_TRUE(link.Open());
+
+    QTimer::singleShot(300, [&] { EXPECT_EQ(::write(unitEnd, "V", 1), 1); });
+    const SleepCounter sleeps;
+    EXPECT_TRUE(link.Transact("V\r", TransactMode::CharacterEcho));
+    EXPECT_LT(sleeps.Count(), 10);
+
+    link.Close();
+    ::close(deviceEnd);
+    ::close(unitEnd);
 }
 
 TEST_F(QtDescriptorWaiterTest, ErrorOfAKeptEntryIsShownAfterTheWait)

@@ -115,6 +115,32 @@ TEST_F(HeadlessConsoleTest, ViewsTakeQueuedFieldsThenOkOrCancel)
     EXPECT_NE(diagnostics.str().find("Nessuno"), std::string::npos);
 }
 
+// A refused command asks nothing: the answers written for it must not answer for the next one
+// (here they would have deleted program 3).
+TEST_F(HeadlessConsoleTest, AnswersACommandLeavesUnusedAreDroppedAtTheNextCommand)
+{
+    Feed({"menu Programmi/Copia", "yes", "row 3", "ok", "menu Programmi/Cancella"});
+    ASSERT_TRUE(console.NextCommand());
+    EXPECT_TRUE(console.Ask(MessageKind::Information, "Copiare? "));
+    const auto next = console.NextCommand();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Item, MenuItem::ProgrammiCancella);
+    EXPECT_EQ(diagnostics.str(), "risposte non usate, scartate: row 3, ok\n");
+
+    ListSelection selection{.Caption = " Cancella Programma ", .Rows = {"uno", "due", "tre"}};
+    EXPECT_EQ(console.SelectFromList(selection), std::nullopt);
+    RecordingView view;
+    EXPECT_FALSE(console.RunModalView(view));
+
+    Feed({"no", "close"});
+    console.FeedEnd();
+    EXPECT_EQ(console.NextCommand()->What, ConsoleCommand::Kind::Close);
+    EXPECT_EQ(console.NextCommand()->What, ConsoleCommand::Kind::Close);
+    EXPECT_FALSE(console.NextCommand());
+    EXPECT_EQ(diagnostics.str(),
+              "risposte non usate, scartate: row 3, ok\nrisposte non usate, scartate: no\n");
+}
+
 TEST_F(HeadlessConsoleTest, CommandsInOrderThenCloseAtTheEndOfInput)
 {
     Feed({"", "menu &Bolle/&Stampa", "bogus", "menu Nulla/Niente", "exit", "close"});
@@ -127,6 +153,30 @@ TEST_F(HeadlessConsoleTest, CommandsInOrderThenCloseAtTheEndOfInput)
                                   ConsoleCommand::Kind::Close, ConsoleCommand::Kind::Close}));
     EXPECT_NE(diagnostics.str().find("bogus"), std::string::npos);
     EXPECT_NE(diagnostics.str().find("Nulla/Niente"), std::string::npos);
+}
+
+// Input comes in pieces of any size; a line without an end is cut off at the cap instead of
+// being kept (and searched again) as it grows.
+TEST_F(HeadlessConsoleTest, InputPiecesMakeLinesAndAnOverLongLineIsDropped)
+{
+    console.FeedInput("ex");
+    console.FeedInput("it\r\nmenu Fi");
+    const std::string blanks(4096, ' ');
+    for (std::size_t fed = 0; fed <= 4 * kMaximumLineLength; fed += blanks.size()) {
+        console.FeedInput(blanks);
+    }
+    console.FeedInput("ne/Fine\nclo");
+    console.FeedInput("se");
+    console.FeedEnd();
+
+    std::vector<ConsoleCommand::Kind> kinds;
+    while (const auto command = console.NextCommand()) {
+        kinds.push_back(command->What);
+    }
+    EXPECT_EQ(kinds, (std::vector{ConsoleCommand::Kind::Exit, ConsoleCommand::Kind::Close,
+                                  ConsoleCommand::Kind::Close}));
+    EXPECT_EQ(diagnostics.str(),
+              "comando oltre 65536 byte, scartato: menu Fi" + std::string(33, ' ') + "...\n");
 }
 
 TEST_F(HeadlessConsoleTest, AskPullsWaitingInputFirst)

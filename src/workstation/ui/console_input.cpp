@@ -42,30 +42,14 @@ void ConsoleInput::ReadAvailable()
         return;
     }
     if (count <= 0) {
-        // End of input (or an input that broke): what is left is the last line, and the
-        // notifier must stop, or it would fire for ever on the closed descriptor.
+        // End of input (or an input that broke): the console takes what is left as the last
+        // line, and the notifier must stop, or it would fire for ever on the closed descriptor.
         ended_ = true;
         notifier_.setEnabled(false);
-        if (!partialLine_.empty()) {
-            console_.FeedLine(partialLine_);
-            partialLine_.clear();
-        }
         console_.FeedEnd();
         return;
     }
-    partialLine_.append(buffer, static_cast<std::size_t>(count));
-    FeedCompleteLines();
-}
-
-void ConsoleInput::FeedCompleteLines()
-{
-    std::size_t start = 0;
-    for (std::size_t end = partialLine_.find('\n'); end != std::string::npos;
-         end = partialLine_.find('\n', start)) {
-        console_.FeedLine(std::string_view(partialLine_).substr(start, end - start));
-        start = end + 1;
-    }
-    partialLine_.erase(0, start);
+    console_.FeedInput(std::string_view(buffer, static_cast<std::size_t>(count)));
 }
 
 }  // namespace ortavel

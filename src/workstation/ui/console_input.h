@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <functional>
-#include <string>
 
 namespace ortavel {
 
@@ -21,12 +20,10 @@ public:
 
 private:
     void ReadAvailable();
-    void FeedCompleteLines();
 
     HeadlessConsole& console_;
     std::function<void()> linesArrived_;
     QSocketNotifier notifier_;
-    std::string partialLine_;
     bool ended_ = false;
 };
 
