@@ -25,6 +25,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A simulated board-4 unit holding program 1, and a working folder whose settings reach it.
+struct Installation {
+    Installation() : unit(Options())
+    {
+        unit.Start();
+        folder.Write("ov7.ini", testing::LoopbackSettings(unit.SlavePath()) + "[ov7]\r\ncom=1\r\n");
+    }
+
+    static sim::SimulatorOptions Options()
+    {
+        sim::SimulatorOptions options;
+        options.BoardType = 4;
+        options.PreloadedProgram = 1;
+        return options;
+    }
+
+    sim::PseudoTerminalServer unit;
+    testing::TempFolder folder;
+};
+
 double ChildrenCpuSeconds()
 {
     rusage usage{};
@@ -39,13 +59,9 @@ void IdleWorkstation(benchmark::State& state)
 {
     const auto idle = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
-        sim::SimulatorOptions options;
-        options.BoardType = 4;
-        options.PreloadedProgram = 1;
-        sim::PseudoTerminalServer unit(options);
-        unit.Start();
-        testing::TempFolder folder;
-        folder.Write("ov7.ini", testing::LoopbackSettings(unit.SlavePath()) + "[ov7]\r\ncom=1\r\n");
+        Installation installation;
+        sim::PseudoTerminalServer& unit = installation.unit;
+        const testing::TempFolder& folder = installation.folder;
 
         const double cpuBefore = ChildrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
@@ -107,13 +123,9 @@ void SilentUnit(benchmark::State& state)
     const bool windowed = state.range(0) == 1;
     const auto silence = std::chrono::seconds(state.range(1));
     for (auto _ : state) {
-        sim::SimulatorOptions options;
-        options.BoardType = 4;
-        options.PreloadedProgram = 1;
-        sim::PseudoTerminalServer unit(options);
-        unit.Start();
-        testing::TempFolder folder;
-        folder.Write("ov7.ini", testing::LoopbackSettings(unit.SlavePath()) + "[ov7]\r\ncom=1\r\n");
+        Installation installation;
+        sim::PseudoTerminalServer& unit = installation.unit;
+        const testing::TempFolder& folder = installation.folder;
 
         std::vector<std::string> arguments{"--workdir", folder.Path().string()};
         std::vector<std::string> environment{"ORTAVEL_LOCK=" + (folder / "ortavel.lock").string()};
