@@ -21,20 +21,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = Folder() / "programmi.lm3";
     ortavel::ReplaceFileAtomically(file, bytes);
 
-    TIniFile32 ini(file);
-    const std::string section = NameFrom(bytes, 1);
-    const std::string key = NameFrom(bytes, 5);
-    std::vector<std::string> keys;
-    ini.ReadSectionKeys(section, keys);
-    ini.ReadValue(section, key, "d");
-    ini.ReadIntegerValue(section, key, 0);
+    ortavel::fuzz::UnlessRefused(file, bytes, [&] {
+        TIniFile32 ini(file);
+        const std::string section = NameFrom(bytes, 1);
+        const std::string key = NameFrom(bytes, 5);
+        std::vector<std::string> keys;
+        ini.ReadSectionKeys(section, keys);
+        ini.ReadValue(section, key, "d");
+        ini.ReadIntegerValue(section, key, 0);
 
-    ini.WriteValue(section, key, "v");
-    Check(ini.ReadValue(section, key, "d") == "v");
-    ini.WriteIntegerValue("n", key, -7);
-    Check(ini.ReadIntegerValue("n", key, 0) == -7);
-    ini.DeleteKey(section, key);
-    ini.EraseSection("n");
-    Check(TIniFile32(file).Lines() == ini.Lines());
+        ini.WriteValue(section, key, "v");
+        Check(ini.ReadValue(section, key, "d") == "v");
+        ini.WriteIntegerValue("n", key, -7);
+        Check(ini.ReadIntegerValue("n", key, 0) == -7);
+        ini.DeleteKey(section, key);
+        ini.EraseSection("n");
+        Check(TIniFile32(file).Lines() == ini.Lines());
+    });
     return 0;
 }

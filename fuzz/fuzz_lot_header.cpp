@@ -16,12 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& folder = ortavel::fuzz::Folder();
     ortavel::ReplaceFileAtomically(folder / "dati.tmp", bytes);
 
-    const ortavel::LotHeader loaded = ortavel::LoadLotHeader(folder);
-    ortavel::SaveLotHeader(folder, loaded);
-    const ortavel::LotHeader reloaded = ortavel::LoadLotHeader(folder);
-    Check(reloaded.Code == loaded.Code);
-    Check(reloaded.Description == loaded.Description);
-    Check(reloaded.Note == loaded.Note);
-    Check(reloaded.Number == loaded.Number);
+    ortavel::fuzz::UnlessRefused(folder / "dati.tmp", bytes, [&] {
+        const ortavel::LotHeader loaded = ortavel::LoadLotHeader(folder);
+        ortavel::SaveLotHeader(folder, loaded);
+        const ortavel::LotHeader reloaded = ortavel::LoadLotHeader(folder);
+        Check(reloaded.Code == loaded.Code);
+        Check(reloaded.Description == loaded.Description);
+        Check(reloaded.Note == loaded.Note);
+        Check(reloaded.Number == loaded.Number);
+    });
     return 0;
 }

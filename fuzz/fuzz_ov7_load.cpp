@@ -34,11 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(path, std::ios::binary | std::ios::trunc) << input;
 
     ortavel::MachineConfig config;
-    try {
-        ortavel::LoadMachineConfig(config, ortavel::ProfileIni(path));
-    } catch (const ortavel::ConversionError&) {
-    } catch (const ortavel::RangeError&) {
-    }
+    ortavel::fuzz::UnlessRefused(path, input, [&] {
+        try {
+            ortavel::LoadMachineConfig(config, ortavel::ProfileIni(path));
+        } catch (const ortavel::ConversionError&) {
+        } catch (const ortavel::RangeError&) {
+        }
+    });
     BuildDerivedStrings(config);
 
     ortavel::ImportLegacyConfig(config, input);

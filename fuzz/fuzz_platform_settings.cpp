@@ -60,10 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto file = ortavel::fuzz::Folder() / "ov7.ini";
-    ortavel::ReplaceFileAtomically(file, SectionFrom(bytes));
+    const std::string section = SectionFrom(bytes);
+    ortavel::ReplaceFileAtomically(file, section);
 
-    const ortavel::PlatformSettings settings =
-        ortavel::LoadPlatformSettings(ortavel::ProfileIni(file));
+    ortavel::PlatformSettings settings;
+    bool refused = true;
+    ortavel::fuzz::UnlessRefused(file, section, [&] {
+        settings = ortavel::LoadPlatformSettings(ortavel::ProfileIni(file));
+        refused = false;
+    });
+    if (refused) {
+        return 0;
+    }
     Check(PortInRange(settings.RemotePort));
     Check(PortInRange(settings.ColourPort));
     Check(PortInRange(settings.ColourTelnetPort));

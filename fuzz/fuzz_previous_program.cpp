@@ -22,13 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = ortavel::fuzz::Folder() / "ov7.tmp";
     ortavel::ReplaceFileAtomically(file, bytes);
 
-    ortavel::ProfileIni marker(file);
-    const std::string value = marker.ReadString(kSection, kKey, "9999");
-    const int previous = ortavel::TryStrToInt(value).value_or(0);
+    ortavel::fuzz::UnlessRefused(file, bytes, [&] {
+        ortavel::ProfileIni marker(file);
+        const std::string value = marker.ReadString(kSection, kKey, "9999");
+        const int previous = ortavel::TryStrToInt(value).value_or(0);
 
-    const std::string written = std::to_string(previous % 100);
-    marker.WriteString(kSection, kKey, written);
-    Check(marker.ReadString(kSection, kKey, "9999") == written);
-    Check(ortavel::ProfileIni(file).ReadString(kSection, kKey, "9999") == written);
+        const std::string written = std::to_string(previous % 100);
+        marker.WriteString(kSection, kKey, written);
+        Check(marker.ReadString(kSection, kKey, "9999") == written);
+        Check(ortavel::ProfileIni(file).ReadString(kSection, kKey, "9999") == written);
+    });
     return 0;
 }

@@ -20,18 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = Folder() / "ov7.ini";
     ortavel::ReplaceFileAtomically(file, bytes);
 
-    ProfileIni ini(file);
-    const std::string section = NameFrom(bytes, 1);
-    const std::string key = NameFrom(bytes, 5);
-    ini.ReadString(section, key, "d");
-    ini.Find("piattaforma", "com1");
+    ortavel::fuzz::UnlessRefused(file, bytes, [&] {
+        ProfileIni ini(file);
+        const std::string section = NameFrom(bytes, 1);
+        const std::string key = NameFrom(bytes, 5);
+        ini.ReadString(section, key, "d");
+        ini.Find("piattaforma", "com1");
 
-    ini.WriteString(section, key, " v ");
-    Check(ini.Find(section, key) == "v");
-    ini.WriteString("nuova", key, "");
-    Check(ini.Find("nuova", key) == "");
-    const ProfileIni reloaded(file);
-    Check(reloaded.Find(section, key) == "v");
-    Check(reloaded.Find("nuova", key) == "");
+        ini.WriteString(section, key, " v ");
+        Check(ini.Find(section, key) == "v");
+        ini.WriteString("nuova", key, "");
+        Check(ini.Find("nuova", key) == "");
+        const ProfileIni reloaded(file);
+        Check(reloaded.Find(section, key) == "v");
+        Check(reloaded.Find("nuova", key) == "");
+    });
     return 0;
 }

@@ -71,20 +71,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto file = Folder() / "programmi.lm3";
     ortavel::ReplaceFileAtomically(file, bytes);
-    ortavel::ProgramStore store(file);
-    const auto programs = CheckList(store);
+    ortavel::fuzz::UnlessRefused(file, bytes, [&] {
+        ortavel::ProgramStore store(file);
+        const auto programs = CheckList(store);
 
-    std::vector<int> numbers = {NumberFrom(bytes)};
-    if (!programs.empty()) {
-        numbers.push_back(programs.front().Number);
-    }
-    ortavel::GradingProgram program;
-    for (const int number : numbers) {
-        if (store.LoadProgram(number, program)) {
-            SaveBack(store, number, program, bytes);
+        std::vector<int> numbers = {NumberFrom(bytes)};
+        if (!programs.empty()) {
+            numbers.push_back(programs.front().Number);
         }
-    }
-    store.DeleteProgram(numbers.back());
-    CheckList(store);
+        ortavel::GradingProgram program;
+        for (const int number : numbers) {
+            if (store.LoadProgram(number, program)) {
+                SaveBack(store, number, program, bytes);
+            }
+        }
+        store.DeleteProgram(numbers.back());
+        CheckList(store);
+    });
     return 0;
 }

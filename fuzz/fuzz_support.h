@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace ortavel::fuzz {
 
 // One folder per process, removed when the fuzzer exits.
@@ -65,6 +67,19 @@ inline void Check(bool condition)
 {
     if (!condition) {
         std::abort();
+    }
+}
+
+// Runs a target's body on the file it wrote with the input's bytes. The INI engines refuse
+// whole a file that cannot be Windows-1252 text (NUL bytes, UTF-16): that refusal is theirs to
+// make, and the file must then be left exactly as it was.
+template <typename Body>
+void UnlessRefused(const std::filesystem::path& file, std::string_view bytes, const Body& body)
+{
+    try {
+        body();
+    } catch (const FileError&) {
+        Check(ReadFileIfExists(file) == std::string(bytes));
     }
 }
 
