@@ -1,17 +1,32 @@
 // The traceability signals of the extended status reply: the bin-tipper flag, which is up for
 // one reply after a bin was tipped and down again at the next, and the trace count, the cups
-// that passed since the previous reply.
+// that passed since the previous reply, or a fixed count per reply when one is set (so that a
+// test or a demo runs an unload countdown out at a pace of its choosing).
 #pragma once
 
 #include <algorithm>
+#include <optional>
 
 namespace ortavel::sim {
 
+// The trace count field has three digits.
+constexpr int kLargestTraceCount = 999;
+
 class BinSignal {
 public:
-    explicit BinSignal(int cupsPerBin) : cupsPerBin_(cupsPerBin) {}
+    explicit BinSignal(int cupsPerBin, std::optional<int> traceCountPerReport = std::nullopt)
+        : cupsPerBin_(cupsPerBin)
+    {
+        SetTraceCountPerReport(traceCountPerReport);
+    }
 
     void Tip() { tipped_ = true; }
+    // Every reply from now on carries this trace count; nullopt goes back to counting cups.
+    void SetTraceCountPerReport(std::optional<int> count)
+    {
+        traceCountPerReport_ =
+            count ? std::optional<int>(std::clamp(*count, 0, kLargestTraceCount)) : std::nullopt;
+    }
 
     struct Report {
         int Flag = 0;
@@ -24,8 +39,9 @@ public:
         if (cupsPerBin_ > 0 && cupsPassed / cupsPerBin_ > cupsAtLastReport_ / cupsPerBin_) {
             tipped_ = true;
         }
-        const Report report{tipped_ ? 1 : 0,
-                            static_cast<int>(std::min(cupsPassed - cupsAtLastReport_, 999LL))};
+        const int cupsCounted = static_cast<int>(
+            std::min(cupsPassed - cupsAtLastReport_, static_cast<long long>(kLargestTraceCount)));
+        const Report report{tipped_ ? 1 : 0, traceCountPerReport_.value_or(cupsCounted)};
         tipped_ = false;
         cupsAtLastReport_ = cupsPassed;
         return report;
@@ -33,6 +49,7 @@ public:
 
 private:
     int cupsPerBin_;
+    std::optional<int> traceCountPerReport_;
     bool tipped_ = false;
     long long cupsAtLastReport_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "control_unit/bin_signal.h"
 
 namespace ortavel::sim {
 namespace {
@@ -30,6 +31,8 @@ constexpr std::string_view kUsage =
     "  --seme N              seme dei pesi e delle tare casuali\n"
     "  --programma N         parte con il programma N (1..99) caricato, così lavora subito\n"
     "  --cassone-ogni N      segnale di cassone rovesciato ogni N tazze (0 mai)\n"
+    "  --traccia-per-stato N conteggio di tracciabilità N (0..999) in ogni risposta \"A1\"\n"
+    "                        invece delle tazze passate, per scaricare i cassoni in fretta\n"
     "  --help                mostra questo aiuto\n";
 
 int NumberIn(std::string_view option, std::string_view value, int low, int high)
@@ -100,6 +103,10 @@ constexpr std::array kRules{
     OptionRule{"--cassone-ogni", true,
                [](CommandLine& line, std::string_view name, std::string_view value) {
                    line.Options.CupsPerBin = NumberIn(name, value, 0, kLargestNumber);
+               }},
+    OptionRule{"--traccia-per-stato", true,
+               [](CommandLine& line, std::string_view name, std::string_view value) {
+                   line.Options.TraceCountPerPoll = NumberIn(name, value, 0, kLargestTraceCount);
                }},
     OptionRule{
         "--help", false,

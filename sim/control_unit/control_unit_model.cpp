@@ -59,7 +59,7 @@ ControlUnitModel::ControlUnitModel(const SimulatorOptions& options, SimulatorTim
       random_(options.Seed),
       grading_(options.Seed),
       diagnostics_(options.Seed, options.TestFramePeriod),
-      binSignal_(options.CupsPerBin)
+      binSignal_(options.CupsPerBin, options.TraceCountPerPoll)
 {
     PreloadPrograms(options.PreloadedProgram);
     SwitchOn(switchedOn);

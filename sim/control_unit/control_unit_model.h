@@ -23,8 +23,8 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "control_unit/bin_signal.h"
 #include "control_unit/diagnostic_streams.h"
@@ -66,6 +66,12 @@ public:
     void SwitchOn(SimulatorTime now);
     // The bin-tipper signal rises for the next extended status reply.
     void TipBin() { binSignal_.Tip(); }
+    // Each extended status reply from now on carries this trace count (0..999); nullopt goes
+    // back to the cups that passed since the previous reply.
+    void SetTraceCountPerPoll(std::optional<int> count)
+    {
+        binSignal_.SetTraceCountPerReport(count);
+    }
     // Puts the unit in an operating state ("0".."4") as if its own cycle had got there.
     void SetStateLetter(char letter, SimulatorTime now);
 

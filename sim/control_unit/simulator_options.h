@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ortavel::sim {
@@ -47,6 +48,9 @@ struct SimulatorOptions {
     std::chrono::milliseconds TestFramePeriod{250};
     // The bin-tipper signal rises once every so many cups while grading; 0 never.
     int CupsPerBin = 0;
+    // The trace count of every extended status reply, 0..999; none: the cups that passed since
+    // the previous reply.
+    std::optional<int> TraceCountPerPoll;
     // 1..99: the unit starts holding this number as work and accounting program (base class
     // calibres every 20 g from 50 g, calibre n to exit n), so that it grades once it is
     // initialised; 0: it starts with none.

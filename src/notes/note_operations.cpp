@@ -52,7 +52,23 @@ NoteOperations::NoteOperations(NoteRecords records)
         }
     };
     closing.LotHeaderChanged = [this] { lotHeaderModel_.Fill(lotHeader_); };
+    closing.TakeFinishedBinCode = [this]() -> std::optional<std::string> {
+        return takeFinishedBinCode_ ? takeFinishedBinCode_() : std::nullopt;
+    };
+    closing.RewriteTraceabilityMemo = [this] {
+        if (rewriteTraceabilityMemo_) {
+            rewriteTraceabilityMemo_();
+        }
+    };
     lotClosing_.SetExtensions(std::move(closing));
+}
+
+void NoteOperations::SetBinTraceability(
+    std::function<std::optional<std::string>()> takeFinishedBinCode,
+    std::function<void()> rewriteMemo)
+{
+    takeFinishedBinCode_ = std::move(takeFinishedBinCode);
+    rewriteTraceabilityMemo_ = std::move(rewriteMemo);
 }
 
 void NoteOperations::RegisterMenus(MenuOperations& menus)

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "archive/company_files.h"
 #include "archive/delivery_note.h"
@@ -60,6 +63,11 @@ public:
     void RegisterMenus(MenuOperations& menus);
     // The link the totals are read on; null when the installation has none.
     void SetLink(cVX40* link) { lotTotals_.SetLink(link); }
+    // What the end of a lot reaches of the bin traceability: the finished bin's code, taken
+    // off the list (none when no bin is finished), and the list's memo written anew after the
+    // reset. Without them a lot ends with no bin code.
+    void SetBinTraceability(std::function<std::optional<std::string>()> takeFinishedBinCode,
+                            std::function<void()> rewriteMemo);
 
     // ---- Start-up and exit ----
     // "lm3.az" and "q83.cst", with the stored costs applied.
@@ -118,6 +126,8 @@ private:
     NoteEditorModel noteEditor_;
     LotTotals lotTotals_;
     LotClosing lotClosing_;
+    std::function<std::optional<std::string>()> takeFinishedBinCode_;
+    std::function<void()> rewriteTraceabilityMemo_;
 };
 
 }  // namespace ortavel

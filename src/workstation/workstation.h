@@ -36,6 +36,7 @@
 #include "supervision/program_loading.h"
 #include "supervision/supervision_loop.h"
 #include "supervision/supervision_state.h"
+#include "traceability/traceability.h"
 
 namespace ortavel {
 
@@ -86,6 +87,9 @@ public:
     const SupervisionState& State() const { return state_; }
     const WorkstationSetup& Setup() const { return setup_; }
     ProductionDisplay& Production() { return production_; }
+    // The bin traceability: its list, the view of its part of the accounting frame, and the
+    // hook the bin code reader plugs into (SetBinCodeSource).
+    Traceability& Tracing() { return traceability_; }
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
 
@@ -142,6 +146,7 @@ private:
     ProductionDisplay production_;
     ProgramLoading programLoading_;
     NoteOperations notes_;
+    Traceability traceability_{config_, ui_};
     SupervisionLoop loop_;
     MenuOperations menus_;
 };

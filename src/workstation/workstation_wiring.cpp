@@ -39,6 +39,10 @@ void Workstation::ConnectSubsystems()
     backup.reinitialiseUnit = [this] { state_.ReinitRequested = true; };
     backup.noteContinued = [this] { return state_.NoteOpen && state_.ResumedNote >= 1; };
     reports_.SetLinks(std::move(backup));
+
+    // The end of a lot records the emptied bin's code as the note's text.
+    notes_.SetBinTraceability([this] { return traceability_.TakeFinishedBinCode(); },
+                              [this] { traceability_.RewriteMemo(); });
 }
 
 // What the downloads reach of the rest of the program.
@@ -106,6 +110,13 @@ void Workstation::ConnectLoop()
     };
     extensions.RefreshTotals = [this] { notes_.Totals().RefreshTotals(); };
     extensions.EndOfLot = [this] { notes_.CloseLot(true); };
+    // The codes come from whatever source Tracing().SetBinCodeSource names: the bin code reader.
+    extensions.TakeBinCodes = [this] { traceability_.TakeBinCodes(); };
+    extensions.ApplyBinSignals = [this](std::string_view binFlag, std::string_view traceCount) {
+        traceability_.ApplyBinSignals(binFlag, traceCount);
+    };
+    extensions.FinishedBin = [this] { return traceability_.FinishedBin(); };
+    extensions.TraceabilityTick = [this] { traceability_.TraceabilityTick(); };
 }
 
 }  // namespace ortavel

@@ -18,10 +18,10 @@ TEST(SimulatorCommandLineTest, NoOptionsGiveTheDefaults)
 
 TEST(SimulatorCommandLineTest, EveryOptionReachesItsSetting)
 {
-    const CommandLine line =
-        ParseCommandLine({"--versione", "LM3 1.5", "--scheda", "2", "--perde-programmi", "--muto",
-                          "--senza-eco", "--eco-errata", "3", "--eco-lenta", "40",
-                          "--lunghezza-errata", "--19200", "--seme", "77", "--cassone-ogni", "50"});
+    const CommandLine line = ParseCommandLine(
+        {"--versione", "LM3 1.5", "--scheda", "2", "--perde-programmi", "--muto", "--senza-eco",
+         "--eco-errata", "3", "--eco-lenta", "40", "--lunghezza-errata", "--19200", "--seme", "77",
+         "--cassone-ogni", "50", "--traccia-per-stato", "250"});
     const SimulatorOptions& options = line.Options;
     EXPECT_EQ(options.FirmwareVersion, "LM3 1.5");
     EXPECT_EQ(options.BoardType, 2);
@@ -34,6 +34,8 @@ TEST(SimulatorCommandLineTest, EveryOptionReachesItsSetting)
     EXPECT_TRUE(options.Paced);
     EXPECT_EQ(options.Seed, 77U);
     EXPECT_EQ(options.CupsPerBin, 50);
+    EXPECT_EQ(options.TraceCountPerPoll, 250);
+    EXPECT_FALSE(ParseCommandLine({}).Options.TraceCountPerPoll.has_value());
     EXPECT_TRUE(ParseCommandLine({"--help"}).HelpRequested);
 }
 
@@ -46,6 +48,7 @@ TEST(SimulatorCommandLineTest, BadOptionsAreNamedInTheMessage)
         {{"--scheda", "x"}, "valore non valido per --scheda: x"},
         {{"--eco-errata", "0"}, "valore non valido per --eco-errata: 0"},
         {{"--eco-lenta", "-1"}, "valore non valido per --eco-lenta: -1"},
+        {{"--traccia-per-stato", "1000"}, "valore non valido per --traccia-per-stato: 1000"},
     };
     for (const auto& [arguments, message] : cases) {
         try {

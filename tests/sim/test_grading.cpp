@@ -147,6 +147,20 @@ TEST_F(SimulatedGradingTest, BinSignalIsUpForOneExtendedStatusAfterEachBin)
     EXPECT_EQ(Send("A1\r").substr(2 + 8, 1), "1");
 }
 
+TEST_F(SimulatedGradingTest, AFixedTraceCountStandsInEveryExtendedStatusUntilLifted)
+{
+    StartGrading();
+    Unit().SetTraceCountPerPoll(250);
+    Unit().TipBin();
+    EXPECT_EQ(Send("A1\r").substr(2 + 8, 4), "1250");
+    EXPECT_EQ(Send("A1\r").substr(2 + 8, 4), "0250") << "even with no cup passed between";
+    Unit().SetTraceCountPerPoll(5000);
+    EXPECT_EQ(Send("A1\r").substr(2 + 8, 4), "0999") << "held to the field's three digits";
+    Wait(350ms);
+    Unit().SetTraceCountPerPoll(std::nullopt);
+    EXPECT_EQ(Send("A1\r").substr(2 + 8, 4), "0003") << "the cups counted again";
+}
+
 TEST_F(SimulatedGradingTest, NothingIsGradedBeforeTheUnitGrades)
 {
     Initialise();

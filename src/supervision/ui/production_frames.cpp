@@ -133,20 +133,20 @@ ProductionFrame::ProductionFrame(const char* objectName, bool accounting)
     table_ = new QGridLayout;
     body->addLayout(table_);
     body->addSpacing(24);
-    auto* indicators = new QVBoxLayout;
-    body->addLayout(indicators);
+    indicators_ = new QVBoxLayout;
+    body->addLayout(indicators_);
     body->addStretch(1);
     layout->addLayout(body);
     layout->addStretch(1);
 
-    bollaNum_ = Indicator(*indicators, "BollaNum");
-    numtazza_ = Indicator(*indicators, "numtazza");
-    label53_ = Indicator(*indicators, "Label53");
+    bollaNum_ = Indicator(*indicators_, "BollaNum");
+    numtazza_ = Indicator(*indicators_, "numtazza");
+    label53_ = Indicator(*indicators_, "Label53");
     label53_->setText(QStringLiteral("Blocco Alimentazione"));
     label53_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    costo_ = Indicator(*indicators, "Costo");
-    production_ = Indicator(*indicators, "Production");
-    lavorPrec_ = Indicator(*indicators, "LavorPrec");
+    costo_ = Indicator(*indicators_, "Costo");
+    production_ = Indicator(*indicators_, "Production");
+    lavorPrec_ = Indicator(*indicators_, "LavorPrec");
     speedBar_ = new QScrollBar(Qt::Horizontal);
     speedBar_->setObjectName(QStringLiteral("ScrollBar2"));
     speedBar_->setRange(0, kSpeedBarMaximum);
@@ -156,9 +156,9 @@ ProductionFrame::ProductionFrame(const char* objectName, bool accounting)
             SpeedBarMoved(position);
         }
     });
-    indicators->addWidget(speedBar_);
-    speedAlim_ = Indicator(*indicators, "SpeedAlim");
-    indicators->addStretch(1);
+    indicators_->addWidget(speedBar_);
+    speedAlim_ = Indicator(*indicators_, "SpeedAlim");
+    indicators_->addStretch(1);
 }
 
 // Both headings sit on both frames: the frame's own one is bold, the other one switches.
@@ -254,6 +254,10 @@ TFrame1::TFrame1(QWidget* parent) : ProductionFrame("TFrame1", true)
         }
         ++row;
     }
+    traceabilityArea_ = new QWidget;
+    traceabilityArea_->setObjectName(QStringLiteral("TraceabilityArea"));
+    // Before the stretch that closes the column.
+    Indicators().insertWidget(Indicators().count() - 1, traceabilityArea_);
 }
 
 void TFrame1::Refresh(const AccountingFrameModel& model)

@@ -15,6 +15,7 @@ class QLabel;
 class QScrollBar;
 class QStackedWidget;
 class QTabBar;
+class QVBoxLayout;
 
 namespace ortavel {
 
@@ -36,6 +37,8 @@ protected:
     void RefreshIndicators(const FrameIndicators& model);
     // The grid the frame puts its own table into, below the tabs.
     QGridLayout& Table() { return *table_; }
+    // The column of the machine indicators, right of the table.
+    QVBoxLayout& Indicators() { return *indicators_; }
 
 private:
     void BuildHeadings(bool accounting);
@@ -45,7 +48,7 @@ private:
     QLabel* plav_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QGridLayout* table_ = nullptr;
-    QGridLayout* indicators_ = nullptr;
+    QVBoxLayout* indicators_ = nullptr;
     QLabel* bollaNum_ = nullptr;
     QLabel* numtazza_ = nullptr;
     QLabel* label53_ = nullptr;
@@ -60,8 +63,12 @@ class TFrame1 : public ProductionFrame {
 public:
     explicit TFrame1(QWidget* parent = nullptr);
     void Refresh(const AccountingFrameModel& model);
+    // An empty place below the indicators, where the main window puts the bin traceability
+    // (the list of bins waiting and being unloaded belongs with the accounting).
+    QWidget* TraceabilityArea() const { return traceabilityArea_; }
 
 private:
+    QWidget* traceabilityArea_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;
     std::array<QLabel*, kDisplayedCalibres> nomeCal_{};

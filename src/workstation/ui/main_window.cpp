@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QVBoxLayout>
 #include <cstddef>
 
 #include "base/text.h"
@@ -138,7 +140,21 @@ void TMain::BuildFrames()
     }
     productionFrames_ =
         InstallProductionFrames(*frames_, workstation_.Production(), workstation_.Gate());
+    BuildTraceability();
     setCentralWidget(frames_);
+}
+
+// The traceability goes into the accounting frame, and with it the window's "Cancella"
+// (Button3), which is thus shown only while that frame is.
+void TMain::BuildTraceability()
+{
+    QWidget* area = productionFrames_.Accounting->TraceabilityArea();
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    traceabilityPanel_ = new TraceabilityPanel(workstation_.Tracing(), workstation_.Gate());
+    layout->addWidget(traceabilityPanel_);
+    layout->addWidget(MakeCancellaButton(workstation_.Tracing(), workstation_.Gate()), 0,
+                      Qt::AlignLeft);
 }
 
 void TMain::Refresh()
@@ -152,6 +168,7 @@ void TMain::Refresh()
     }
     frames_->setCurrentIndex(model.VisibleFrame == 2 ? 1 : 0);
     productionFrames_.Refresh(workstation_.Production());
+    traceabilityPanel_->Refresh();
     ShowLogo(model.CustomerLogo);
 }
 

@@ -1,5 +1,6 @@
 // TMain, the main window: the menu bar built from the menu table, the five status panels and
-// the two production frames with the customer's logo. It draws the Workstation's main window
+// the two production frames with the customer's logo, the accounting frame carrying the bin
+// traceability and the window's "Cancella". It draws the Workstation's main window
 // model and forwards the operator's menu choices and the closing of the window, both through
 // the workstation's entry gate.
 #pragma once
@@ -11,6 +12,7 @@
 #include "operator/ui_port.h"
 #include "supervision/main_window_model.h"
 #include "supervision/ui/production_frames.h"
+#include "traceability/ui/traceability_panel.h"
 
 class QAction;
 class QCloseEvent;
@@ -41,6 +43,7 @@ private:
     QAction* AddMenuItem(const MenuItemSpec& entry);
     void BuildStatusBar();
     void BuildFrames();
+    void BuildTraceability();
     void ShowLogo(const Logo& logo);
 
     Workstation& workstation_;
@@ -50,6 +53,7 @@ private:
     QStackedWidget* frames_ = nullptr;
     std::array<QLabel*, 2> logos_{};
     ProductionFrames productionFrames_;
+    TraceabilityPanel* traceabilityPanel_ = nullptr;
     Logo shownLogo_;
     bool logoShown_ = false;
     bool closed_ = false;
