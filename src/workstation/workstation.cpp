@@ -139,6 +139,11 @@ void Workstation::FormShow()
     ui_.MainWindowChanged();
     ui_.StartTimer1();
     ReportingFileErrors([this] { notes_.RestoreLotHeader(); });
+    // The reader's thread waits on its port with poll(), never with the window's waiter.
+    const int readerPort = config_.AuxSerialPort;
+    binReader_ = std::make_unique<tPolling>(
+        readerPort,
+        std::make_unique<cPort>(readerPort, tPolling::kBaudRate, platform_.ComPath(readerPort)));
 }
 
 void Workstation::LoadSettings()
@@ -280,6 +285,8 @@ void Workstation::FineClick()
 void Workstation::FormClose()
 {
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    // The reader ends (its thread joined, its port closed) before the unit's link.
+    binReader_.reset();
     CloseControlUnitLink();
 }
 

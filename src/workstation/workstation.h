@@ -18,6 +18,7 @@
 #include "archive/program_store.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
+#include "link/bin_reader.h"
 #include "link/cvx40.h"
 #include "link/event_log.h"
 #include "link/link_clock.h"
@@ -92,6 +93,8 @@ public:
     Traceability& Tracing() { return traceability_; }
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
+    // The bin barcode reader, from the end of start-up to the teardown.
+    tPolling* BinReader() const { return binReader_.get(); }
 
     // The settings file of the installation.
     static constexpr std::string_view kSettingsFile = "ov7.ini";
@@ -128,6 +131,7 @@ private:
     DescriptorWaiter* waiter_ = &PollWaiter();
     SteadyLinkClock linkClock_;
     std::unique_ptr<cVX40> link_;
+    std::unique_ptr<tPolling> binReader_;
     SingleInstanceLock instanceLock_;
     bool quitRequested_ = false;
     MachineConfig config_;
