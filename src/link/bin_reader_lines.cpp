@@ -13,6 +13,12 @@ constexpr char kLineFeed = '\n';
 
 std::optional<std::string> BinLineAssembly::Cycle(std::string_view received)
 {
+    if (lineFeedDue_ && !received.empty()) {
+        lineFeedDue_ = false;
+        if (received.front() == kLineFeed) {
+            received.remove_prefix(1);
+        }
+    }
     buffer_.insert(0, carryOver_);
     carryOver_.clear();
     buffer_.append(received);
@@ -26,6 +32,7 @@ std::optional<std::string> BinLineAssembly::Cycle(std::string_view received)
     if (next < buffer_.size() && buffer_[next] == kLineFeed) {
         ++next;
     }
+    lineFeedDue_ = next == buffer_.size() && buffer_.back() == kBinLineEnd;
     carryOver_ = buffer_.substr(next);
     buffer_.resize(end + 1);
     std::string line = std::move(buffer_);

@@ -17,7 +17,8 @@ constexpr char kBinLineEnd = '\r';
 
 // One complete line at most per cycle. What followed a line's carriage return in the same read
 // waits as the carry-over and opens the next cycle's buffer; bytes with no carriage return yet
-// stay in the buffer.
+// stay in the buffer. The line feed after a carriage return is dropped, also when it comes in
+// the next read (a read ends at any pause between bytes).
 class BinLineAssembly {
 public:
     // The bytes of one read (possibly none); the line completed in this cycle, if any.
@@ -29,6 +30,7 @@ public:
 private:
     std::string buffer_;
     std::string carryOver_;
+    bool lineFeedDue_ = false;  // the last line's carriage return ended its read
 };
 
 // First in, first out, at most kCapacity lines. A line that finds the queue full is dropped:

@@ -43,6 +43,11 @@ void Workstation::ConnectSubsystems()
     // The end of a lot records the emptied bin's code as the note's text.
     notes_.SetBinTraceability([this] { return traceability_.TakeFinishedBinCode(); },
                               [this] { traceability_.RewriteMemo(); });
+
+    // The bin codes come from the reader, which runs from the end of start-up to the teardown.
+    traceability_.SetBinCodeSource(
+        [this] { return binReader_ ? binReader_->PendingCount() : 0; },
+        [this] { return binReader_ ? binReader_->TakeLine() : std::string(); });
 }
 
 // What the downloads reach of the rest of the program.
@@ -110,7 +115,6 @@ void Workstation::ConnectLoop()
     };
     extensions.RefreshTotals = [this] { notes_.Totals().RefreshTotals(); };
     extensions.EndOfLot = [this] { notes_.CloseLot(true); };
-    // The codes come from whatever source Tracing().SetBinCodeSource names: the bin code reader.
     extensions.TakeBinCodes = [this] { traceability_.TakeBinCodes(); };
     extensions.ApplyBinSignals = [this](std::string_view binFlag, std::string_view traceCount) {
         traceability_.ApplyBinSignals(binFlag, traceCount);

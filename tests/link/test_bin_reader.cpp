@@ -61,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         AssemblyCase{"CarriageReturnAlone",
                      {"8001234567890\r8001234567891\r", ""},
                      {"8001234567890\r", "8001234567891\r"}},
-        AssemblyCase{"OnlyOneLineFeedIsDropped", {"1\r\n\n2\r", ""}, {"1\r", "\n2\r"}}),
+        AssemblyCase{"OnlyOneLineFeedIsDropped", {"1\r\n\n2\r", ""}, {"1\r", "\n2\r"}},
+        // The line feed of a carriage return that ended its read comes with the next bytes.
+        AssemblyCase{"LineFeedInTheNextRead", {"111\r", "", "\n222\r"}, {"111\r", kNone, "222\r"}},
+        AssemblyCase{"CodeInTheNextReadKeptWhole", {"111\r", "222\r"}, {"111\r", "222\r"}}),
     [](const ::testing::TestParamInfo<AssemblyCase>& sample) { return sample.param.name; });
 
 // The reader's far end: bytes put there are read in the sizes the reader asks for.
