@@ -28,8 +28,10 @@ std::vector<std::string> ReadIniLines(const std::filesystem::path& path)
     if (!bytes) {
         return {};
     }
+    // Every mark at the start goes: one an editor added twice would otherwise stand at the
+    // head of the first line and be taken for a mark only at the next read.
     std::string_view text = *bytes;
-    if (text.starts_with(kUtf8Mark)) {
+    while (text.starts_with(kUtf8Mark)) {
         text.remove_prefix(kUtf8Mark.size());
     }
     if (!CanBeWindows1252(text)) {

@@ -167,18 +167,20 @@ TEST_F(ProfileIniTest, FailedSaveLeavesFileAndLinesAsBefore)
 // file without it and with the one section, in both INI engines.
 TEST_F(ProfileIniTest, AUtf8ByteOrderMarkIsReadPastAndNotSaved)
 {
-    const std::string marked = "\xEF\xBB\xBF[ov7]\r\nnum_linee=4\r\n";
-    folder_.Write(kFile, marked);
-    ProfileIni ini(File());
-    EXPECT_EQ(ini.ReadString("ov7", "num_linee", "2"), "4");
-    ini.WriteString("ov7", "num_linee", "3");
-    EXPECT_EQ(folder_.Read(kFile), "[ov7]\r\nnum_linee=3\r\n");
+    for (const std::string mark : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF"}) {
+        const std::string marked = mark + "[ov7]\r\nnum_linee=4\r\n";
+        folder_.Write(kFile, marked);
+        ProfileIni ini(File());
+        EXPECT_EQ(ini.ReadString("ov7", "num_linee", "2"), "4");
+        ini.WriteString("ov7", "num_linee", "3");
+        EXPECT_EQ(folder_.Read(kFile), "[ov7]\r\nnum_linee=3\r\n");
 
-    folder_.Write("programmi.lm3", marked);
-    TIniFile32 store(folder_ / "programmi.lm3");
-    EXPECT_EQ(store.ReadValue("ov7", "num_linee", "2"), "4");
-    store.WriteValue("ov7", "num_linee", "3");
-    EXPECT_EQ(folder_.Read("programmi.lm3"), "[ov7]\r\nnum_linee=3\r\n");
+        folder_.Write("programmi.lm3", marked);
+        TIniFile32 store(folder_ / "programmi.lm3");
+        EXPECT_EQ(store.ReadValue("ov7", "num_linee", "2"), "4");
+        store.WriteValue("ov7", "num_linee", "3");
+        EXPECT_EQ(folder_.Read("programmi.lm3"), "[ov7]\r\nnum_linee=3\r\n");
+    }
 }
 
 // A file that cannot be Windows-1252 text is refused whole, naming it, by both engines: nothing
