@@ -1,5 +1,8 @@
 #include "link/test_thread_reader.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <string>
 #include <utility>
 
@@ -28,6 +31,11 @@ void TestStreamReader::Start()
 
 void TestStreamReader::Run()
 {
+    // One step below the user-interface thread, so that a busy stream never slows the views
+    // that show it. On Linux a thread's own identifier sets the niceness of that thread alone;
+    // where that is refused the thread simply runs at the usual priority.
+    constexpr int kLowerPriority = 1;
+    static_cast<void>(::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kLowerPriority));
     while (!ending_) {
         std::string chunk;
         if (!port_.Read(kMaximumLineTransfer, chunk)) {

@@ -52,6 +52,7 @@ protected:
     }
     ~TestThreadsWithSimulator() override
     {
+        EXPECT_EQ(folder.Read("lm3.log"), "");
         link->Close();
         unit.Stop();
     }
