@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "config/profile_ini.h"
 #include "link/cport.h"
+#include "link/test_thread_classes.h"
 #include "platform/files.h"
 
 namespace ortavel {
@@ -190,6 +191,7 @@ void Workstation::OpenControlUnitLink()
     link_ = std::make_unique<cVX40>(
         std::make_unique<cPort>(port, kControlUnitBaudRate, platform_.ComPath(port), *waiter_),
         linkClock_, log_, ui_);
+    link_->SetTestThreadFactory(std::make_unique<StreamTestThreadFactory>());
     link_->Open();
     SetLink(link_.get());
 }
