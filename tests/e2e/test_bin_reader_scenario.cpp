@@ -12,6 +12,7 @@
 #include "barcode_reader/reader_terminal.h"
 #include "control_unit/simulator.h"
 #include "headless_fixture.h"
+#include "support/sample_program.h"
 
 namespace ortavel {
 namespace {
@@ -23,11 +24,7 @@ class BinReaderScenario : public testing::HeadlessFixture {
 protected:
     BinReaderScenario()
     {
-        GradingProgram program;
-        program.Name = "MELE";
-        for (auto& limits : program.Limit) {
-            limits.fill("0");
-        }
+        GradingProgram program = testing::NamedProgram("MELE");
         ProgramStore(folder / "programmi.lm3").SaveProgram(1, program, false);
 
         sim::SimulatorOptions options;

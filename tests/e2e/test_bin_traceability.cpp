@@ -14,6 +14,7 @@
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "control_unit/simulator.h"
+#include "support/sample_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 #include "support/test_settings.h"
@@ -30,11 +31,7 @@ class BinTraceabilityScenario : public ::testing::Test {
 protected:
     BinTraceabilityScenario()
     {
-        GradingProgram program;
-        program.Name = "MELE";
-        for (auto& limits : program.Limit) {
-            limits.fill("0");
-        }
+        GradingProgram program = testing::NamedProgram("MELE");
         ProgramStore(folder / "programmi.lm3").SaveProgram(1, program, false);
 
         sim::SimulatorOptions options;

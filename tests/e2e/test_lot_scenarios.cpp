@@ -14,6 +14,7 @@
 #include "archive/work_state.h"
 #include "base/text.h"
 #include "control_unit/simulator.h"
+#include "support/sample_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 #include "support/test_settings.h"
@@ -31,11 +32,7 @@ constexpr auto kPatience = 30s;
 // Program 7: base-class calibres every 20 g from a first limit of 15 g, calibre n to exit n.
 GradingProgram Peaches()
 {
-    GradingProgram peaches;
-    peaches.Name = "PESCHE";
-    for (auto& limits : peaches.Limit) {
-        limits.fill("0");
-    }
+    GradingProgram peaches = testing::NamedProgram("PESCHE");
     for (std::size_t boundary = 0; boundary < kLimitCount; ++boundary) {
         peaches.Limit[0][boundary] = std::to_string(boundary == 0 ? 15 : 30 + 20 * boundary);
     }

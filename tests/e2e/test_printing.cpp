@@ -10,6 +10,7 @@
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "headless_fixture.h"
+#include "support/sample_program.h"
 
 namespace ortavel {
 namespace {
@@ -43,11 +44,7 @@ protected:
         if (std::system("command -v pdftotext >/dev/null") != 0) {
             GTEST_SKIP() << "pdftotext is not installed";
         }
-        GradingProgram peaches;
-        peaches.Name = "PESCHE GIALLE";
-        for (auto& limits : peaches.Limit) {
-            limits.fill("0");
-        }
+        GradingProgram peaches = testing::NamedProgram("PESCHE GIALLE");
         for (std::size_t boundary = 0; boundary < kLimitCount; ++boundary) {
             peaches.Limit[0][boundary] = std::to_string(100 + 30 * boundary);
         }

@@ -8,6 +8,7 @@
 #include "archive/program_store.h"
 #include "control_unit/simulator.h"
 #include "headless_fixture.h"
+#include "support/sample_program.h"
 
 namespace ortavel {
 namespace {
@@ -164,11 +165,7 @@ TEST_F(SupervisionScenario, AWorkProgramTheUnitReportsIsFollowedOnce)
 TEST_F(SupervisionScenario, AFollowedWorkProgramSendsItsSpeedBarsInOrderAndTheMenuShowsItsView)
 {
     // The speed command carries ScrollBar1 (0..100) scaled to 0..255, then ScrollBar2.
-    GradingProgram apples;
-    apples.Name = "MELE";
-    for (auto& limits : apples.Limit) {
-        limits.fill("0");
-    }
+    GradingProgram apples = testing::NamedProgram("MELE");
     apples.GraderSpeed = "50";
     apples.FeedSpeed = "200";
     ProgramStore store(folder / "programmi.lm3");
@@ -216,11 +213,7 @@ TEST_F(SupervisionScenario, AStatusReplyOfTheWrongLengthCountsAsOffForThatPoll)
 TEST_F(SupervisionScenario, AWorkProgramChosenFromTheMenuIsDownloadedLineByLine)
 {
     StartUnit(4);
-    GradingProgram peaches;
-    peaches.Name = "PESCHE";
-    for (auto& limits : peaches.Limit) {
-        limits.fill("0");
-    }
+    GradingProgram peaches = testing::NamedProgram("PESCHE");
     for (int boundary = 0; boundary < kLimitCount; ++boundary) {
         peaches.Limit[0][static_cast<std::size_t>(boundary)] = std::to_string(50 + 20 * boundary);
     }

@@ -25,6 +25,7 @@
 #include "supervision/production_display.h"
 #include "supervision/supervision_state.h"
 #include "support/fake_serial_line.h"
+#include "support/sample_program.h"
 #include "support/temp_folder.h"
 
 namespace ortavel {
@@ -309,11 +310,7 @@ TEST_F(LotTest, WithTheUnitOffTheLotStaysOpen)
 
 TEST_F(LotTest, TheLotInProgressIsPrintedFromTheAccountingViewAndTheLotHeader)
 {
-    GradingProgram peaches;
-    peaches.Name = "PESCHE";
-    for (auto& limits : peaches.Limit) {
-        limits.fill("0");
-    }
+    GradingProgram peaches = testing::NamedProgram("PESCHE");
     peaches.Grades[0][0].Name = "GROSSE";
     store.SaveProgram(7, peaches, false);
     UnitCounts({1000});
@@ -321,9 +318,10 @@ TEST_F(LotTest, TheLotInProgressIsPrintedFromTheAccountingViewAndTheLotHeader)
 
     EXPECT_EQ(printer.Jobs, std::vector<std::string>{"stampa da Lm3"});
     const std::vector<std::string> page = report_tests::TextsOf(printer.Page);
-    for (const std::string expected : {"Registrazione n. : ---", "Bolla Ritiro n. :    123",
-                                       "Codice      : P01", "GROSSE", "    1000 gr", "   78000 gr",
-                                       "Produzione oraria =    0 ql/h", " 12/12/2026   09:05:00 "}) {
+    for (const std::string expected :
+         {"Registrazione n. : ---", "Bolla Ritiro n. :    123", "Codice      : P01", "GROSSE",
+          "    1000 gr", "   78000 gr", "Produzione oraria =    0 ql/h",
+          " 12/12/2026   09:05:00 "}) {
         EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](const std::string& text) {
             return text.find(expected) != std::string::npos;
         })) << expected;

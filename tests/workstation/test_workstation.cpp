@@ -8,6 +8,7 @@
 #include "archive/program_store.h"
 #include "archive/work_state.h"
 #include "base/text.h"
+#include "support/sample_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 #include "support/test_settings.h"
@@ -206,11 +207,7 @@ TEST_F(WorkstationTest, ADamagedJpegLogoIsReportedAndTheBuiltInPictureStays)
 
 TEST_F(WorkstationTest, AProgramThatANoteUsesCannotBeDeleted)
 {
-    GradingProgram program;
-    program.Name = "PESCHE";
-    for (auto& limits : program.Limit) {
-        limits.fill("0");
-    }
+    GradingProgram program = testing::NamedProgram("PESCHE");
     ProgramStore(folder / "programmi.lm3").SaveProgram(1, program, false);
     DeliveryNote note;
     note.ProgramNumber = "1";
@@ -293,11 +290,7 @@ TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
 // operator opened in the editor meanwhile.
 TEST_F(WorkstationTest, ANoteOpenedInTheEditorNeverBecomesTheLotInTheWorkState)
 {
-    GradingProgram program;
-    program.Name = "PESCHE";
-    for (auto& limits : program.Limit) {
-        limits.fill("0");
-    }
+    GradingProgram program = testing::NamedProgram("PESCHE");
     ProgramStore(folder / "programmi.lm3").SaveProgram(1, program, false);
     DeliveryNote archived;
     archived.ProgramNumber = "1";
