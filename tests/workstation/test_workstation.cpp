@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "archive/note_archive.h"
@@ -86,6 +87,30 @@ TEST_F(WorkstationTest, ExitAndTeardownWriteTheMarkerAndTheStopEntry)
     workstation.FormClose();
     EXPECT_EQ(folder.Read("lm3.log"),
               "12/12/2026 15:30:00 | start LM3\r\n12/12/2026 15:30:00 | Stop Lm3\r\n");
+}
+
+// A marker or lot header that cannot be text is named at start-up and at the exit, left as it
+// is, and the window still closes: the exit is never refused for ever.
+TEST_F(WorkstationTest, AnUnreadableMarkerOrLotHeaderDoesNotHoldTheExit)
+{
+    for (const char* file : {"ov7.tmp", "dati.tmp"}) {
+        SCOPED_TRACE(file);
+        const std::string damaged("[x]\0\r\n", 6);
+        folder.Write(file, damaged);
+        ui.Closes = 0;
+        ui.Shown.clear();
+        Workstation workstation(ui, Setup());
+        workstation.FormShow();
+        workstation.RunMenu(MenuItem::FineFine);
+        EXPECT_EQ(ui.Closes, 1);
+        EXPECT_EQ(folder.Read(file), damaged);
+        const auto errors = std::count_if(ui.Shown.begin(), ui.Shown.end(), [](const auto& shown) {
+            return shown.starts_with("ERROR Il file ");
+        });
+        EXPECT_EQ(errors, 2);
+        workstation.FormClose();
+        folder.Write(file, "");
+    }
 }
 
 struct MarkerCase {
