@@ -72,11 +72,7 @@ void ProgramOperations::EditRunningProgram()
 
 void ProgramOperations::EditParameters()
 {
-    EditProgramParameters(ui_, config_, parameters_, settingsFile_, [this] {
-        if (links_.weightUnitChanged) {
-            links_.weightUnitChanged();
-        }
-    });
+    EditProgramParameters(ui_, config_, parameters_, settingsFile_, links_.weightUnitChanged);
 }
 
 }  // namespace ortavel
