@@ -41,6 +41,29 @@ public:
     virtual bool Type(std::string_view component, std::string_view text) = 0;
 };
 
+// What pressing a button of a live view did.
+enum class PressOutcome {
+    NoSuchButton,
+    Done,      // the view stays open
+    Confirms,  // the view closes confirmed, as its "Salva" or "Aggiorna" does
+};
+
+// A component of a view and the text it shows.
+struct ViewField {
+    std::string Component;
+    std::string Text;
+};
+
+// A view that lives while it is open: the supervision loop feeds it results and its buttons act
+// on the control unit, so the operator (or a script) presses buttons and watches fields.
+class LiveView : public ModalView {
+public:
+    // The operator pressed a button, named as the view names it.
+    virtual PressOutcome Press(std::string_view button) = 0;
+    // Every field the view shows, in the order it shows them.
+    virtual std::vector<ViewField> Fields() const = 0;
+};
+
 // A check box typed from the console: "1" or "si" ticks it, "0" or "no" clears it ("si" and
 // "no" in any letter case); nullopt for any other text, which leaves the box as it is.
 std::optional<bool> TypedTick(std::string_view text);
@@ -60,6 +83,8 @@ public:
     virtual bool RunModalView(ModalView& view) = 0;
     // Status panel 0..4 of the main window.
     virtual void SetPanel(int index, std::string_view text, PanelAlignment alignment) = 0;
+    // The model of the open view changed by itself (the loop fed it): redraw the view.
+    virtual void ViewChanged(const ModalView& view) = 0;
     // The main window's model (menus, frames, logo) changed: redraw it.
     virtual void MainWindowChanged() = 0;
     // Starts the 100 ms timer that drives Timer1Timer.

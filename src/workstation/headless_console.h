@@ -59,6 +59,8 @@ public:
     std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
     bool RunModalView(ModalView& view) override;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
+    // A live view's fields are printed when the script asks for them ("show").
+    void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}
     void StartTimer1() override;
     void CloseMainWindow() override;

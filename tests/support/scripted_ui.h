@@ -21,6 +21,7 @@ public:
     std::vector<std::string> Shown;    // "INFO text", "ASK text", "PANEL n text", ...
     std::vector<ListSelection> Lists;  // every list shown, captions and rows included
     std::array<std::string, kStatusPanelCount> Panels;
+    int ViewChanges = 0;  // redraws asked for views fed while open
     int Timer1Starts = 0;
     int Closes = 0;
     int Terminations = 0;
@@ -69,6 +70,7 @@ public:
         Panels[static_cast<std::size_t>(index)] = text;
         Shown.push_back("PANEL " + std::to_string(index) + " " + std::string(text));
     }
+    void ViewChanged(const ModalView&) override { ++ViewChanges; }
     void MainWindowChanged() override {}
     void StartTimer1() override { ++Timer1Starts; }
     void CloseMainWindow() override { ++Closes; }

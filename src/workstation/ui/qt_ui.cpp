@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "operator/ui/live_dialog.h"
 #include "operator/ui/qt_text.h"
 
 namespace ortavel {
@@ -61,7 +62,21 @@ bool QtUi::RunModalView(ModalView& view)
         ShowMessage(MessageKind::Error, "Vista non disponibile: " + view.Caption());
         return false;
     }
-    return dialog->exec() == QDialog::Accepted;
+    openViews_.emplace_back(&view, dialog.get());
+    const bool confirmed = dialog->exec() == QDialog::Accepted;
+    openViews_.pop_back();
+    return confirmed;
+}
+
+void QtUi::ViewChanged(const ModalView& view)
+{
+    for (const auto& [model, dialog] : openViews_) {
+        if (model == &view) {
+            if (auto* live = dynamic_cast<LiveDialog*>(dialog.data())) {
+                live->Redraw();
+            }
+        }
+    }
 }
 
 void QtUi::SetPanel(int index, std::string_view text, PanelAlignment alignment)

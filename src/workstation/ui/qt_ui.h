@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "operator/ui/view_registry.h"
 #include "operator/ui_port.h"
@@ -27,6 +29,7 @@ public:
     std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
     bool RunModalView(ModalView& view) override;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
+    void ViewChanged(const ModalView& view) override;
     void MainWindowChanged() override;
     void StartTimer1() override;
     void CloseMainWindow() override;
@@ -36,6 +39,8 @@ private:
     QPointer<TMain> window_;
     QPointer<LoopDriver> driver_;
     ViewRegistry views_;
+    // The views open now, innermost last, and their dialogs.
+    std::vector<std::pair<const ModalView*, QPointer<QDialog>>> openViews_;
 };
 
 }  // namespace ortavel
