@@ -29,6 +29,7 @@ public:
     std::optional<std::size_t> SelectFromList(ListSelection&) override { return std::nullopt; }
     bool RunModalView(ModalView&) override { return false; }
     void SetPanel(int, std::string_view, PanelAlignment) override {}
+    void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}
     void StartTimer1() override {}
     void CloseMainWindow() override {}

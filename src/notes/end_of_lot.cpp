@@ -12,6 +12,7 @@
 #include "operator/ui_port.h"
 #include "supervision/loop_extensions.h"
 #include "supervision/supervision_state.h"
+#include "supervision/unit_off.h"
 
 namespace ortavel {
 
@@ -42,8 +43,7 @@ LotClosing::LotClosing(SupervisionState& state, const MachineConfig& config, Ui&
 
 void LotClosing::EndOfLot(bool resetAfter)
 {
-    if (!state_.UnitOn) {
-        ui_.ShowMessage(MessageKind::Error, "La centralina è spenta, accenderla per favore!"_cp);
+    if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
     Invoke(extensions_.ShowNoteNumber, std::string());

@@ -10,6 +10,7 @@
 #include "supervision/loop_extensions.h"
 #include "supervision/production_display.h"
 #include "supervision/supervision_state.h"
+#include "supervision/unit_off.h"
 
 namespace ortavel {
 
@@ -48,18 +49,9 @@ double LotTotals::NowInMinutes() const
     return MinutesSinceEpoch(clock_());
 }
 
-bool LotTotals::RefusedWhileUnitOff()
-{
-    if (state_.UnitOn) {
-        return false;
-    }
-    ui_.ShowMessage(MessageKind::Error, "La centralina è spenta, accenderla per favore!"_cp);
-    return true;
-}
-
 void LotTotals::RefreshTotals()
 {
-    if (RefusedWhileUnitOff()) {
+    if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
     state_.TestScreen = kOwnExchangeScreen;
@@ -116,7 +108,7 @@ void LotTotals::AskAndResetCounters(bool accounting)
     if (!ui_.Ask(MessageKind::Confirmation, "I totali verranno azzerati, vuoi continuare ?")) {
         return;
     }
-    if (RefusedWhileUnitOff()) {
+    if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
     ResetCounters(accounting);
@@ -124,7 +116,7 @@ void LotTotals::AskAndResetCounters(bool accounting)
 
 void LotTotals::ResetAccountingCounters()
 {
-    if (RefusedWhileUnitOff()) {
+    if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
     ResetCounters(true);

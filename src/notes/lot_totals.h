@@ -54,7 +54,6 @@ public:
     const std::string& ProductionText() const { return productionText_; }
 
 private:
-    bool RefusedWhileUnitOff();
     void ReadClass(int classIndex);
     void AskAndResetCounters(bool accounting);
     void ResetCounters(bool accounting);

@@ -37,13 +37,24 @@ struct DrawRule {
     bool operator==(const DrawRule&) const = default;
 };
 
+// A line in any direction, from (X1, Y1) to (X2, Y2).
+struct DrawLine {
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    int PenWidth = kRulePenWidth;
+    bool operator==(const DrawLine&) const = default;
+};
+
 // A progress text for the operator, handed on when the printer reaches this point of the page.
 struct ReportProgress {
     std::string Text;
     bool operator==(const ReportProgress&) const = default;
 };
 
-using ReportOperation = std::variant<SetFontSize, DrawText, DrawRule, ReportProgress>;
+using ReportOperation =
+    std::variant<SetFontSize, DrawText, DrawRule, DrawLine, ReportProgress>;
 
 // One page of a report.
 struct ReportDocument {

@@ -15,6 +15,7 @@
 #include "programs/program_menus.h"
 #include "supervision/loop_extensions.h"
 #include "supervision/supervision_state.h"
+#include "supervision/unit_off.h"
 
 namespace ortavel {
 
@@ -497,7 +498,7 @@ void ProgramLoading::RegisterMenus(MenuOperations& menus)
 
 void ProgramLoading::ProgrammaLavoro()
 {
-    if (RefusedWhileUnitOff()) {
+    if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
     if (const auto program = ChooseProgram(ui_, store_, kWorkListCaption)) {
@@ -512,7 +513,7 @@ void ProgramLoading::ProgrammaLavoro()
 
 void ProgramLoading::ProgrammaContabile()
 {
-    if (RefusedWhileUnitOff()) {
+    if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
     if (const auto program = ChooseProgram(ui_, store_, kAccountingListCaption)) {
@@ -525,7 +526,7 @@ void ProgramLoading::ProgrammaContabile()
 
 void ProgramLoading::RiprendeBolla()
 {
-    if (RefusedWhileUnitOff()) {
+    if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
     if (config_.ArchivingEnabled == 0) {
@@ -551,15 +552,6 @@ void ProgramLoading::RefuseNoteWithoutProgram(int note)
     ui_.ShowMessage(MessageKind::Error,
                     "La bolla " + std::to_string(note) +
                         " non indica un programma: non può essere caricata nella centralina."_cp);
-}
-
-bool ProgramLoading::RefusedWhileUnitOff()
-{
-    if (state_.UnitOn) {
-        return false;
-    }
-    ui_.ShowMessage(MessageKind::Error, "La centralina è spenta, accenderla per favore!"_cp);
-    return true;
 }
 
 }  // namespace ortavel

@@ -152,7 +152,6 @@ private:
     void AccountingLinesStep();
     void NoteLinesStep();
 
-    bool RefusedWhileUnitOff();
     void RefuseNoteWithoutProgram(int note);
 
     SupervisionState& state_;

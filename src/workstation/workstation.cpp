@@ -53,6 +53,13 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
               .workingFolder = setup_.WorkingFolder,
               .clock = setup_.Clock,
               .settle = setup_.Settle}),
+      weighingTests_({.ui = ui_,
+                      .config = config_,
+                      .state = state_,
+                      .log = log_,
+                      .printer = printer_,
+                      .workingFolder = setup_.WorkingFolder,
+                      .settingsFile = FileInWorkingFolder(kSettingsFile)}),
       loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
 {
     ConnectSubsystems();
@@ -201,6 +208,7 @@ void Workstation::SetLink(cVX40* link)
     loop_.SetLink(link);
     programLoading_.SetLink(link);
     notes_.SetLink(link);
+    weighingTests_.SetLink(link);
 }
 
 void Workstation::CloseControlUnitLink()

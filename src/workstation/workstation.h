@@ -18,6 +18,7 @@
 #include "archive/program_store.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
+#include "diagnostics/weighing_tests.h"
 #include "link/bin_reader.h"
 #include "link/cvx40.h"
 #include "link/event_log.h"
@@ -91,6 +92,7 @@ public:
     // The bin traceability: its list, the view of its part of the accounting frame, and the
     // hook the bin code reader plugs into (SetBinCodeSource).
     Traceability& Tracing() { return traceability_; }
+    WeighingTests& Diagnostics() { return weighingTests_; }
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
     // The bin barcode reader, from the end of start-up to the teardown.
@@ -151,6 +153,7 @@ private:
     ProgramLoading programLoading_;
     NoteOperations notes_;
     Traceability traceability_{config_, ui_};
+    WeighingTests weighingTests_;
     SupervisionLoop loop_;
     MenuOperations menus_;
 };

@@ -11,6 +11,7 @@ void Workstation::RegisterMenus()
     programLoading_.RegisterMenus(menus_);
     loop_.RegisterMenus(menus_);
     notes_.RegisterMenus(menus_);
+    weighingTests_.RegisterMenus(menus_);
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
 }
 

@@ -93,6 +93,7 @@ void Workstation::ConnectLoop()
 {
     NewProgramModel& editor = programs_.Editor();
     LoopExtensions& extensions = loop_.Extensions();
+    extensions.TestFeed = [this] { weighingTests_.Feed(); };
     extensions.ProgramCount = [this] {
         return static_cast<int>(programStore_.ListPrograms().size());
     };

@@ -106,6 +106,11 @@ public:
         painter_.setPen(QPen(Qt::black, operation.PenWidth));
         painter_.drawLine(operation.X1, operation.Y, operation.X2, operation.Y);
     }
+    void operator()(const DrawLine& operation)
+    {
+        painter_.setPen(QPen(Qt::black, operation.PenWidth));
+        painter_.drawLine(operation.X1, operation.Y1, operation.X2, operation.Y2);
+    }
     void operator()(const ReportProgress& operation)
     {
         if (progress_) {

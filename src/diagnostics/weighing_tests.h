@@ -1,0 +1,94 @@
+// The weighing tests of "&Servizio" > "&Assistenza Peso": each menu entry starts a test on the
+// control unit and shows its view modally, and while the view is open the supervision loop
+// feeds it what the test's thread collected (Feed). TestScreen tells the loop which view is
+// open; it is non-zero exactly while one is.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "diagnostics/cell_test.h"
+#include "diagnostics/empty_cups_test.h"
+#include "diagnostics/encoder_test.h"
+#include "diagnostics/line_calibration.h"
+#include "diagnostics/magnet_test.h"
+#include "diagnostics/oscilloscope.h"
+#include "diagnostics/stored_net_test.h"
+#include "operator/menu_operations.h"
+
+namespace ortavel {
+
+class EventLog;
+struct SupervisionState;
+
+// TestScreen of each view.
+enum TestScreenOf : int {
+    kCellTestScreen = 1,
+    kStoredNetScreen = 2,
+    kLineCalibrationScreen = 3,
+    kEncoderScreen = 4,
+    kEmptyCupsScreen = 5,
+    kOscilloscopeScreen = 6,
+};
+
+struct WeighingTestsContext {
+    Ui& ui;
+    MachineConfig& config;
+    SupervisionState& state;
+    const EventLog& log;
+    const std::unique_ptr<ReportPrinter>& printer;
+    std::filesystem::path workingFolder;  // where the trace logs go
+    std::filesystem::path settingsFile;
+};
+
+class WeighingTests {
+public:
+    explicit WeighingTests(WeighingTestsContext context);
+
+    void SetLink(cVX40* link) { link_ = link; }
+    void RegisterMenus(MenuOperations& menus);
+
+    // One pass of the loop: the open view gets what its test brought since the last pass.
+    void Feed();
+
+    void ControlloCELLE1Click();
+    void Memorizzato1Click();
+    void Calibrazione1Click();
+    void Encoder1Click();
+    void TestMagneti1Click();
+    void ControlloTazze1Click();
+    void Oscilloscopio1Click();
+
+    const OscilloscopeModel& Oscilloscope() const { return oscilloscope_; }
+
+private:
+    void FeedStoredNet();
+    void FeedLineCalibration();
+    void FeedEncoder();
+    void FeedEmptyCups();
+    void FeedTrace();
+    void SaveCalibration();
+    void SaveEncoderZero();
+    void SaveSettings();
+    bool RunOscilloscopeOnce();
+
+    Ui& ui_;
+    MachineConfig& config_;
+    SupervisionState& state_;
+    const EventLog& log_;
+    const std::unique_ptr<ReportPrinter>& printer_;
+    std::filesystem::path workingFolder_;
+    std::filesystem::path settingsFile_;
+    cVX40* link_ = nullptr;
+
+    // The views keep what they show between openings, as the program's views always have.
+    CellTestModel cells_;
+    StoredNetTestModel storedNet_;
+    LineCalibrationModel calibration_;
+    EncoderTestModel encoder_;
+    MagnetTestModel magnets_;
+    EmptyCupsTestModel emptyCups_;
+    OscilloscopeModel oscilloscope_;
+};
+
+}  // namespace ortavel
