@@ -133,8 +133,8 @@ void LineCalibrationModel::Start()
     int weight = StrToInt(PesoCamp);
     if (weightMultiplier_ > 1) {
         weight /= weightMultiplier_;
-        PesoCamp = RightAlignedNumber(static_cast<long long>(weight) * weightMultiplier_,
-                                      kFieldWidth);
+        PesoCamp =
+            RightAlignedNumber(static_cast<long long>(weight) * weightMultiplier_, kFieldWidth);
     }
     if (weight < kLightestSampleWeight || weight > kHeaviestSampleWeight || link_ == nullptr) {
         return;
@@ -162,11 +162,11 @@ void LineCalibrationModel::Present(const rcCalibrazioneLinee& record)
     Kappa[index] = NumberField(record.LineFactor);
 }
 
-std::string LineCalibrationModel::CalibrationData() const
+std::string CalibrationData(const MachineConfig& config)
 {
     std::string text;
-    for (const std::string& k : Kappa) {
-        text += RightAligned(k, kFieldWidth);
+    for (const int k : config.LineK) {
+        text += RightAlignedNumber(k, kFieldWidth);
     }
     return BlanksToZeros(text);
 }

@@ -16,6 +16,9 @@ struct MachineConfig;
 constexpr int kLightestSampleWeight = 150;
 constexpr int kHeaviestSampleWeight = 999;
 
+// The four line constants as the unit takes them: each right-aligned in 4, blanks as zeros.
+std::string CalibrationData(const MachineConfig& config);
+
 // The four correction buttons: each moves every K by its step while the K is within the bound
 // the step heads for.
 std::string CorrectedK(std::string_view k, std::string_view button);
@@ -42,8 +45,6 @@ public:
     void Finish();
     // One record of the calibration thread, into the fields of its line.
     void Present(const rcCalibrazioneLinee& record);
-    // The four K fields as the unit takes them: each right-aligned in 4, blanks as zeros.
-    std::string CalibrationData() const;
 
 private:
     void Start();

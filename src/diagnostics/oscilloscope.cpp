@@ -5,8 +5,8 @@
 #include "archive/company_files.h"
 #include "base/formats.h"
 #include "base/numbers.h"
-#include "config/machine_config.h"
 #include "base/text.h"
+#include "config/machine_config.h"
 #include "link/cvx40.h"
 #include "platform/files.h"
 

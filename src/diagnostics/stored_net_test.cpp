@@ -35,10 +35,10 @@ void StoredNetTestModel::ShowLineTares(const rcTestCelle& tares, int weightMulti
     for (std::size_t line = 0; line < Tara.size(); ++line) {
         const std::string& tare = tares.Values[line];
         const auto value = TryStrToInt(tare);
-        Tara[line] = weightMultiplier > 0 && value
-                         ? RightAlignedNumber(static_cast<long long>(*value) * weightMultiplier,
-                                              kTareWidth)
-                         : RightAligned(tare, kTareWidth);
+        Tara[line] =
+            weightMultiplier > 0 && value
+                ? RightAlignedNumber(static_cast<long long>(*value) * weightMultiplier, kTareWidth)
+                : RightAligned(tare, kTareWidth);
     }
 }
 

@@ -10,8 +10,8 @@ void AppendLineFields(std::vector<ViewField>& fields, std::string_view stem,
                       const LineFields& values)
 {
     for (int line = 1; line <= kTestLines; ++line) {
-        fields.push_back({std::string(stem) + std::to_string(line),
-                          values[static_cast<std::size_t>(line - 1)]});
+        fields.push_back(
+            {std::string(stem) + std::to_string(line), values[static_cast<std::size_t>(line - 1)]});
     }
 }
 

@@ -176,8 +176,9 @@ void WeighingTests::Memorizzato1Click()
 void WeighingTests::Calibrazione1Click()
 {
     log_.WriteLog("iniz calibrazione\r\n");
-    if (!ui_.Ask(MessageKind::Information, "Verificare che la macchina sia vuota, premere Yes "
-                                           "per eseguire la calibrazione.") ||
+    if (!ui_.Ask(MessageKind::Information,
+                 "Verificare che la macchina sia vuota, premere Yes "
+                 "per eseguire la calibrazione.") ||
         RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
@@ -194,7 +195,9 @@ void WeighingTests::Calibrazione1Click()
 }
 
 // The K fields that hold a number become the lines' constants; the unit gets them on its own
-// when its board takes them, or with the whole configuration otherwise.
+// when its board takes them, or with the whole configuration otherwise. It gets the constants
+// as stored: a field that holds no number keeps its line's constant, and never reaches the
+// unit as text.
 void WeighingTests::SaveCalibration()
 {
     for (std::size_t line = 0; line < config_.LineK.size(); ++line) {
@@ -203,7 +206,7 @@ void WeighingTests::SaveCalibration()
         }
     }
     SaveSettings();
-    state_.CalibrationData = calibration_.CalibrationData();
+    state_.CalibrationData = CalibrationData(config_);
     if (state_.BoardType > 2) {
         state_.PendingCalibration = true;
     } else {

@@ -53,8 +53,7 @@ struct ReportProgress {
     bool operator==(const ReportProgress&) const = default;
 };
 
-using ReportOperation =
-    std::variant<SetFontSize, DrawText, DrawRule, DrawLine, ReportProgress>;
+using ReportOperation = std::variant<SetFontSize, DrawText, DrawRule, DrawLine, ReportProgress>;
 
 // One page of a report.
 struct ReportDocument {

@@ -42,8 +42,12 @@ bool IsListAnswer(std::string_view line)
 
 bool IsViewLine(std::string_view line)
 {
-    return line == "ok" || line == "cancel" || line.starts_with("set ");
+    return line == "ok" || line == "cancel" || line == "show" || line.starts_with("set ") ||
+           line.starts_with("press ") || line.starts_with("wait ");
 }
+
+// The longest "wait" a script may ask for: a minute keeps a typing slip from hanging a run.
+constexpr int kLongestWait = 60'000;
 
 // The start of a line that is too long, enough for the operator to tell which one it was.
 constexpr std::size_t kShownLineStart = 40;
@@ -240,23 +244,81 @@ bool HeadlessConsole::RunModalView(ModalView& view)
     PrintLine("VIEW " + Cp1252ToUtf8(view.Caption()));
     QueueLeadingAnswers();
     while (const auto answer = TakeAnswer(IsViewLine)) {
-        const std::string& line = *answer;
-        if (line == "ok" || line == "cancel") {
-            return line == "ok";
+        if (*answer == "ok" || *answer == "cancel") {
+            return *answer == "ok";
         }
-        // "set <Component> <text>": the text is everything after the component, blanks kept.
-        const std::string_view rest = std::string_view(line).substr(4);
-        const auto space = rest.find(' ');
-        const std::string_view component = rest.substr(0, space);
-        const std::string text =
-            space == std::string_view::npos ? std::string() : Utf8ToCp1252(rest.substr(space + 1));
-        if (!view.Type(component, text)) {
-            diagnostics_ << "componente inesistente in " << Cp1252ToUtf8(view.Caption()) << ": "
-                         << component << std::endl;
+        if (RunViewLine(view, *answer)) {
+            return true;
         }
     }
     // Nothing more queued: the view closes as cancelled.
     return false;
+}
+
+bool HeadlessConsole::RunViewLine(ModalView& view, std::string_view line)
+{
+    if (line == "show") {
+        ShowFields(view);
+        return false;
+    }
+    // "<word> <argument>": the argument is everything after the word's blank, blanks kept.
+    const auto blank = line.find(' ');
+    const std::string_view word = line.substr(0, blank);
+    const std::string_view argument = line.substr(blank + 1);
+    if (word == "press") {
+        return PressButton(view, argument);
+    }
+    if (word == "wait") {
+        KeepOpen(argument);
+        return false;
+    }
+    // "set <Component> <text>".
+    const auto space = argument.find(' ');
+    const std::string_view component = argument.substr(0, space);
+    const std::string text =
+        space == std::string_view::npos ? std::string() : Utf8ToCp1252(argument.substr(space + 1));
+    if (!view.Type(component, text)) {
+        diagnostics_ << "componente inesistente in " << Cp1252ToUtf8(view.Caption()) << ": "
+                     << component << std::endl;
+    }
+    return false;
+}
+
+bool HeadlessConsole::PressButton(ModalView& view, std::string_view button)
+{
+    auto* live = dynamic_cast<LiveView*>(&view);
+    const PressOutcome outcome = live ? live->Press(button) : PressOutcome::NoSuchButton;
+    if (outcome == PressOutcome::NoSuchButton) {
+        diagnostics_ << "pulsante inesistente in " << Cp1252ToUtf8(view.Caption()) << ": " << button
+                     << std::endl;
+    }
+    return outcome == PressOutcome::Confirms;
+}
+
+void HeadlessConsole::KeepOpen(std::string_view milliseconds)
+{
+    const auto duration = TryStrToInt(milliseconds);
+    if (!duration || *duration < 0 || *duration > kLongestWait) {
+        diagnostics_ << "attesa non valida (0.." << kLongestWait << " ms): " << milliseconds
+                     << std::endl;
+        return;
+    }
+    if (hooks_.KeepViewOpen) {
+        hooks_.KeepViewOpen(std::chrono::milliseconds(*duration));
+    }
+}
+
+void HeadlessConsole::ShowFields(const ModalView& view)
+{
+    const auto* live = dynamic_cast<const LiveView*>(&view);
+    if (live == nullptr) {
+        diagnostics_ << "la vista " << Cp1252ToUtf8(view.Caption()) << " non mostra campi"
+                     << std::endl;
+        return;
+    }
+    for (const ViewField& field : live->Fields()) {
+        PrintLine("FIELD " + field.Component + " " + Cp1252ToUtf8(field.Text));
+    }
 }
 
 void HeadlessConsole::SetPanel(int index, std::string_view text, PanelAlignment)

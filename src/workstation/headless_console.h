@@ -2,11 +2,14 @@
 // line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, VIEW, BEEP) and takes
 // one command per input line: "menu <path>", "exit", "close", and the answers "yes", "no",
 // "row <n>", "none", "set <Component> <text>", "ok", "cancel", which are queued for the
-// questions, list choices and views of the command they follow. Answers that command leaves
+// questions, list choices and views of the command they follow. A live view also takes
+// "press <Button>", "wait <ms>" (the view stays open that long while the loop feeds it) and
+// "show" (its fields, one FIELD line each). Answers that command leaves
 // unused are dropped when the next command comes, so that they never answer for another one.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -37,6 +40,9 @@ public:
         std::function<void()> Terminate;
         // Reads whatever input is waiting, without blocking, into FeedLine.
         std::function<void()> PullInput;
+        // Keeps the open view open for a while, the event loop (and with it the supervision
+        // loop) running meanwhile.
+        std::function<void(std::chrono::milliseconds)> KeepViewOpen;
     };
 
     HeadlessConsole(std::ostream& output, std::ostream& diagnostics);
@@ -73,6 +79,11 @@ private:
     std::optional<std::string> TakeAnswer(bool (*fits)(std::string_view));
     void DropUnusedAnswers();
     std::optional<ConsoleCommand> ParseCommand(const std::string& line);
+    // A view line other than "ok" and "cancel"; true when it confirmed the view.
+    bool RunViewLine(ModalView& view, std::string_view line);
+    bool PressButton(ModalView& view, std::string_view button);
+    void KeepOpen(std::string_view milliseconds);
+    void ShowFields(const ModalView& view);
 
     std::ostream& output_;
     std::ostream& diagnostics_;

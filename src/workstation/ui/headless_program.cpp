@@ -1,6 +1,7 @@
 #include "workstation/ui/headless_program.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <iostream>
 
@@ -112,6 +113,12 @@ int RunHeadlessProgram(const WorkstationSetup& setup)
                     qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
             },
         .PullInput = [&input] { input.PullWaitingInput(); },
+        .KeepViewOpen =
+            [](std::chrono::milliseconds duration) {
+                QEventLoop loop;
+                QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+                loop.exec();
+            },
     });
 
     QTimer::singleShot(0, [&] {
