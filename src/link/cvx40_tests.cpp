@@ -114,15 +114,17 @@ bool cVX40::StartEncoderTest()
     return true;
 }
 
+// The thread is gone before ESC goes out: a thread still in its last read would take the
+// echo of ESC off the line, and the stop would look undelivered.
 bool cVX40::EndTest(TestKind kind, bool& escapeAccepted)
 {
     std::unique_ptr<TestThread>& thread = Slot(kind);
     const bool existed = thread != nullptr;
     if (existed) {
         thread->Terminate();
+        thread.reset();
     }
     escapeAccepted = StopTest();
-    thread.reset();
     return existed;
 }
 

@@ -8,6 +8,12 @@
 
 namespace ortavel {
 
+namespace {
+
+constexpr std::chrono::milliseconds kEndingCheck{100};
+
+}  // namespace
+
 TestStreamReader::TestStreamReader(SerialLine& port, char marker, FrameHandler onFrame,
                                    ChunkFilter filter)
     : port_(port), buffer_(marker), onFrame_(std::move(onFrame)), filter_(std::move(filter))
@@ -37,6 +43,11 @@ void TestStreamReader::Run()
     constexpr int kLowerPriority = 1;
     static_cast<void>(::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kLowerPriority));
     while (!ending_) {
+        // Waiting apart from reading lets a request to end be seen within one short wait,
+        // rather than after a whole read of a silent line.
+        if (!port_.WaitReadable(kEndingCheck) || ending_) {
+            continue;
+        }
         std::string chunk;
         if (!port_.Read(kMaximumLineTransfer, chunk)) {
             continue;

@@ -144,7 +144,7 @@ TEST(TestStart, UnstartedEmptyCupsThreadIsEndedByTheStop)
     link.Unit.StopEmptyCupsTest();
 
     EXPECT_EQ(link.ThreadEvents, (Events{"create empty cups | ", "terminate empty cups | " + sent,
-                                         "destroy empty cups | " + sent + "\x1b\r"}));
+                                         "destroy empty cups | " + sent}));
     EXPECT_EQ(link.Unit.CurrentTest(TestKind::EmptyCups), nullptr);
 }
 
@@ -188,8 +188,10 @@ TEST(TestStop, ThreadIsEndedBeforeTheEscapeAndThenForgotten)
 
         EXPECT_TRUE(c.stop(link.Unit)) << name;
 
-        EXPECT_EQ(link.ThreadEvents, (Events{"terminate " + name + " | " + sent,
-                                             "destroy " + name + " | " + sent + "\x1b"}));
+        // Gone before ESC: its last read would otherwise take the echo of ESC.
+        EXPECT_EQ(link.ThreadEvents,
+                  (Events{"terminate " + name + " | " + sent, "destroy " + name + " | " + sent}));
+        EXPECT_EQ(link.Line->Written(), sent + "\x1b") << name;
         EXPECT_EQ(link.Unit.CurrentTest(c.kind), nullptr) << name;
         EXPECT_TRUE(link.Operator.Shown.empty()) << name;
         EXPECT_EQ(link.Logged(), "") << name;
