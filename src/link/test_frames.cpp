@@ -39,6 +39,7 @@ std::optional<TestFrame> TestFrameBuffer::Receive(std::string_view chunk)
     const std::size_t marker = buffer_.find(marker_);
     const std::size_t end = buffer_.find(kFrameEnd);
     if (end == std::string::npos) {
+        DropRunawayText();
         return std::nullopt;
     }
     if (marker != std::string::npos && marker < end) {
@@ -49,7 +50,21 @@ std::optional<TestFrame> TestFrameBuffer::Receive(std::string_view chunk)
     if (marker != std::string::npos) {
         buffer_.erase(0, end + 1);
     }
+    DropRunawayText();
     return std::nullopt;
+}
+
+// No frame is near this long; text that grows past it without making one is noise on the line
+// (a wrong speed, a unit sending something else). Only a frame's possible start is kept.
+void TestFrameBuffer::DropRunawayText()
+{
+    constexpr std::size_t kLongestUnfinishedText = 4096;
+    if (buffer_.size() <= kLongestUnfinishedText) {
+        return;
+    }
+    const std::size_t lastMarker = buffer_.rfind(marker_);
+    const bool keepsFrameStart = lastMarker != std::string::npos && lastMarker > 0;
+    buffer_.erase(0, keepsFrameStart ? lastMarker : buffer_.size());
 }
 
 std::string_view TraceEchoSkip::Apply(std::string_view chunk)

@@ -33,7 +33,7 @@ struct TestFrame {
 // at most one thing: decode the frame at the first marker when the first carriage return
 // follows it, or drop the text up to a carriage return that comes before the first marker.
 // A frame waiting behind another in the same read is decoded after the next read that brings
-// bytes. Text without a marker is kept as it is.
+// bytes. Text without a marker is kept as it is, up to a length no frame comes near.
 class TestFrameBuffer {
 public:
     explicit TestFrameBuffer(char marker) : marker_(marker) {}
@@ -44,6 +44,8 @@ public:
     const std::string& Buffer() const { return buffer_; }
 
 private:
+    void DropRunawayText();
+
     char marker_;
     std::string buffer_;
 };

@@ -82,6 +82,20 @@ TestFrame Found(const std::string& text)
     return frame.value_or(TestFrame{});
 }
 
+TEST(TestFrameBufferLimit, NoiseWithoutFramesIsDroppedAndTheNextFrameStillComes)
+{
+    TestFrameBuffer buffer('N');
+    for (int read = 0; read < 100; ++read) {
+        EXPECT_FALSE(buffer.Receive(std::string(100, 'x') + (read % 2 == 0 ? "\r" : "")));
+    }
+    EXPECT_LE(buffer.Buffer().size(), 4096U);
+    EXPECT_FALSE(buffer.Receive(std::string(5000, 'y') + "N1000"));
+    EXPECT_EQ(buffer.Buffer(), "N1000");  // a frame's start is kept
+    const auto frame = buffer.Receive("2+0003\r");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(DecodeEmptyCupsFrame(*frame).Value, "+0003");
+}
+
 TEST(TraceFrame, SamplesStartingAtOrBeforePosition414AreTaken)
 {
     struct Case {
