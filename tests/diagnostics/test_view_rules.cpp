@@ -7,6 +7,7 @@
 #include "diagnostics/oscilloscope.h"
 #include "diagnostics/stored_net_test.h"
 #include "diagnostics/weight_scaling.h"
+#include "reports/report_printer.h"
 #include "support/temp_folder.h"
 
 namespace ortavel {
@@ -204,6 +205,37 @@ TEST_F(OscilloscopeRulesTest, SavedTracesGoToTheFileOfTheLineShown)
     }
     const std::string entry = "T=  12\r\n" + samples + "\r\n";
     EXPECT_EQ(folder.Read("ondal3.osc"), entry + entry);
+}
+
+// Lays the page out on a measure of its own and keeps what it drew.
+class RecordingPrinter : public ReportPrinter {
+public:
+    bool Print(std::string_view jobTitle, const ReportFont&, const ReportLayout& layout,
+               const ReportProgressShown&) override
+    {
+        struct PageOf2000 : TextMeasure {
+            int PageWidth() const override { return 2000; }
+            int TextWidth(int, std::string_view) const override { return 0; }
+            int TextHeight(int, std::string_view) const override { return 0; }
+        } measure;
+        title = jobTitle;
+        page = layout(measure);
+        return true;
+    }
+
+    std::string title;
+    ReportDocument page;
+};
+
+TEST_F(OscilloscopeRulesTest, StampaPrintsTheChartsTwoAxes)
+{
+    RecordingPrinter printer;
+    model.Open({.Printer = &printer, .Config = &config, .TraceFolder = folder.Path()});
+    model.Press("Stampa");
+    EXPECT_EQ(printer.title, "stampa grafico da Lm3");
+    const std::vector<ReportOperation> axes{DrawLine{201, 240, 400, 240, 3},
+                                            DrawLine{201, 241, 201, 440, 3}};
+    EXPECT_EQ(printer.page.Operations, axes);
 }
 
 TEST(PositionLabelTest, LabelsAreRightAlignedInTwo)
