@@ -24,6 +24,8 @@ constexpr int kSpeedScale = 255;
 constexpr int kTopSpeedTenths = 100;
 constexpr int kCupTareDigits = 3;
 constexpr int kLargestEmptyCellReading = 12;
+constexpr std::size_t kSampleWeightDigits = 3;
+constexpr int kDefaultSampleWeight = 500;
 
 bool AllDigits(std::string_view text)
 {
@@ -41,6 +43,26 @@ bool IsTotalsRequest(std::string_view line)
 bool IsCupTareRequest(std::string_view line)
 {
     return line.size() == 1 + 2 * kCupTareDigits && line[0] == 'R' && AllDigits(line.substr(1));
+}
+
+// The weighing line a trace follows: the digit that leads the argument of "O", line 1 when it
+// names none.
+int TraceLine(std::string_view argument)
+{
+    if (argument.empty() || argument.front() < '1' || argument.front() > '4') {
+        return 1;
+    }
+    return argument.front() - '0';
+}
+
+// The sample weight of "P" in grams; an argument that is not a number of up to three digits
+// calibrates with the usual sample.
+int SampleWeight(std::string_view argument)
+{
+    if (argument.empty() || argument.size() > kSampleWeightDigits || !AllDigits(argument)) {
+        return kDefaultSampleWeight;
+    }
+    return LeadingDigitsValue(argument);
 }
 
 // A wrong echo differs from the character sent in its lowest bit, as line noise would.
@@ -543,9 +565,9 @@ void ControlUnitModel::AcceptEncoderSetting(std::string_view argument, Simulator
     }
 }
 
-void ControlUnitModel::StartTrace(std::string_view, SimulatorTime now)
+void ControlUnitModel::StartTrace(std::string_view argument, SimulatorTime now)
 {
-    diagnostics_.Start(TestKind::Trace, now);
+    diagnostics_.StartTrace(TraceLine(argument), now);
 }
 
 void ControlUnitModel::StartEmptyCups(std::string_view, SimulatorTime now)
@@ -553,9 +575,9 @@ void ControlUnitModel::StartEmptyCups(std::string_view, SimulatorTime now)
     diagnostics_.Start(TestKind::EmptyCups, now);
 }
 
-void ControlUnitModel::StartLineCalibration(std::string_view, SimulatorTime now)
+void ControlUnitModel::StartLineCalibration(std::string_view argument, SimulatorTime now)
 {
-    diagnostics_.Start(TestKind::LineCalibration, now);
+    diagnostics_.StartLineCalibration(SampleWeight(argument), now);
 }
 
 }  // namespace ortavel::sim

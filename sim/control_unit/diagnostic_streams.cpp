@@ -10,16 +10,38 @@ namespace ortavel::sim {
 namespace {
 
 // A trace holds 101 samples: a cup passing over the cell rises from the empty reading to the
-// fruit's weight, stays there, and falls back.
+// weight of the cup and its fruit, stays there, and falls back. The flat top is where the line
+// weighs, a little wider than its window so that the window sits on steady readings.
 constexpr int kTraceSamples = 101;
-constexpr int kRiseStart = 20;
-constexpr int kPlateauStart = 30;
-constexpr int kPlateauEnd = 70;
-constexpr int kFallEnd = 80;
-constexpr int kCalibrationWeight = 500;
+constexpr int kRampSamples = 10;
+constexpr int kWindowMargin = 2;
+constexpr int kLightestFruit = 60;
+constexpr int kHeaviestFruit = 350;
+
+// Sample indices, each range from its start up to (not including) its end.
+struct TraceShape {
+    int RiseStart;
+    int PlateauStart;
+    int PlateauEnd;
+    int FallEnd;
+};
+
+// Where the cup shows when the installation gives the line no window.
+constexpr TraceShape kMiddleShape{20, 30, 70, 80};
+
+// Keys of StableValue beside the cup numbers (1..999) and the line tare (0).
+constexpr int kTrueFactorKey = 1000;
+constexpr int kStartingFactorKey = 1001;
+constexpr int kLowestTrueFactor = 720;
+constexpr int kHighestTrueFactor = 1080;
+constexpr int kLowestStartingFactor = 900;
+constexpr int kHighestStartingFactor = 1000;
+
 constexpr int kEncoderSteps = 1000;
-constexpr int kEncoderErrorCounts = 5;
 constexpr int kRevolutionsModulus = 1000;
+// About one revolution in this many loses a few steps.
+constexpr int kEncoderErrorOdds = 40;
+constexpr int kLargestEncoderError = 12;
 
 char MarkerOf(TestKind kind)
 {
@@ -45,14 +67,67 @@ std::string LineDigit(int line)
     return std::string(1, static_cast<char>('0' + line));
 }
 
+TraceShape ShapeFor(const Installation& installation, int line)
+{
+    const int start = installation.WeighStart[static_cast<std::size_t>(line - 1)];
+    const int end = installation.WeighEnd[static_cast<std::size_t>(line - 1)];
+    if (start < 1 || end <= start) {
+        return kMiddleShape;
+    }
+    // Sample position p is index p - 1.
+    const int plateauStart = std::max(start - 1 - kWindowMargin, 0);
+    const int plateauEnd = std::min(end + kWindowMargin, kTraceSamples);
+    return {std::max(plateauStart - kRampSamples, 0), plateauStart, plateauEnd,
+            std::min(plateauEnd + kRampSamples, kTraceSamples)};
+}
+
+int TraceLevel(const TraceShape& shape, int index, int weight)
+{
+    if (index >= shape.RiseStart && index < shape.PlateauStart) {
+        return weight * (index - shape.RiseStart) / (shape.PlateauStart - shape.RiseStart);
+    }
+    if (index >= shape.PlateauStart && index < shape.PlateauEnd) {
+        return weight;
+    }
+    if (index >= shape.PlateauEnd && index < shape.FallEnd) {
+        return weight * (shape.FallEnd - index) / (shape.FallEnd - shape.PlateauEnd);
+    }
+    return 0;
+}
+
+// Each pass halves what the factor is off by, and the last step lands on the target.
+int StepTowards(int factor, int target)
+{
+    const int step = (target - factor) / 2;
+    return step == 0 ? target : factor + step;
+}
+
 }  // namespace
+
+int TrueLineFactor(std::uint32_t seed, int line)
+{
+    return StableValue(seed, line, kTrueFactorKey, kLowestTrueFactor, kHighestTrueFactor);
+}
 
 void DiagnosticStreams::Start(TestKind kind, SimulatorTime now)
 {
     running_ = kind;
     nextFrame_ = now + period_;
     sequence_ = 0;
-    passes_ = {};
+    calibration_ = {};
+    encoderErrors_ = {};
+}
+
+void DiagnosticStreams::StartTrace(int line, SimulatorTime now)
+{
+    Start(TestKind::Trace, now);
+    traceLine_ = line;
+}
+
+void DiagnosticStreams::StartLineCalibration(int sampleWeight, SimulatorTime now)
+{
+    Start(TestKind::LineCalibration, now);
+    sampleWeight_ = sampleWeight;
 }
 
 std::optional<SimulatorTime> DiagnosticStreams::NextFrameTime() const
@@ -111,18 +186,13 @@ int DiagnosticStreams::FrameCup(const Installation& installation) const
 std::string DiagnosticStreams::TraceFrame(const Installation& installation)
 {
     const int cup = sequence_ % installation.CupCount + 1;
-    const int weight = random_.Between(60, 350);
+    const int weight =
+        CupTare(seed_, traceLine_, cup) + random_.Between(kLightestFruit, kHeaviestFruit);
+    const TraceShape shape = ShapeFor(installation, traceLine_);
     std::array<int, kTraceSamples> samples{};
     for (int index = 0; index < kTraceSamples; ++index) {
-        int level = 0;
-        if (index >= kRiseStart && index < kPlateauStart) {
-            level = weight * (index - kRiseStart) / (kPlateauStart - kRiseStart);
-        } else if (index >= kPlateauStart && index < kPlateauEnd) {
-            level = weight;
-        } else if (index >= kPlateauEnd && index < kFallEnd) {
-            level = weight * (kFallEnd - index) / (kFallEnd - kPlateauEnd);
-        }
-        samples[static_cast<std::size_t>(index)] = level + random_.Between(0, 3);
+        samples[static_cast<std::size_t>(index)] =
+            TraceLevel(shape, index, weight) + random_.Between(0, 3);
     }
     const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
     std::string frame = std::string(1, MarkerOf(TestKind::Trace)) + NumberField(cup, 4) +
@@ -142,14 +212,32 @@ std::string DiagnosticStreams::EmptyCupsFrame(const Installation& installation)
            NumberField(deviation < 0 ? -deviation : deviation, 4) + '\r';
 }
 
+int DiagnosticStreams::StartingFactor(const Installation& installation, int line) const
+{
+    const int installed = installation.LineFactor[static_cast<std::size_t>(line - 1)];
+    return installed > 0 ? installed
+                         : StableValue(seed_, line, kStartingFactorKey, kLowestStartingFactor,
+                                       kHighestStartingFactor);
+}
+
 std::string DiagnosticStreams::LineCalibrationFrame(const Installation& installation)
 {
+    // Each pass weighs the sample with the line's present factor, then moves the factor
+    // towards the one that weighs true.
     const int line = FrameLine(installation);
-    int& passes = passes_[static_cast<std::size_t>(line - 1)];
-    ++passes;
-    return MarkerOf(TestKind::LineCalibration) + LineDigit(line) + NumberField(passes, 4) +
-           NumberField(installation.LineFactor[static_cast<std::size_t>(line - 1)], 4) +
-           NumberField(kCalibrationWeight + random_.Between(-3, 3), 4) + '\r';
+    CalibrationLine& calibration = calibration_[static_cast<std::size_t>(line - 1)];
+    if (calibration.Passes == 0) {
+        calibration.Factor = StartingFactor(installation, line);
+    }
+    ++calibration.Passes;
+    const int trueFactor = TrueLineFactor(seed_, line);
+    const long long weighed =
+        (static_cast<long long>(sampleWeight_) * calibration.Factor + trueFactor / 2) / trueFactor;
+    std::string frame = MarkerOf(TestKind::LineCalibration) + LineDigit(line) +
+                        NumberField(calibration.Passes, 4) + NumberField(calibration.Factor, 4) +
+                        NumberField(weighed + random_.Between(-1, 1), 4) + '\r';
+    calibration.Factor = StepTowards(calibration.Factor, trueFactor);
+    return frame;
 }
 
 std::string DiagnosticStreams::StoredNetFrame(const Installation& installation)
@@ -166,8 +254,13 @@ std::string DiagnosticStreams::EncoderFrame()
     std::string frame = MarkerOf(TestKind::Encoder) +
                         NumberField(sequence_ % kRevolutionsModulus, 3) +
                         NumberField(kEncoderSteps + random_.Between(-1, 1), 4);
-    for (int count = 0; count < kEncoderErrorCounts; ++count) {
-        frame += NumberField(0, 4);
+    if (random_.Between(1, kEncoderErrorOdds) == 1) {
+        // The newest error comes first and pushes the oldest out.
+        std::copy_backward(encoderErrors_.begin(), encoderErrors_.end() - 1, encoderErrors_.end());
+        encoderErrors_.front() = random_.Between(1, kLargestEncoderError);
+    }
+    for (const int errors : encoderErrors_) {
+        frame += NumberField(errors, 4);
     }
     return frame + '\r';
 }

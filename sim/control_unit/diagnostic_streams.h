@@ -27,8 +27,12 @@ public:
     }
 
     // The first frame follows one period after the start, so that it never runs into the
-    // echo or the reply of the start command.
+    // echo or the reply of the start command. Every start begins the test afresh.
     void Start(TestKind kind, SimulatorTime now);
+    // A trace of the cups passing over one weighing line (1..4).
+    void StartTrace(int line, SimulatorTime now);
+    // A calibration of every line with a sample of that many grams.
+    void StartLineCalibration(int sampleWeight, SimulatorTime now);
     void Stop() { running_ = TestKind::None; }
     TestKind Running() const { return running_; }
 
@@ -48,6 +52,13 @@ private:
     std::string EncoderFrame();
     int FrameLine(const Installation& installation) const;
     int FrameCup(const Installation& installation) const;
+    int StartingFactor(const Installation& installation, int line) const;
+
+    // Where a line stands in a calibration: the factor it weighs the next pass with.
+    struct CalibrationLine {
+        int Passes = 0;
+        int Factor = 0;
+    };
 
     SimulatorRandom random_;
     std::uint32_t seed_;
@@ -55,7 +66,14 @@ private:
     TestKind running_ = TestKind::None;
     SimulatorTime nextFrame_{};
     int sequence_ = 0;
-    std::array<int, 4> passes_{};
+    int traceLine_ = 1;
+    int sampleWeight_ = 0;
+    std::array<CalibrationLine, 4> calibration_{};
+    // The encoder's latest error counts, the most recent first.
+    std::array<int, 5> encoderErrors_{};
 };
+
+// The factor that makes a line weigh true (720..1080): a calibration converges to it.
+int TrueLineFactor(std::uint32_t seed, int line);
 
 }  // namespace ortavel::sim

@@ -16,8 +16,11 @@ struct FieldPlace {
 constexpr FieldPlace kLineCount{0, 1};
 constexpr FieldPlace kExitCount{1, 2};
 constexpr FieldPlace kCupCount{3, 3};
-// After the encoder zero (2) and the four weighing windows (4 × 2 × 2).
-constexpr std::size_t kFirstLineFactor = 24;
+// After the encoder zero (2): a start and an end for each line.
+constexpr std::size_t kFirstWeighWindow = 8;
+constexpr std::size_t kWeighWindowWidth = 4;
+constexpr std::size_t kWindowEdgeWidth = 2;
+constexpr std::size_t kFirstLineFactor = kFirstWeighWindow + 4 * kWeighWindowWidth;
 constexpr std::size_t kLineFactorWidth = 4;
 
 void ReadField(std::string_view text, FieldPlace place, int low, int high, int& field)
@@ -35,6 +38,12 @@ Installation ParseInstallation(std::string_view configString, Installation previ
     ReadField(configString, kLineCount, 1, 4, installation.LineCount);
     ReadField(configString, kExitCount, 1, 30, installation.ExitCount);
     ReadField(configString, kCupCount, 1, 999, installation.CupCount);
+    for (std::size_t line = 0; line < installation.WeighStart.size(); ++line) {
+        const std::size_t window = kFirstWeighWindow + line * kWeighWindowWidth;
+        ReadField(configString, {window, kWindowEdgeWidth}, 0, 99, installation.WeighStart[line]);
+        ReadField(configString, {window + kWindowEdgeWidth, kWindowEdgeWidth}, 0, 99,
+                  installation.WeighEnd[line]);
+    }
     for (std::size_t line = 0; line < installation.LineFactor.size(); ++line) {
         const FieldPlace place{kFirstLineFactor + line * kLineFactorWidth, kLineFactorWidth};
         ReadField(configString, place, 0, 9999, installation.LineFactor[line]);

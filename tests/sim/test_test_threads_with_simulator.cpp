@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "control_unit/diagnostic_streams.h"
 #include "control_unit/simulator.h"
 #include "link/cport.h"
 #include "link/cvx40.h"
@@ -92,11 +93,15 @@ TEST_F(TestThreadsWithSimulator, QueuedTestsDeliverTheirFramesInOrder)
     EXPECT_EQ(trace->Samples[100].size(), 4u);
     EXPECT_TRUE(link->StopGraphicTrace());
 
-    ASSERT_TRUE(link->StartLineCalibration("1"));
+    ASSERT_TRUE(link->StartLineCalibration("500"));
     const auto calibration = TakeRecord<tCalibrazioneLinee>(*link);
     ASSERT_TRUE(calibration);
-    EXPECT_EQ(calibration->LineFactor, "0000");  // no installation settings sent
-    EXPECT_NEAR(std::stoi(calibration->Weight), 500, 3);
+    // No installation settings sent: the line starts from a factor of its own.
+    const int factor = std::stoi(calibration->LineFactor);
+    EXPECT_GE(factor, 900);
+    EXPECT_LE(factor, 1000);
+    EXPECT_NEAR(std::stoi(calibration->Weight),
+                500 * factor / sim::TrueLineFactor(Options().Seed, 1), 2);
     link->StopLineCalibration();
 }
 
@@ -115,7 +120,8 @@ TEST_F(TestThreadsWithSimulator, LatestValueTestsFillTheirSlots)
     auto* encoder = RunningTest<tTestEncoder>(*link);
     ASSERT_NE(encoder, nullptr);
     EXPECT_TRUE(Eventually([&] { return encoder->GetValues().Values[1] != "   0"; }));
-    EXPECT_EQ(encoder->GetValues().Values[2], "   0");
+    EXPECT_NEAR(std::stoi(encoder->GetValues().Values[1]), 1000, 1);  // steps per revolution
+    EXPECT_LT(std::stoi(encoder->GetValues().Values[2]), 100);        // an error count, if any
     EXPECT_TRUE(link->StopEncoderTest());
     EXPECT_EQ(RunningTest<tTestEncoder>(*link), nullptr);
 }
