@@ -115,6 +115,54 @@ TEST_F(HeadlessConsoleTest, ViewsTakeQueuedFieldsThenOkOrCancel)
     EXPECT_NE(diagnostics.str().find("Nessuno"), std::string::npos);
 }
 
+// A live view with one field, a button that counts and one that saves.
+struct CountingView : LiveView {
+    int Presses = 0;
+    std::string Caption() const override { return "Test Encoder"; }
+    bool Type(std::string_view, std::string_view) override { return false; }
+    PressOutcome Press(std::string_view button) override
+    {
+        if (button == "Salva") {
+            return PressOutcome::Confirms;
+        }
+        if (button != "Inizio") {
+            return PressOutcome::NoSuchButton;
+        }
+        ++Presses;
+        return PressOutcome::Done;
+    }
+    std::vector<ViewField> Fields() const override
+    {
+        return {{"NGiro", std::to_string(Presses) + " ò"_cp}};
+    }
+};
+
+TEST_F(HeadlessConsoleTest, LiveViewsArePressedKeptOpenAndShownInTheOrderQueued)
+{
+    std::vector<int> waits;
+    HeadlessConsole::Hooks hooks;
+    hooks.KeepViewOpen = [&](std::chrono::milliseconds duration) {
+        waits.push_back(static_cast<int>(duration.count()));
+    };
+    console.SetHooks(std::move(hooks));
+    Feed({"press Inizio", "wait 250", "show", "press Inizio", "press Nulla", "wait 70000", "wait x",
+          "show", "press Salva", "show"});
+    CountingView view;
+    EXPECT_TRUE(console.RunModalView(view));
+    EXPECT_EQ(view.Presses, 2);
+    EXPECT_EQ(waits, (std::vector<int>{250}));
+    EXPECT_EQ(output.str(), "VIEW Test Encoder\nFIELD NGiro 1 \xc3\xb2\nFIELD NGiro 2 \xc3\xb2\n");
+    EXPECT_NE(diagnostics.str().find("Nulla"), std::string::npos);
+    EXPECT_NE(diagnostics.str().find("70000"), std::string::npos);
+
+    // A view that is not live has no buttons and no fields to show.
+    Feed({"press Inizio", "show", "ok"});
+    RecordingView plain;
+    EXPECT_TRUE(console.RunModalView(plain));
+    EXPECT_NE(diagnostics.str().find("pulsante inesistente in Nuovo programma: Inizio"),
+              std::string::npos);
+}
+
 // A refused command asks nothing: the answers written for it must not answer for the next one
 // (here they would have deleted program 3).
 TEST_F(HeadlessConsoleTest, AnswersACommandLeavesUnusedAreDroppedAtTheNextCommand)
