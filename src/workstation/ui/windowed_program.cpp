@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "diagnostics/ui/diagnostic_views.h"
 #include "notes/ui/note_views.h"
 #include "notes/ui/settings_views.h"
 #include "programs/ui/program_views.h"
@@ -34,6 +35,7 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     RegisterProgramViews(ui.Views());
     RegisterNoteViews(ui.Views());
     RegisterSettingsViews(ui.Views());
+    RegisterDiagnosticViews(ui.Views());
     QWidget* mainWindow = nullptr;
     WorkstationSetup printing = setup;
     printing.MakePrinter = [&mainWindow,

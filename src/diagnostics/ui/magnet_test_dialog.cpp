@@ -1,0 +1,36 @@
+#include "diagnostics/ui/magnet_test_dialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace ortavel {
+
+TTestMagneti::TTestMagneti(MagnetTestModel& model, QWidget* parent)
+    : TestDialog(model, "TestMagneti", parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(
+        Group(QStringLiteral("Test Dinamico"), "UscitaDin", model.DynamicExit, "InizioDinamico"));
+    layout->addWidget(
+        Group(QStringLiteral("Test Statico"), "UscitaStat", model.StaticExit, "InizioStatico"));
+    Redraw();
+}
+
+QGroupBox* TTestMagneti::Group(const QString& title, const std::string& exitField,
+                               const UpDown& exit, const std::string& start)
+{
+    auto* group = new QGroupBox(title);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("Uscita")), 0, 0);
+    grid->addWidget(Shown(exitField), 0, 1);
+    grid->addWidget(Stepper(exitField, exit), 0, 2);
+    grid->addWidget(Button(start, QStringLiteral("Inizio")), 1, 0, 1, 3);
+    return group;
+}
+
+}  // namespace ortavel

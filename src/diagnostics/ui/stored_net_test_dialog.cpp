@@ -1,0 +1,17 @@
+#include "diagnostics/ui/stored_net_test_dialog.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace ortavel {
+
+TTestMem::TTestMem(StoredNetTestModel& model, QWidget* parent)
+    : TestDialog(model, "TestMem", parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(LineGrid(
+        {{"N. Tazza", "Ntazza"}, {"Tara", "Tara"}, {"Netto", "Netto"}, {"Classe", "Classe"}}));
+    Redraw();
+}
+
+}  // namespace ortavel

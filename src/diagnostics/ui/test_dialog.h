@@ -1,0 +1,68 @@
+// What the Qt views of the weighing tests share: widgets named as the model names its
+// components, whose texts are drawn from the model's Fields() every time the loop feeds it, and
+// whose typing, up-downs and buttons go to the model's Type and Press.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/view_fields.h"
+#include "operator/ui/live_dialog.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace ortavel {
+
+// A row of fields kept once per line ("Tara1".."Tara4") under its label.
+struct LineRow {
+    const char* Label;
+    const char* Stem;
+    bool Editable = false;
+};
+
+class TestDialog : public LiveDialog {
+public:
+    TestDialog(LiveView& view, const char* objectName, QWidget* parent);
+
+    void Redraw() override;
+
+protected:
+    // A field the model fills and the operator only reads.
+    QLineEdit* Shown(const std::string& component);
+    // A field whose typing goes to the model.
+    QLineEdit* Entry(const std::string& component);
+    // The up-down beside a field: each step types its position into the field's component, and
+    // the field shows what the model makes of it.
+    QSpinBox* Stepper(const std::string& component, const UpDown& upDown);
+    QCheckBox* Tick(const std::string& component, const QString& caption);
+    // A button pressed on the model; its caption follows the model when Fields() names it.
+    QPushButton* Button(const std::string& name, const QString& caption);
+    // A grid with "Linea 1".."Linea 4" as column headings and one row per stem.
+    QGridLayout* LineGrid(const std::vector<LineRow>& rows);
+
+    // What Fields() does not carry: enabled states, the chart.
+    virtual void RedrawControls() {}
+
+private:
+    struct Binding {
+        const QWidget* Widget;
+        std::function<void(const QString&)> Show;
+    };
+
+    void Bind(const std::string& component, const QWidget* widget,
+              std::function<void(const QString&)> show);
+    void RedrawExcept(const QWidget* changing);
+
+    LiveView& view_;
+    std::unordered_map<std::string, Binding> bindings_;
+    std::vector<std::pair<QSpinBox*, const UpDown*>> steppers_;
+};
+
+}  // namespace ortavel
