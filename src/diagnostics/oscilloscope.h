@@ -62,7 +62,7 @@ public:
         Ui* Operator = nullptr;
         ReportPrinter* Printer = nullptr;
         const MachineConfig* Config = nullptr;
-        std::filesystem::path TraceFolder;
+        std::filesystem::path TraceFolder{};
     };
     // The windows of the lines and the zero phase from the installation, the chart empty. The
     // cup counts stay: they belong to the line, not to one opening of the view.
