@@ -8,30 +8,12 @@
 #include "link/event_log.h"
 #include "link/test_thread_classes.h"
 #include "supervision/supervision_state.h"
+#include "supervision/test_screen_scope.h"
 #include "supervision/unit_off.h"
 
 namespace ortavel {
 
 using namespace literals;
-
-namespace {
-
-// TestScreen for as long as a view is open, back to 0 however the operation ends.
-class TestScreenScope {
-public:
-    TestScreenScope(SupervisionState& state, int screen) : state_(state)
-    {
-        state_.TestScreen = screen;
-    }
-    ~TestScreenScope() { state_.TestScreen = 0; }
-    TestScreenScope(const TestScreenScope&) = delete;
-    TestScreenScope& operator=(const TestScreenScope&) = delete;
-
-private:
-    SupervisionState& state_;
-};
-
-}  // namespace
 
 WeighingTests::WeighingTests(WeighingTestsContext context)
     : ui_(context.ui),

@@ -10,6 +10,7 @@
 #include "supervision/loop_extensions.h"
 #include "supervision/production_display.h"
 #include "supervision/supervision_state.h"
+#include "supervision/test_screen_scope.h"
 #include "supervision/unit_off.h"
 
 namespace ortavel {
@@ -54,14 +55,15 @@ void LotTotals::RefreshTotals()
     if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
-    state_.TestScreen = kOwnExchangeScreen;
-    const int classes = config_.ColourEnabled ? kColourClasses : 1;
-    totals_.TotalWeight = 0;
-    totals_.TotalPieces = 0;
-    for (int classIndex = 0; classIndex < classes; ++classIndex) {
-        ReadClass(classIndex);
+    {
+        const TestScreenScope exchange(state_, kOwnExchangeScreen);
+        const int classes = config_.ColourEnabled ? kColourClasses : 1;
+        totals_.TotalWeight = 0;
+        totals_.TotalPieces = 0;
+        for (int classIndex = 0; classIndex < classes; ++classIndex) {
+            ReadClass(classIndex);
+        }
     }
-    state_.TestScreen = 0;
 
     const MeasureTexts texts =
         UpdateProductionMeasure(measure_, totals_.OverallWeight, NowInMinutes());
@@ -125,17 +127,18 @@ void LotTotals::ResetAccountingCounters()
 void LotTotals::ResetCounters(bool accounting)
 {
     const std::chrono::milliseconds settle = accounting ? kAccountingSettle : kWorkSettle;
-    state_.TestScreen = kOwnExchangeScreen;
-    settle_(settle);
-    if (link_ != nullptr) {
-        if (accounting) {
-            link_->ResetAccountingCounters();
-        } else {
-            link_->ResetWorkCounters();
+    {
+        const TestScreenScope exchange(state_, kOwnExchangeScreen);
+        settle_(settle);
+        if (link_ != nullptr) {
+            if (accounting) {
+                link_->ResetAccountingCounters();
+            } else {
+                link_->ResetWorkCounters();
+            }
         }
+        settle_(settle);
     }
-    settle_(settle);
-    state_.TestScreen = 0;
     RefreshTotals();
     RestartAfterCounterReset(measure_, NowInMinutes());
 }

@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "supervision/supervision_loop.h"
+#include "supervision/test_screen_scope.h"
 
 namespace ortavel {
 
@@ -56,23 +57,6 @@ std::string_view Characters(std::string_view text, std::size_t first, std::size_
 {
     return first < text.size() ? text.substr(first, count) : std::string_view();
 }
-
-// An exchange of the loop's own with the unit: the status polling of nested passes (a view
-// opened meanwhile keeps passes running) stays off the line until it ends, also when it
-// ends in an error.
-class OwnExchange {
-public:
-    explicit OwnExchange(SupervisionState& state) : state_(state)
-    {
-        state_.TestScreen = kOwnExchangeScreen;
-    }
-    ~OwnExchange() { state_.TestScreen = 0; }
-    OwnExchange(const OwnExchange&) = delete;
-    OwnExchange& operator=(const OwnExchange&) = delete;
-
-private:
-    SupervisionState& state_;
-};
 
 }  // namespace
 
@@ -224,7 +208,7 @@ void SupervisionLoop::ReloadTemporaryNote()
 void SupervisionLoop::ReloadNote(int note, std::string_view logText)
 {
     {
-        const OwnExchange exchange(state_);
+        const TestScreenScope exchange(state_, kOwnExchangeScreen);
         Invoke(extensions_.LoadNoteIntoUnit, note);
     }
     log_.WriteLog(logText);
