@@ -8,10 +8,10 @@ namespace {
 
 constexpr std::string_view kSection = "piattaforma";
 
-int ReadPort(const ProfileIni& ini, std::string_view key, int defaultValue)
+int ReadPort(const ProfileIni& ini, std::string_view key, int defaultValue, int lowest = 1)
 {
     const auto value = TryStrToInt(ini.ReadString(kSection, key, ""));
-    return value && *value > 0 && *value <= 65535 ? *value : defaultValue;
+    return value && *value >= lowest && *value <= 65535 ? *value : defaultValue;
 }
 
 // An empty value counts as missing: an empty device path or folder is never meant.
@@ -45,7 +45,8 @@ PlatformSettings LoadPlatformSettings(const ProfileIni& ini)
         const std::string key = "com" + std::to_string(index + 1);
         settings.ComPaths[index] = ReadText(ini, key, settings.ComPaths[index]);
     }
-    settings.RemotePort = ReadPort(ini, "porta_remoto", settings.RemotePort);
+    // 0 keeps the remote server closed.
+    settings.RemotePort = ReadPort(ini, "porta_remoto", settings.RemotePort, 0);
     settings.RemoteBindAddress = ini.ReadString(kSection, "indirizzo_remoto", "");
     settings.WakeUpAddress = ReadText(ini, "indirizzo_risveglio", settings.WakeUpAddress);
     settings.ColourPort = ReadPort(ini, "porta_colore", settings.ColourPort);

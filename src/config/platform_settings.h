@@ -12,8 +12,8 @@ class ProfileIni;
 
 struct PlatformSettings {
     std::array<std::string, 32> ComPaths;  // COM1..COM32
-    int RemotePort = 23;
-    std::string RemoteBindAddress;  // empty: every interface
+    int RemotePort = 23;                   // 0: no remote server
+    std::string RemoteBindAddress;         // empty: every interface
     std::string WakeUpAddress = "255.255.255.255";
     int ColourPort = 2907;
     int ColourTelnetPort = 23;

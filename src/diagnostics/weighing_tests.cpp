@@ -121,7 +121,9 @@ void WeighingTests::FeedTrace()
     }
     if (const auto trace = thread->TakeRecord()) {
         oscilloscope_.Present(*trace);
-        ui_.ViewChanged(oscilloscope_);
+        if (!remoteTraceSink_ || !remoteTraceSink_(*trace)) {
+            ui_.ViewChanged(oscilloscope_);
+        }
     }
 }
 

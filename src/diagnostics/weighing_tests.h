@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "diagnostics/cell_test.h"
@@ -59,7 +60,16 @@ public:
     void ControlloTazze1Click();
     void Oscilloscopio1Click();
 
-    const OscilloscopeModel& Oscilloscope() const { return oscilloscope_; }
+    // The views' models, which the remote technician's tests share.
+    CellTestModel& Cells() { return cells_; }
+    StoredNetTestModel& StoredNet() { return storedNet_; }
+    OscilloscopeModel& Oscilloscope() { return oscilloscope_; }
+    // Where a trace goes instead of the chart while a remote technician watches the
+    // oscilloscope: the sink takes it and says true, or says false and the view draws it.
+    void SetRemoteTraceSink(std::function<bool(const rcTracciaGrafica&)> sink)
+    {
+        remoteTraceSink_ = std::move(sink);
+    }
 
 private:
     void FeedStoredNet();
@@ -80,6 +90,7 @@ private:
     std::filesystem::path workingFolder_;
     std::filesystem::path settingsFile_;
     cVX40* link_ = nullptr;
+    std::function<bool(const rcTracciaGrafica&)> remoteTraceSink_;
 
     // The views keep what they show between openings, as the program's views always have.
     CellTestModel cells_;

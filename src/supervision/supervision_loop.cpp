@@ -49,18 +49,19 @@ void SupervisionLoop::Pass()
     RedrawMainWindowIfChanged();
 }
 
-// The unit's menus need the unit. A unit that stopped answering may come back as another
-// board, so it is identified anew. A delivery note that the lot in progress continues cannot
-// be deleted under it.
+// The unit's menus need the unit, and not a remote test holding it. A unit that stopped answering
+// may come back as another board, so it is identified anew. A delivery note that the lot in
+// progress continues cannot be deleted under it.
 void SupervisionLoop::GateMenus()
 {
     if (!state_.UnitOn) {
         state_.BoardIdentified = false;
     }
     const bool noteInUse = state_.NoteOpen && state_.ResumedNote >= 1;
+    const bool unitFree = state_.UnitOn && !state_.RemoteTestHoldsMenus;
     const std::pair<MenuItem, bool> gates[] = {
-        {MenuItem::Lavorazione, state_.UnitOn},
-        {MenuItem::AssistenzaPeso, state_.UnitOn},
+        {MenuItem::Lavorazione, unitFree},
+        {MenuItem::AssistenzaPeso, unitFree},
         {MenuItem::BolleCancella, !noteInUse},
     };
     MenuModel& menu = mainWindow_.Menu;

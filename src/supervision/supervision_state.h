@@ -32,6 +32,8 @@ struct SupervisionState {
     int AccountingProgram = kNoProgram;
     // 0 none; 1 to 6 a diagnostic view; kOwnExchangeScreen an exchange of our own.
     int TestScreen = 0;
+    // A remote technician's test holds the unit: its menus stay closed to the operator.
+    bool RemoteTestHoldsMenus = false;
     int PollCounter = 1;  // passes since the last status request, 1 to 12
     int PreviousWorkProgram = 0;
     double StartMinutes = 0;  // start time, minutes since the stored times' epoch

@@ -60,6 +60,13 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                       .printer = printer_,
                       .workingFolder = setup_.WorkingFolder,
                       .settingsFile = FileInWorkingFolder(kSettingsFile)}),
+      remote_({.config = config_,
+               .state = state_,
+               .mainWindow = mainWindow_,
+               .log = log_,
+               .weighingTests = weighingTests_,
+               .fileVersion = ORTAVEL_VERSION,
+               .links = {}}),
       loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
 {
     ConnectSubsystems();
@@ -152,6 +159,12 @@ void Workstation::FormShow()
     binReader_ = std::make_unique<tPolling>(
         readerPort,
         std::make_unique<cPort>(readerPort, tPolling::kBaudRate, platform_.ComPath(readerPort)));
+    if (!quitRequested_ && setup_.Readiness != nullptr) {
+        remote_.Start(
+            platform_, *setup_.Readiness,
+            [this](std::function<void()> event) { gate_.Run(std::move(event)); },
+            [this] { ui_.MainWindowChanged(); });
+    }
 }
 
 void Workstation::LoadSettings()
@@ -209,6 +222,7 @@ void Workstation::SetLink(cVX40* link)
     programLoading_.SetLink(link);
     notes_.SetLink(link);
     weighingTests_.SetLink(link);
+    remote_.SetLink(link);
 }
 
 void Workstation::CloseControlUnitLink()
@@ -295,6 +309,7 @@ void Workstation::FineClick()
 void Workstation::FormClose()
 {
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    remote_.Stop();
     // The reader ends (its thread joined, its port closed) before the unit's link.
     binReader_.reset();
     CloseControlUnitLink();

@@ -27,10 +27,13 @@
 #include "notes/note_operations.h"
 #include "operator/entry_gate.h"
 #include "operator/menu_operations.h"
+#include "operator/panel_keeping_ui.h"
 #include "operator/ui_port.h"
 #include "platform/descriptor_wait.h"
+#include "platform/readiness_watch.h"
 #include "platform/single_instance.h"
 #include "programs/program_operations.h"
+#include "remote/remote_technician.h"
 #include "reports/report_operations.h"
 #include "reports/report_printer.h"
 #include "supervision/main_window_model.h"
@@ -52,6 +55,8 @@ struct WorkstationSetup {
     // The printer the reports go to, made once the platform settings are read; without one
     // nothing is printed.
     std::function<std::unique_ptr<ReportPrinter>(const PlatformSettings&)> MakePrinter;
+    // How the remote technician's server hears of its sockets; without one it does not start.
+    ReadinessWatcher* Readiness = nullptr;
 };
 
 class Workstation {
@@ -93,6 +98,8 @@ public:
     // hook the bin code reader plugs into (SetBinCodeSource).
     Traceability& Tracing() { return traceability_; }
     WeighingTests& Diagnostics() { return weighingTests_; }
+    // The remote technician's server, its session and the main window's panel of it.
+    RemoteTechnician& Remote() { return remote_; }
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
     // The bin barcode reader, from the end of start-up to the teardown.
@@ -125,8 +132,8 @@ private:
     void ReadPreviousWorkProgram();
     void WritePreviousWorkProgram();
 
-    // The shared records.
-    Ui& ui_;
+    // The shared records. The panels are kept for whoever reads them back.
+    PanelKeepingUi ui_;
     WorkstationSetup setup_;
     EventLog log_;
     EntryGate gate_;
@@ -154,6 +161,7 @@ private:
     NoteOperations notes_;
     Traceability traceability_{config_, ui_};
     WeighingTests weighingTests_;
+    RemoteTechnician remote_;
     SupervisionLoop loop_;
     MenuOperations menus_;
 };

@@ -1,6 +1,7 @@
 // What each part reaches of the others. The parts are built floor by floor and never include a
 // part above them, so whatever a lower part needs from a higher one is handed to it here, once.
 #include "archive/work_state.h"
+#include "config/profile_ini.h"
 #include "notes/note_menus.h"
 #include "workstation/workstation.h"
 
@@ -43,6 +44,23 @@ void Workstation::ConnectSubsystems()
     // The end of a lot records the emptied bin's code as the note's text.
     notes_.SetBinTraceability([this] { return traceability_.TakeFinishedBinCode(); },
                               [this] { traceability_.RewriteMemo(); });
+
+    // The remote technician saves and reconfigures as the installation views do, reloads as the
+    // menu does, reads the panels back and watches the oscilloscope from afar.
+    RemoteLinks remote;
+    remote.saveSettings = [this] {
+        ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+        SaveMachineConfig(config_, ini);
+    };
+    remote.settingsChanged = [this] { BuildControlUnitStrings(); };
+    remote.reloadWorkProgram = [this](int program) {
+        programLoading_.LoadWorkProgramIntoUnit(program);
+    };
+    remote.panelText = [this](int panel) { return ui_.Panel(panel); };
+    remote.programPath = [this] { return setup_.ProgramPath.string(); };
+    remote_.Session().SetLinks(std::move(remote));
+    weighingTests_.SetRemoteTraceSink(
+        [this](const rcTracciaGrafica& trace) { return remote_.TakeTrace(trace); });
 
     // The bin codes come from the reader, which runs from the end of start-up to the teardown.
     traceability_.SetBinCodeSource(

@@ -9,6 +9,7 @@
 #include "workstation/headless_console.h"
 #include "workstation/ui/console_input.h"
 #include "workstation/ui/loop_driver.h"
+#include "workstation/ui/qt_readiness.h"
 #include "workstation/workstation.h"
 
 namespace ortavel {
@@ -99,6 +100,8 @@ int RunHeadlessProgram(const WorkstationSetup& setup)
     printing.MakePrinter = [folder = setup.WorkingFolder](const PlatformSettings& settings) {
         return MakeReportPrinter(settings, folder, true, {});
     };
+    QtReadiness readiness;
+    printing.Readiness = &readiness;
     Workstation workstation(console, printing);
     LoopDriver driver(workstation);
     CommandRunner runner(console, workstation);

@@ -11,6 +11,7 @@
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_descriptor_waiter.h"
+#include "workstation/ui/qt_readiness.h"
 #include "workstation/ui/qt_ui.h"
 
 namespace ortavel {
@@ -42,6 +43,8 @@ int RunWindowedProgram(const WorkstationSetup& setup)
                             folder = setup.WorkingFolder](const PlatformSettings& settings) {
         return MakeReportPrinter(settings, folder, false, [&mainWindow] { return mainWindow; });
     };
+    QtReadiness readiness;
+    printing.Readiness = &readiness;
     Workstation workstation(ui, printing);
     // Exchanges with the control unit wait in the event loop, so the window stays alive.
     QtDescriptorWaiter waiter(workstation.Gate());

@@ -1,0 +1,53 @@
+// A Ui that remembers what the status panels show: the program reads its own panels back (the
+// remote technician's "status"), and neither a window nor a console can be asked for them.
+// Everything else goes straight through.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "operator/ui_port.h"
+
+namespace ortavel {
+
+class PanelKeepingUi : public Ui {
+public:
+    explicit PanelKeepingUi(Ui& ui) : ui_(ui) {}
+
+    // The text of panel 0..4 as last set; empty for any other index.
+    std::string Panel(int index) const
+    {
+        return index >= 0 && index < kStatusPanelCount ? panels_[static_cast<std::size_t>(index)]
+                                                       : std::string();
+    }
+
+    void Beep() override { ui_.Beep(); }
+    void ShowMessage(MessageKind kind, std::string_view text) override
+    {
+        ui_.ShowMessage(kind, text);
+    }
+    bool Ask(MessageKind kind, std::string_view text) override { return ui_.Ask(kind, text); }
+    std::optional<std::size_t> SelectFromList(ListSelection& selection) override
+    {
+        return ui_.SelectFromList(selection);
+    }
+    bool RunModalView(ModalView& view) override { return ui_.RunModalView(view); }
+    void SetPanel(int index, std::string_view text, PanelAlignment alignment) override
+    {
+        if (index >= 0 && index < kStatusPanelCount) {
+            panels_[static_cast<std::size_t>(index)] = text;
+        }
+        ui_.SetPanel(index, text, alignment);
+    }
+    void ViewChanged(const ModalView& view) override { ui_.ViewChanged(view); }
+    void MainWindowChanged() override { ui_.MainWindowChanged(); }
+    void StartTimer1() override { ui_.StartTimer1(); }
+    void CloseMainWindow() override { ui_.CloseMainWindow(); }
+    void Terminate() override { ui_.Terminate(); }
+
+private:
+    Ui& ui_;
+    std::array<std::string, kStatusPanelCount> panels_;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,143 @@
+#include "platform/tcp_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/descriptor_wait.h"
+
+namespace ortavel {
+
+namespace {
+
+// A technician's client that stops reading is given this long for each reply before the
+// reply counts as not sent.
+constexpr std::chrono::seconds kWritePatience{2};
+constexpr int kListenBacklog = 16;
+
+std::string PeerName(const sockaddr_in& address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+}  // namespace
+
+TcpConnection::TcpConnection(int descriptor, std::string peer)
+    : descriptor_(descriptor), peer_(std::move(peer))
+{
+}
+
+TcpConnection::~TcpConnection()
+{
+    ::close(descriptor_);
+}
+
+TcpConnection::ReadOutcome TcpConnection::Read(std::size_t maxCount, std::string& bytes,
+                                               SocketError& error)
+{
+    bytes.resize(maxCount);
+    const ssize_t count = ::recv(descriptor_, bytes.data(), maxCount, 0);
+    if (count > 0) {
+        bytes.resize(static_cast<std::size_t>(count));
+        return ReadOutcome::Data;
+    }
+    bytes.clear();
+    if (count == 0) {
+        return ReadOutcome::Closed;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+        return ReadOutcome::NothingYet;
+    }
+    error = errno;
+    return ReadOutcome::Failed;
+}
+
+bool TcpConnection::Write(std::string_view bytes, SocketError& error)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kWritePatience;
+    while (!bytes.empty()) {
+        const ssize_t count = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (count > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+            continue;
+        }
+        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            error = errno;
+            return false;
+        }
+        if (!PollWritable(descriptor_, deadline)) {
+            error = ETIMEDOUT;
+            return false;
+        }
+    }
+    return true;
+}
+
+TcpListener::~TcpListener()
+{
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+std::optional<std::string> TcpListener::Listen(std::string_view address, int port)
+{
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<std::uint16_t>(port));
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (!address.empty() &&
+        inet_pton(AF_INET, std::string(address).c_str(), &local.sin_addr) != 1) {
+        return "indirizzo non valido: " + std::string(address);
+    }
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) {
+        return std::strerror(errno);
+    }
+    const int reuse = 1;
+    ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        ::listen(descriptor, kListenBacklog) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(descriptor);
+        return reason;
+    }
+    descriptor_ = descriptor;
+    return std::nullopt;
+}
+
+int TcpListener::Port() const
+{
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (descriptor_ < 0 ||
+        ::getsockname(descriptor_, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        return 0;
+    }
+    return ntohs(local.sin_port);
+}
+
+std::optional<TcpListener::Accepted> TcpListener::Accept(SocketError& error)
+{
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    const int descriptor = ::accept4(descriptor_, reinterpret_cast<sockaddr*>(&peer), &length,
+                                     SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            error = errno;
+        }
+        return std::nullopt;
+    }
+    return Accepted{descriptor, PeerName(peer)};
+}
+
+}  // namespace ortavel

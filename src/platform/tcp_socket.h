@@ -1,0 +1,65 @@
+// TCP on Linux, non-blocking: a listening socket and the connections it accepts. Nothing here
+// waits; the program learns that a descriptor is readable from its readiness watcher.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ortavel {
+
+// The errno of a failed call, 0 for none.
+using SocketError = int;
+
+class TcpConnection {
+public:
+    // Takes ownership of a connected, non-blocking descriptor.
+    TcpConnection(int descriptor, std::string peer);
+    ~TcpConnection();
+    TcpConnection(const TcpConnection&) = delete;
+    TcpConnection& operator=(const TcpConnection&) = delete;
+
+    int Descriptor() const { return descriptor_; }
+    // "address:port" of the other end.
+    const std::string& Peer() const { return peer_; }
+
+    enum class ReadOutcome { Data, NothingYet, Closed, Failed };
+    // What is waiting, at most maxCount bytes.
+    ReadOutcome Read(std::size_t maxCount, std::string& bytes, SocketError& error);
+    // All the bytes, waiting a short while for room when the peer reads slowly; false with the
+    // error when they could not all go.
+    bool Write(std::string_view bytes, SocketError& error);
+
+private:
+    int descriptor_;
+    std::string peer_;
+};
+
+class TcpListener {
+public:
+    TcpListener() = default;
+    ~TcpListener();
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    // Listens on the address (empty: every interface) and port; on failure the reason, in
+    // words, and nothing listens.
+    std::optional<std::string> Listen(std::string_view address, int port);
+    int Descriptor() const { return descriptor_; }
+    // The port listened on (the one the system chose when asked for port 0).
+    int Port() const;
+
+    struct Accepted {
+        int Descriptor = -1;
+        std::string Peer;
+    };
+    // The next connection waiting, non-blocking; nothing when none waits or accepting failed
+    // (then error is set).
+    std::optional<Accepted> Accept(SocketError& error);
+
+private:
+    int descriptor_ = -1;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,72 @@
+// The remote technician's server: listens from start-up to the exit, accepts a bounded number
+// of connections, hands each receive event to the session and puts its replies on the wire.
+// Every event enters the program through the entry point the workstation gives it, as any
+// other event of the event loop does.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/readiness_watch.h"
+#include "platform/tcp_socket.h"
+#include "remote/remote_session.h"
+
+namespace ortavel {
+
+class EventLog;
+struct PlatformSettings;
+
+// More connections than this are closed as soon as they come: the technician needs one, and a
+// flood of them must not take the program's descriptors.
+constexpr std::size_t kMostRemoteConnections = 8;
+// What one receive event reads at most; a line is far shorter, and the rest of an event is
+// not kept anyway.
+constexpr std::size_t kLargestRemoteRead = 4096;
+
+class RemoteServer {
+public:
+    using EntryPoint = std::function<void(std::function<void()>)>;
+
+    RemoteServer(RemoteSession& session, const EventLog& log);
+    ~RemoteServer();
+    RemoteServer(const RemoteServer&) = delete;
+    RemoteServer& operator=(const RemoteServer&) = delete;
+
+    // Listens as the platform settings say (port 0: no server). A port that cannot be had is
+    // logged and the program goes on without the server. changed is called after every event
+    // that may have changed the panel.
+    void Start(const PlatformSettings& settings, ReadinessWatcher& watcher, EntryPoint enter,
+               std::function<void()> changed);
+    void Stop();
+    // The port listened on; 0 when not listening.
+    int Port() const { return listener_ ? listener_->Port() : 0; }
+    std::size_t ConnectionCount() const { return connections_.size(); }
+
+    // Lines for the first connection, each ended by CR LF; false when there is none.
+    bool SendToFirst(const std::vector<std::string>& lines);
+
+private:
+    struct Connection {
+        std::unique_ptr<TcpConnection> Socket;
+        std::unique_ptr<ReadinessWatch> Watch;
+    };
+
+    void AcceptWaiting();
+    void ReceiveFrom(TcpConnection* socket);
+    void Send(TcpConnection& socket, const std::vector<std::string>& lines);
+    void Drop(TcpConnection* socket);
+    void Changed();
+
+    RemoteSession& session_;
+    const EventLog& log_;
+    ReadinessWatcher* watcher_ = nullptr;
+    EntryPoint enter_;
+    std::function<void()> changed_;
+    std::unique_ptr<TcpListener> listener_;
+    std::unique_ptr<ReadinessWatch> listenerWatch_;
+    std::vector<Connection> connections_;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,436 @@
+#include "remote/remote_session.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "base/formats.h"
+#include "base/numbers.h"
+#include "config/machine_config.h"
+#include "diagnostics/weighing_tests.h"
+#include "link/cvx40.h"
+#include "link/event_log.h"
+#include "remote/remote_config_text.h"
+#include "supervision/main_window_model.h"
+#include "supervision/supervision_state.h"
+
+namespace ortavel {
+
+namespace {
+
+constexpr std::string_view kOk = "OK";
+constexpr std::string_view kUnknown = "Unknown command..";
+constexpr std::string_view kNotConnected = "Centralina non collegata";
+constexpr std::size_t kKappaWidth = 4;
+constexpr std::size_t kTraceHalf = 50;
+
+// The line of one receive event: nothing without a line feed, else the text before the first
+// carriage return. The rest of the event is not kept.
+std::optional<std::string_view> EventLine(std::string_view bytes)
+{
+    if (bytes.find('\n') == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return bytes.substr(0, std::min(bytes.find('\r'), bytes.size()));
+}
+
+// The characters from a 1-based position, as many as there are.
+std::string_view From(std::string_view line, std::size_t position, std::size_t count)
+{
+    return position - 1 < line.size() ? line.substr(position - 1, count) : std::string_view();
+}
+
+std::string ValuesLine(const LineFields& values)
+{
+    std::string line;
+    for (const std::string& value : values) {
+        line += value + " ";
+    }
+    return line;
+}
+
+}  // namespace
+
+struct RemoteSession::Command {
+    std::string_view Word;
+    bool WholeLine;
+    Replies (RemoteSession::*Run)(std::string_view line);
+};
+
+// In the order the lines are tried; at most one fits any line.
+const std::vector<RemoteSession::Command>& RemoteSession::Commands()
+{
+    static const std::vector<Command> commands{
+        {"exit", true, &RemoteSession::Exit},
+        {"print", false, &RemoteSession::Print},
+        {"read ", false, &RemoteSession::Read},
+        {"reset", false, &RemoteSession::Reset},
+        {"rundir", false, &RemoteSession::RunDirectory},
+        {"req_taraupdate", false, &RemoteSession::TareUpdate},
+        {"reload", false, &RemoteSession::Reload},
+        {"set_kappa ", false, &RemoteSession::SetKappa},
+        {"release", false, &RemoteSession::Release},
+        {"test_celle", false, &RemoteSession::TestCells},
+        {"req_kappa", false, &RemoteSession::RequestKappa},
+        {"req_cfg", true, &RemoteSession::RequestConfig},
+        {"set_cfg=", false, &RemoteSession::SetConfig},
+        {"test_tara", false, &RemoteSession::TestTare},
+        {"test_netto", false, &RemoteSession::TestNet},
+        {"test_osc ", false, &RemoteSession::TestOscilloscope},
+        {"", true, &RemoteSession::TestValues},
+        {"status", false, &RemoteSession::Status},
+        {"stop", false, &RemoteSession::Stop},
+    };
+    return commands;
+}
+
+RemoteSession::RemoteSession(RemoteContext context)
+    : config_(context.config),
+      state_(context.state),
+      mainWindow_(context.mainWindow),
+      log_(context.log),
+      weighingTests_(context.weighingTests),
+      fileVersion_(std::move(context.fileVersion)),
+      links_(std::move(context.links))
+{
+}
+
+std::vector<std::string> RemoteSession::Receive(std::string_view bytes, std::string_view peer)
+{
+    const auto line = EventLine(bytes);
+    if (!line) {
+        return {};
+    }
+    return loggedIn_ ? Run(*line) : Login(*line, peer);
+}
+
+RemoteSession::Replies RemoteSession::Login(std::string_view line, std::string_view peer)
+{
+    loggedIn_ = line == kRemoteGreeting;
+    log_.WriteLog("accesso remoto da " + std::string(peer) +
+                  (loggedIn_ ? ": autorizzato\r\n" : ": non autorizzato\r\n"));
+    if (!loggedIn_) {
+        return {"accesso da remoto non autorizzato"};
+    }
+    panel_.Memo1.clear();
+    Note("Login from Remote");
+    return {"accesso da remoto autorizzato"};
+}
+
+RemoteSession::Replies RemoteSession::Run(std::string_view line)
+{
+    for (const Command& command : Commands()) {
+        const bool fits = command.WholeLine ? line == command.Word : line.starts_with(command.Word);
+        if (!fits || (command.Word.empty() && testMode_ == RemoteTestMode::None)) {
+            continue;
+        }
+        return RunCommand(command, line);
+    }
+    return {std::string(kUnknown)};
+}
+
+// A field that is no number ends the command where it stands: what was applied before it
+// stays, nothing is saved and no "OK" goes back. The technician's mistake is noted on the
+// panel and in the log rather than in a box the operator would have to close.
+RemoteSession::Replies RemoteSession::RunCommand(const Command& command, std::string_view line)
+{
+    try {
+        Replies replies = (this->*command.Run)(line);
+        replies.emplace_back(kOk);
+        return replies;
+    } catch (const ConversionError& error) {
+        Note(error.what());
+        log_.WriteLog("comando remoto " + std::string(line) + ": " + error.what() + "\r\n");
+        return {};
+    }
+}
+
+void RemoteSession::Note(std::string text)
+{
+    panel_.Memo1.push_back(std::move(text));
+}
+
+void RemoteSession::ConnectionOpened()
+{
+    loggedIn_ = false;
+    panel_.Visible = true;
+}
+
+// A technician who goes away cannot stop the test he started: it is stopped for him, or the
+// unit would go on streaming and the operator's menus stay closed.
+void RemoteSession::ConnectionClosed()
+{
+    loggedIn_ = false;
+    panel_.Visible = false;
+    StopRemoteTest();
+}
+
+void RemoteSession::SocketError(SocketErrorKind kind, int code)
+{
+    struct Report {
+        const char* Note;
+        const char* Log;
+    };
+    const Report report = [kind]() -> Report {
+        switch (kind) {
+            case SocketErrorKind::Sending:
+                return {"Socket error trasmissione", "socket error tx : "};
+            case SocketErrorKind::Receiving:
+                return {"Socket error ricezione", "socket error rx : "};
+            case SocketErrorKind::Accepting:
+                return {"Socket error Login", "socket error Login : "};
+            case SocketErrorKind::Disconnecting:
+                return {nullptr, "socket error Disconnect : "};
+            case SocketErrorKind::General:
+                break;
+        }
+        return {"Socket error generale", "socket error General : "};
+    }();
+    if (report.Note != nullptr) {
+        Note(report.Note);
+    } else {
+        panel_.Visible = false;
+        loggedIn_ = false;
+    }
+    log_.WriteLog(report.Log + std::to_string(code) + "\r\n");
+    StopRemoteTest();
+}
+
+void RemoteSession::OfferOperatorLines()
+{
+    panel_.OperatorLinesReady = static_cast<int>(panel_.Memo2.size());
+}
+
+std::array<std::string, 2> RemoteSession::TraceLines(const rcTracciaGrafica& trace)
+{
+    std::array<std::string, 2> lines{"ON1 ", "ON2 "};
+    for (std::size_t sample = 0; sample < 2 * kTraceHalf; ++sample) {
+        lines[sample / kTraceHalf] += trace.Samples[sample] + " ";
+    }
+    return lines;
+}
+
+void RemoteSession::HoldUnitMenus(bool held)
+{
+    state_.RemoteTestHoldsMenus = held;
+}
+
+void RemoteSession::EndRemoteTest()
+{
+    testMode_ = RemoteTestMode::None;
+    state_.TestScreen = 0;
+    HoldUnitMenus(false);
+}
+
+// The test ends here whether or not the unit took the stop: a remote test left standing would
+// keep the loop's polling off the line and the operator's menus closed for good.
+void RemoteSession::StopRemoteTest()
+{
+    switch (testMode_) {
+        case RemoteTestMode::None:
+            return;
+        case RemoteTestMode::LoadCells:
+            break;
+        case RemoteTestMode::NetWeight:
+            if (link_ != nullptr) {
+                link_->StopStoredNetTest();
+            }
+            break;
+        case RemoteTestMode::Oscilloscope:
+            if (link_ != nullptr && link_->StopGraphicTrace()) {
+                Note("stop oscilloscopio remoto..");
+            }
+            weighingTests_.Oscilloscope().Running = false;
+            break;
+    }
+    EndRemoteTest();
+}
+
+RemoteSession::Replies RemoteSession::Exit(std::string_view)
+{
+    loggedIn_ = false;
+    panel_.Visible = false;
+    return {};
+}
+
+RemoteSession::Replies RemoteSession::Print(std::string_view line)
+{
+    Note(std::string(From(line, 7, line.size())));
+    return {};
+}
+
+// Only the lines the operator offered go, and only they leave Memo2: what the operator is
+// still typing stays.
+RemoteSession::Replies RemoteSession::Read(std::string_view)
+{
+    const auto ready = static_cast<std::size_t>(
+        std::clamp(panel_.OperatorLinesReady, 0, static_cast<int>(panel_.Memo2.size())));
+    panel_.OperatorLinesReady = 0;
+    if (ready == 0) {
+        return {"read "};
+    }
+    Replies replies;
+    for (std::size_t line = 0; line < ready; ++line) {
+        replies.push_back("read " + panel_.Memo2[line]);
+    }
+    panel_.Memo2.erase(panel_.Memo2.begin(), panel_.Memo2.begin() + static_cast<long>(ready));
+    return replies;
+}
+
+RemoteSession::Replies RemoteSession::Reset(std::string_view)
+{
+    state_.ReinitRequested = true;
+    state_.SendResetCode = true;
+    state_.UnitOn = false;
+    state_.WorkProgram = kNoProgram;
+    Note("Riavvio Centralina.. attendere");
+    return {"RESET OK"};
+}
+
+RemoteSession::Replies RemoteSession::RunDirectory(std::string_view)
+{
+    return {links_.programPath ? links_.programPath() : std::string()};
+}
+
+RemoteSession::Replies RemoteSession::TareUpdate(std::string_view)
+{
+    Note("aggiornamento KAPPA... attendere");
+    return {"RELOAD TARA OK"};
+}
+
+// 9999 stands for no work program: there is nothing to reload then.
+RemoteSession::Replies RemoteSession::Reload(std::string_view)
+{
+    const int program = state_.WorkProgram;
+    if (program > 0 && program != kNoProgram && state_.StateDigit > 0 && links_.reloadWorkProgram) {
+        links_.reloadWorkProgram(program);
+    }
+    Note("Ricarico programma lavorazione... attendere");
+    return {"RELOAD OK"};
+}
+
+RemoteSession::Replies RemoteSession::SetKappa(std::string_view line)
+{
+    const std::string_view digit = From(line, 11, 1);
+    if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '0' + kLineCount) {
+        config_.LineK[static_cast<std::size_t>(digit[0] - '1')] = StrToInt(From(line, 13, 4));
+        links_.saveSettings();
+    }
+    return {"SET KAPPA"};
+}
+
+RemoteSession::Replies RemoteSession::Release(std::string_view)
+{
+    return {mainWindow_.Caption, "SW:" + fileVersion_, "FW:" + state_.FirmwareVersion};
+}
+
+RemoteSession::Replies RemoteSession::TestCells(std::string_view)
+{
+    testMode_ = RemoteTestMode::LoadCells;
+    if (!state_.UnitOn) {
+        return {"TEST CELLE", std::string(kNotConnected)};
+    }
+    state_.TestScreen = kCellTestScreen;
+    return {"TEST CELLE"};
+}
+
+RemoteSession::Replies RemoteSession::RequestKappa(std::string_view)
+{
+    std::string values;
+    for (const int k : config_.LineK) {
+        values += RightAlignedNumber(k, kKappaWidth) + " ";
+    }
+    return {"REQ KAPPA", values};
+}
+
+RemoteSession::Replies RemoteSession::RequestConfig(std::string_view)
+{
+    return {"REQ CFG", "CFG=" + RemoteConfigText(config_)};
+}
+
+RemoteSession::Replies RemoteSession::SetConfig(std::string_view line)
+{
+    ApplyRemoteConfigText(config_, From(line, 9, line.size()));
+    links_.saveSettings();
+    if (links_.settingsChanged) {
+        links_.settingsChanged();
+    }
+    state_.ReinitRequested = true;
+    state_.WorkProgram = kNoProgram;
+    return {"SET_CFG"};
+}
+
+RemoteSession::Replies RemoteSession::TestTare(std::string_view)
+{
+    if (!state_.UnitOn || link_ == nullptr) {
+        return {"TARA CELLE", std::string(kNotConnected)};
+    }
+    if (!link_->RequestLineTares()) {
+        return {"TARA CELLE"};
+    }
+    LineFields tares;
+    std::copy_n(link_->CellTest().Values.begin(), tares.size(), tares.begin());
+    return {"TARA CELLE", ValuesLine(tares)};
+}
+
+RemoteSession::Replies RemoteSession::TestNet(std::string_view)
+{
+    if (!state_.UnitOn || link_ == nullptr) {
+        return {"TEST NETTO", std::string(kNotConnected)};
+    }
+    state_.TestScreen = kStoredNetScreen;
+    testMode_ = RemoteTestMode::NetWeight;
+    HoldUnitMenus(true);
+    if (!link_->StartStoredNetTest()) {
+        EndRemoteTest();
+        return {"TEST NETTO"};
+    }
+    return {"TEST NETTO", "L1 L2 L3 L4"};
+}
+
+RemoteSession::Replies RemoteSession::TestOscilloscope(std::string_view line)
+{
+    Note("oscilloscopio remoto avviato.. attendere");
+    Note("valore trigger=" + std::string(From(line, 10, 4)));
+    if (!state_.UnitOn || link_ == nullptr) {
+        return {"TEST OSC", std::string(kNotConnected)};
+    }
+    state_.TestScreen = kOscilloscopeScreen;
+    HoldUnitMenus(true);
+    if (!link_->StartGraphicTrace(From(line, 10, 5))) {
+        EndRemoteTest();
+        return {"TEST OSC"};
+    }
+    weighingTests_.Oscilloscope().Running = true;
+    testMode_ = RemoteTestMode::Oscilloscope;
+    return {"TEST OSC"};
+}
+
+RemoteSession::Replies RemoteSession::TestValues(std::string_view)
+{
+    switch (testMode_) {
+        case RemoteTestMode::LoadCells:
+            return {ValuesLine(weighingTests_.Cells().Cella)};
+        case RemoteTestMode::NetWeight:
+            return {ValuesLine(weighingTests_.StoredNet().Netto)};
+        case RemoteTestMode::Oscilloscope:
+        case RemoteTestMode::None:
+            break;
+    }
+    return {};
+}
+
+RemoteSession::Replies RemoteSession::Status(std::string_view)
+{
+    const auto panel = [this](int index) {
+        return links_.panelText ? links_.panelText(index) : std::string();
+    };
+    return {"program/" + panel(0), "Speed/" + panel(1), "Stato/" + panel(3)};
+}
+
+RemoteSession::Replies RemoteSession::Stop(std::string_view)
+{
+    StopRemoteTest();
+    return {"STOP TEST CELLE"};
+}
+
+}  // namespace ortavel

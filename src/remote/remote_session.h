@@ -1,0 +1,130 @@
+// The remote technician's protocol: one login state shared by every connection, a line-based
+// command set, and the remote tests it runs on the control unit. Each receive event is handled
+// on its own and answered with reply lines; the server puts them on the wire.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/test_frames.h"
+#include "remote/remote_panel.h"
+
+namespace ortavel {
+
+class cVX40;
+class EventLog;
+class WeighingTests;
+struct MachineConfig;
+struct MainWindowModel;
+struct SupervisionState;
+
+// The first line a client must send.
+inline constexpr std::string_view kRemoteGreeting = "GX6 Pwyscp emhdht j3.2";
+
+enum class RemoteTestMode { None = 0, LoadCells = 1, NetWeight = 2, Oscilloscope = 3 };
+
+enum class SocketErrorKind { Sending, Receiving, Accepting, Disconnecting, General };
+
+// What the session reaches of the rest of the program.
+struct RemoteLinks {
+    // Stores the installation in "ov7.ini".
+    std::function<void()> saveSettings;
+    // The installation changed: the strings the unit is configured with are built again.
+    std::function<void()> settingsChanged;
+    // Loads the work program again and sends it to the unit.
+    std::function<void(int program)> reloadWorkProgram;
+    // The text of status panel 0..4.
+    std::function<std::string(int panel)> panelText;
+    // The full path of the running program.
+    std::function<std::string()> programPath;
+};
+
+struct RemoteContext {
+    MachineConfig& config;
+    SupervisionState& state;
+    const MainWindowModel& mainWindow;
+    const EventLog& log;
+    WeighingTests& weighingTests;
+    // The program's file version for "release", compiled in.
+    std::string fileVersion = "0.0.0";
+    RemoteLinks links;
+};
+
+class RemoteSession {
+public:
+    explicit RemoteSession(RemoteContext context);
+
+    void SetLink(cVX40* link) { link_ = link; }
+    void SetLinks(RemoteLinks links) { links_ = std::move(links); }
+
+    // One receive event of a connection: the reply lines, without their CR LF. The peer names
+    // the connection in the log of login attempts.
+    std::vector<std::string> Receive(std::string_view bytes, std::string_view peer);
+    void ConnectionOpened();
+    void ConnectionClosed();
+    void SocketError(SocketErrorKind kind, int code);
+    // "stop", and what a socket error or a lost technician leaves running.
+    void StopRemoteTest();
+
+    bool LoggedIn() const { return loggedIn_; }
+    RemoteTestMode TestMode() const { return testMode_; }
+    RemotePanelModel& Panel() { return panel_; }
+    const EventLog& Log() const { return log_; }
+    // The operator pressed Enter in Memo2: its lines are offered.
+    void OfferOperatorLines();
+
+    // The two lines that carry a trace to the technician during the remote oscilloscope.
+    static std::array<std::string, 2> TraceLines(const rcTracciaGrafica& trace);
+
+private:
+    using Replies = std::vector<std::string>;
+    struct Command;
+    static const std::vector<Command>& Commands();
+
+    Replies Login(std::string_view line, std::string_view peer);
+    Replies Run(std::string_view line);
+    Replies RunCommand(const Command& command, std::string_view line);
+    void Note(std::string text);
+
+    Replies Exit(std::string_view line);
+    Replies Print(std::string_view line);
+    Replies Read(std::string_view line);
+    Replies Reset(std::string_view line);
+    Replies RunDirectory(std::string_view line);
+    Replies TareUpdate(std::string_view line);
+    Replies Reload(std::string_view line);
+    Replies SetKappa(std::string_view line);
+    Replies Release(std::string_view line);
+    Replies TestCells(std::string_view line);
+    Replies RequestKappa(std::string_view line);
+    Replies RequestConfig(std::string_view line);
+    Replies SetConfig(std::string_view line);
+    Replies TestTare(std::string_view line);
+    Replies TestNet(std::string_view line);
+    Replies TestOscilloscope(std::string_view line);
+    Replies TestValues(std::string_view line);
+    Replies Status(std::string_view line);
+    Replies Stop(std::string_view line);
+
+    void HoldUnitMenus(bool held);
+    void EndRemoteTest();
+
+    MachineConfig& config_;
+    SupervisionState& state_;
+    const MainWindowModel& mainWindow_;
+    const EventLog& log_;
+    WeighingTests& weighingTests_;
+    std::string fileVersion_;
+    RemoteLinks links_;
+    cVX40* link_ = nullptr;
+
+    bool loggedIn_ = false;
+    RemoteTestMode testMode_ = RemoteTestMode::None;
+    RemotePanelModel panel_;
+};
+
+}  // namespace ortavel

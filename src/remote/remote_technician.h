@@ -1,0 +1,48 @@
+// The remote technician's part of the program: the protocol session and the server that
+// carries it, from start-up to the exit, and the panel the operator sees meanwhile.
+#pragma once
+
+#include "remote/remote_server.h"
+#include "remote/remote_session.h"
+
+namespace ortavel {
+
+class RemoteTechnician {
+public:
+    explicit RemoteTechnician(RemoteContext context) : session_(std::move(context)) {}
+
+    void SetLink(cVX40* link) { session_.SetLink(link); }
+    void Start(const PlatformSettings& settings, ReadinessWatcher& watcher,
+               RemoteServer::EntryPoint enter, std::function<void()> changed)
+    {
+        server_.Start(settings, watcher, std::move(enter), std::move(changed));
+    }
+    // The exit: a remote test still running is ended first.
+    void Stop()
+    {
+        session_.StopRemoteTest();
+        server_.Stop();
+    }
+
+    // A trace of the oscilloscope: while the technician runs it, it goes to the first
+    // connection as two lines and true says so; otherwise false, for the view to draw it.
+    bool TakeTrace(const rcTracciaGrafica& trace)
+    {
+        if (session_.TestMode() != RemoteTestMode::Oscilloscope) {
+            return false;
+        }
+        const auto lines = RemoteSession::TraceLines(trace);
+        server_.SendToFirst({lines[0], lines[1]});
+        return true;
+    }
+
+    RemotePanelModel& Panel() { return session_.Panel(); }
+    RemoteSession& Session() { return session_; }
+    const RemoteServer& Server() const { return server_; }
+
+private:
+    RemoteSession session_;
+    RemoteServer server_{session_, session_.Log()};
+};
+
+}  // namespace ortavel

@@ -1,0 +1,257 @@
+// The remote technician's protocol, line by line: what each line gets back, in and out of the
+// login, and what it changes.
+#include "base/text.h"
+#include "remote/remote_config_text.h"
+#include "remote_fixture.h"
+
+namespace ortavel::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Exchange {
+    bool loggedIn;
+    const char* sent;
+    Lines replies;
+};
+
+TEST_F(RemoteSessionTest, EachLineGetsItsReplies)
+{
+    config.LineK = {1000, 980, 1000, 50};
+    const Exchange exchanges[] = {
+        {false, "exit\r\n", {"accesso da remoto non autorizzato"}},
+        {false, "gx6 pwyscp emhdht j3.2\r\n", {"accesso da remoto non autorizzato"}},
+        {false, "GX6 Pwyscp emhdht j3.2\r\n", {"accesso da remoto autorizzato"}},
+        {true, "read\r\n", {"Unknown command.."}},
+        {true, "read \r\n", {"read ", "OK"}},
+        {true, "req_cfgx\r\n", {"Unknown command.."}},
+        {true, "\r\n", {"Unknown command.."}},
+        {true, "\n", {"Unknown command.."}},
+        {true, "status", {}},  // no line feed: nothing
+        {true, "set_kappa 7 1200\r\n", {"SET KAPPA", "OK"}},
+        {true, "req_kappa\r\n", {"REQ KAPPA", "1000  980 1000   50 ", "OK"}},
+        {true,
+         "status\r\nrelease\r\n",
+         {"program/pannello 0", "Speed/pannello 1", "Stato/pannello 3", "OK"}},
+        {true, "release\r\n", {"OV7 Calibratrice", "SW:0.1.0", "FW:-----", "OK"}},
+        {true, "rundir\r\n", {"/opt/ortavel/bin/ortavel", "OK"}},
+        {true, "req_taraupdate\r\n", {"RELOAD TARA OK", "OK"}},
+        {true, "stop\r\n", {"STOP TEST CELLE", "OK"}},
+        {true, "exit now\r\n", {"Unknown command.."}},
+        {true, "exit\r\n", {"OK"}},
+        {false, "status\r\n", {"accesso da remoto non autorizzato"}},
+    };
+    for (const Exchange& exchange : exchanges) {
+        ASSERT_EQ(session.LoggedIn(), exchange.loggedIn) << exchange.sent;
+        EXPECT_EQ(Send(exchange.sent), exchange.replies) << exchange.sent;
+    }
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(config.LineK[2], 1000);
+    // Every login attempt is logged with its peer and result.
+    EXPECT_EQ(
+        link.Logged(),
+        std::string(kLogStamp) + "accesso remoto da 127.0.0.1:40000: non autorizzato\r\n" +
+            std::string(kLogStamp) + "accesso remoto da 127.0.0.1:40000: non autorizzato\r\n" +
+            std::string(kLogStamp) + "accesso remoto da 127.0.0.1:40000: autorizzato\r\n" +
+            std::string(kLogStamp) + "accesso remoto da 127.0.0.1:40000: non autorizzato\r\n");
+}
+
+TEST_F(RemoteSessionTest, ACommandSplitOverTwoEventsIsLost)
+{
+    LogIn();
+    EXPECT_EQ(Send("req_"), Lines{});
+    EXPECT_EQ(Send("kappa\r\n"), Lines{"Unknown command.."});
+}
+
+TEST_F(RemoteSessionTest, SetKappaChangesTheLineItNamesAndSaves)
+{
+    LogIn();
+    EXPECT_EQ(Send("set_kappa 3 1200\r\n"), (Lines{"SET KAPPA", "OK"}));
+    EXPECT_EQ(config.LineK[2], 1200);
+    EXPECT_EQ(saves, 1);
+    // A constant that is no number ends the command: nothing saved, no "OK".
+    EXPECT_EQ(Send("set_kappa 2 12a4\r\n"), Lines{});
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(session.Panel().Memo1.back(), "'12a4' is not a valid integer value");
+}
+
+TEST_F(RemoteSessionTest, TheConfigurationGoesOutAndComesBackTheSame)
+{
+    config.LineCount = 4;
+    config.ExitCount = 12;
+    config.TareDelay = 7;
+    config.CupCount = 480;
+    config.EncoderZero = 35;
+    config.EncoderRightHand = true;
+    config.MagnetActivation = 2;
+    config.ThreeStep = true;
+    config.SerialPort = 1;
+    config.AuxSerialPort = 2;
+    config.MagnetOpening = 15;
+    config.WeighStart = {30, 31, 32, 33};
+    config.WeighEnd = {70, 71, 72, 73};
+    for (std::size_t distance = 0; distance < config.Distance.size(); ++distance) {
+        config.Distance[distance] = static_cast<int>(distance) + 5;
+    }
+    config.WeightMultiplier = 0;
+    const std::string text = "412  7480351412153031323370717273 5 6 7 8 910111213141516171819201";
+    ASSERT_EQ(text.size(), 66U);
+    LogIn();
+    EXPECT_EQ(Send("req_cfg\r\n"), (Lines{"REQ CFG", "CFG=" + text, "OK"}));
+
+    const MachineConfig sent = config;
+    config = MachineConfig{};
+    EXPECT_EQ(Send("set_cfg=" + text + "\r\n"), (Lines{"SET_CFG", "OK"}));
+    EXPECT_EQ(RemoteConfigText(config).substr(0, 65), text.substr(0, 65));
+    EXPECT_EQ(config.ThreeStep, sent.ThreeStep);
+    EXPECT_EQ(config.MagnetActivation, 2);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_TRUE(state.ReinitRequested);
+    EXPECT_EQ(state.WorkProgram, kNoProgram);
+}
+
+TEST_F(RemoteSessionTest, AMalformedConfigurationKeepsWhatCameBeforeAndSavesNothing)
+{
+    LogIn();
+    state.WorkProgram = 5;
+    EXPECT_EQ(Send("set_cfg=312 x7\r\n"), Lines{});
+    EXPECT_EQ(config.LineCount, 3);
+    EXPECT_EQ(config.ExitCount, 12);
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(state.ReinitRequested);
+    EXPECT_EQ(state.WorkProgram, 5);
+}
+
+TEST_F(RemoteSessionTest, TestsNeedTheUnitButTheCellTestIsMarkedAllTheSame)
+{
+    state.UnitOn = false;
+    LogIn();
+    EXPECT_EQ(Send("test_celle\r\n"), (Lines{"TEST CELLE", "Centralina non collegata", "OK"}));
+    EXPECT_EQ(session.TestMode(), RemoteTestMode::LoadCells);
+    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(Send("test_tara\r\n"), (Lines{"TARA CELLE", "Centralina non collegata", "OK"}));
+    EXPECT_EQ(Send("test_netto\r\n"), (Lines{"TEST NETTO", "Centralina non collegata", "OK"}));
+    EXPECT_EQ(Send("test_osc 1300\r\n"), (Lines{"TEST OSC", "Centralina non collegata", "OK"}));
+    EXPECT_EQ(link.Line->Written(), "");
+}
+
+TEST_F(RemoteSessionTest, TheCellTestAnswersEmptyLinesWithTheCellsUntilStop)
+{
+    LogIn();
+    EXPECT_EQ(Send("test_celle\r\n"), (Lines{"TEST CELLE", "OK"}));
+    EXPECT_EQ(state.TestScreen, 1);
+    weighing.Cells().Cella = {"  12", "  13", "  14", "  15"};
+    EXPECT_EQ(Send("\r\n"), (Lines{"  12   13   14   15 ", "OK"}));
+    EXPECT_EQ(Send("stop\r\n"), (Lines{"STOP TEST CELLE", "OK"}));
+    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(Send("\r\n"), Lines{"Unknown command.."});
+}
+
+TEST_F(RemoteSessionTest, TheNetTestHoldsTheUnitsMenusUntilItStops)
+{
+    link.Line->Answer("S\r", "S\r");
+    LogIn();
+    EXPECT_EQ(Send("test_netto\r\n"), (Lines{"TEST NETTO", "L1 L2 L3 L4", "OK"}));
+    EXPECT_EQ(state.TestScreen, 2);
+    EXPECT_TRUE(state.RemoteTestHoldsMenus);
+    weighing.StoredNet().Netto = {" 150", " 151", "", " 153"};
+    EXPECT_EQ(Send("\r\n"), (Lines{" 150  151   153 ", "OK"}));
+    Send("stop\r\n");
+    EXPECT_EQ(link.Line->Written(), "S\r\x1b");
+    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_FALSE(state.RemoteTestHoldsMenus);
+}
+
+TEST_F(RemoteSessionTest, TheRemoteOscilloscopeStartsWithTheTriggerAndStopsWhenTheClientGoes)
+{
+    LogIn();
+    EXPECT_EQ(Send("test_osc 1300\r\n"), (Lines{"TEST OSC", "OK"}));
+    EXPECT_EQ(link.Line->Written(), "O1300\r");
+    EXPECT_EQ(session.TestMode(), RemoteTestMode::Oscilloscope);
+    EXPECT_TRUE(weighing.Oscilloscope().Running);
+    EXPECT_EQ(session.Panel().Memo1,
+              (Lines{"Login from Remote", "oscilloscopio remoto avviato.. attendere",
+                     "valore trigger=1300"}));
+    // Whoever closes a connection ends the test the technician can no longer stop.
+    session.ConnectionClosed();
+    EXPECT_EQ(link.Line->Written(), "O1300\r\x1b");
+    EXPECT_EQ(session.TestMode(), RemoteTestMode::None);
+    EXPECT_FALSE(weighing.Oscilloscope().Running);
+    EXPECT_FALSE(session.Panel().Visible);
+}
+
+TEST(RemoteTraceLinesTest, FiftySamplesALineEachFollowedByABlank)
+{
+    rcTracciaGrafica trace;
+    for (std::size_t sample = 0; sample < trace.Samples.size(); ++sample) {
+        trace.Samples[sample] = std::to_string(sample + 1);
+    }
+    const auto lines = RemoteSession::TraceLines(trace);
+    std::string first = "ON1 ";
+    std::string second = "ON2 ";
+    for (int sample = 1; sample <= 50; ++sample) {
+        first += std::to_string(sample) + " ";
+        second += std::to_string(sample + 50) + " ";
+    }
+    EXPECT_EQ(lines[0], first);
+    EXPECT_EQ(lines[1], second);
+}
+
+TEST_F(RemoteSessionTest, ReadSendsOnlyTheOfferedLinesAndKeepsWhatIsBeingTyped)
+{
+    LogIn();
+    session.Panel().Memo2 = {"buongiorno", "la linea 2 pesa poco"};
+    session.OfferOperatorLines();
+    session.Panel().Memo2.push_back("sto scriv");
+    EXPECT_EQ(Send("read \r\n"), (Lines{"read buongiorno", "read la linea 2 pesa poco", "OK"}));
+    EXPECT_EQ(session.Panel().Memo2, Lines{"sto scriv"});
+    EXPECT_EQ(Send("read \r\n"), (Lines{"read ", "OK"}));
+}
+
+TEST_F(RemoteSessionTest, ResetReloadAndPrintReachTheLoopAndThePanel)
+{
+    LogIn();
+    state.WorkProgram = 7;
+    state.StateDigit = 1;
+    EXPECT_EQ(Send("reload\r\n"), (Lines{"RELOAD OK", "OK"}));
+    EXPECT_EQ(reloads, std::vector<int>{7});
+    EXPECT_EQ(Send("reset\r\n"), (Lines{"RESET OK", "OK"}));
+    EXPECT_TRUE(state.ReinitRequested);
+    EXPECT_TRUE(state.SendResetCode);
+    EXPECT_FALSE(state.UnitOn);
+    EXPECT_EQ(state.WorkProgram, kNoProgram);
+    Send("reload\r\n");  // no work program now: nothing to reload
+    EXPECT_EQ(reloads, std::vector<int>{7});
+    EXPECT_EQ(Send("print la tara di linea 3\r\n"), Lines{"OK"});
+    EXPECT_EQ(session.Panel().Memo1.back(), "la tara di linea 3");
+}
+
+TEST_F(RemoteSessionTest, SocketErrorsAreNotedLoggedAndEndTheRemoteTest)
+{
+    struct Case {
+        SocketErrorKind kind;
+        const char* note;
+        const char* logged;
+    } const cases[] = {
+        {SocketErrorKind::Sending, "Socket error trasmissione", "socket error tx : 104\r\n"},
+        {SocketErrorKind::Receiving, "Socket error ricezione", "socket error rx : 104\r\n"},
+        {SocketErrorKind::Accepting, "Socket error Login", "socket error Login : 104\r\n"},
+        {SocketErrorKind::General, "Socket error generale", "socket error General : 104\r\n"},
+        {SocketErrorKind::Disconnecting, nullptr, "socket error Disconnect : 104\r\n"},
+    };
+    for (const Case& c : cases) {
+        LogIn();
+        Send("test_celle\r\n");
+        const std::string before = link.Logged();
+        session.Panel().Memo1.clear();
+        session.SocketError(c.kind, 104);
+        EXPECT_EQ(link.Logged().substr(before.size()), std::string(kLogStamp) + c.logged);
+        EXPECT_EQ(session.Panel().Memo1, c.note ? Lines{c.note} : Lines{});
+        EXPECT_EQ(session.TestMode(), RemoteTestMode::None);
+        EXPECT_EQ(state.TestScreen, 0);
+    }
+}
+
+}  // namespace
+}  // namespace ortavel::testing
