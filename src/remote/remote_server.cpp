@@ -54,7 +54,12 @@ void RemoteServer::AcceptWaiting()
     while (auto accepted = listener_->Accept(error)) {
         auto socket = std::make_unique<TcpConnection>(accepted->Descriptor, accepted->Peer);
         if (connections_.size() >= kMostRemoteConnections) {
-            log_.WriteLog("connessione remota da " + socket->Peer() + " rifiutata: troppe\r\n");
+            // Once per crowd: a flood of connections must not flood the log too.
+            if (!refusing_) {
+                log_.WriteLog("connessioni remote rifiutate, da " + socket->Peer() +
+                              " in poi: troppe\r\n");
+                refusing_ = true;
+            }
             continue;
         }
         TcpConnection* raw = socket.get();
@@ -121,6 +126,7 @@ bool RemoteServer::SendToFirst(const std::vector<std::string>& lines)
 
 void RemoteServer::Drop(TcpConnection* socket)
 {
+    refusing_ = false;
     std::erase_if(connections_, [socket](const Connection& c) { return c.Socket.get() == socket; });
 }
 

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<TcpListener> listener_;
     std::unique_ptr<ReadinessWatch> listenerWatch_;
     std::vector<Connection> connections_;
+    bool refusing_ = false;  // connections are being refused, and the log has said so
 };
 
 }  // namespace ortavel
