@@ -155,6 +155,10 @@ TEST_F(RemoteServerTest, AHostileClientLeavesTheNextOneServed)
         sender.join();
         EXPECT_TRUE(sent);
     }
+    for (int pass = 0; pass < 5000 && server.ConnectionCount() > 0; ++pass) {
+        Pump();
+    }
+    ASSERT_EQ(server.ConnectionCount(), 0U);
     std::vector<std::unique_ptr<Client>> crowd;
     for (int count = 0; count < 1000; ++count) {
         crowd.push_back(std::make_unique<Client>(server.Port()));
