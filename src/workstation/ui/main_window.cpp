@@ -26,6 +26,8 @@ using namespace ortavel::literals;
 namespace {
 
 constexpr QSize kStartSize(1280, 800);
+// Room for a heading and about nine lines in each memo; the frames keep the rest.
+constexpr int kRemotePanelHeight = 180;
 
 struct PanelLayout {
     int Width;
@@ -82,6 +84,7 @@ TMain::TMain(Workstation& workstation, QWidget* parent)
     BuildMenuBar();
     BuildStatusBar();
     BuildFrames();
+    setCentralWidget(BuildCentralArea());
     Refresh();
 }
 
@@ -141,7 +144,6 @@ void TMain::BuildFrames()
     productionFrames_ =
         InstallProductionFrames(*frames_, workstation_.Production(), workstation_.Gate());
     BuildTraceability();
-    setCentralWidget(frames_);
 }
 
 // The traceability goes into the accounting frame, and with it the window's "Cancella"
@@ -157,6 +159,22 @@ void TMain::BuildTraceability()
                       Qt::AlignLeft);
 }
 
+// The remote technician's panel is a strip of fixed height below the frames: while it shows,
+// the frames keep all their rows on a 1024 x 768 screen, and its memos get the window's width
+// for the technician's long lines. It starts hidden, until a technician connects.
+QWidget* TMain::BuildCentralArea()
+{
+    auto* area = new QWidget;
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(frames_, 1);
+    remotePanel_ = new RemotePanel(workstation_.Remote().Session(), workstation_.Gate());
+    remotePanel_->setFixedHeight(kRemotePanelHeight);
+    layout->addWidget(remotePanel_);
+    return area;
+}
+
 void TMain::Refresh()
 {
     const MainWindowModel& model = workstation_.MainWindow();
@@ -169,6 +187,7 @@ void TMain::Refresh()
     frames_->setCurrentIndex(model.VisibleFrame == 2 ? 1 : 0);
     productionFrames_.Refresh(workstation_.Production());
     traceabilityPanel_->Refresh();
+    remotePanel_->Refresh();
     ShowLogo(model.CustomerLogo);
 }
 

@@ -1,6 +1,7 @@
 // TMain, the main window: the menu bar built from the menu table, the five status panels and
 // the two production frames with the customer's logo, the accounting frame carrying the bin
-// traceability and the window's "Cancella". It draws the Workstation's main window
+// traceability and the window's "Cancella", and below the frames the remote technician's
+// panel, there while a technician is connected. It draws the Workstation's main window
 // model and forwards the operator's menu choices and the closing of the window, both through
 // the workstation's entry gate.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "operator/main_menu.h"
 #include "operator/ui_port.h"
+#include "remote/ui/remote_panel.h"
 #include "supervision/main_window_model.h"
 #include "supervision/ui/production_frames.h"
 #include "traceability/ui/traceability_panel.h"
@@ -44,6 +46,7 @@ private:
     void BuildStatusBar();
     void BuildFrames();
     void BuildTraceability();
+    QWidget* BuildCentralArea();
     void ShowLogo(const Logo& logo);
 
     Workstation& workstation_;
@@ -54,6 +57,7 @@ private:
     std::array<QLabel*, 2> logos_{};
     ProductionFrames productionFrames_;
     TraceabilityPanel* traceabilityPanel_ = nullptr;
+    RemotePanel* remotePanel_ = nullptr;
     Logo shownLogo_;
     bool logoShown_ = false;
     bool closed_ = false;
