@@ -26,13 +26,14 @@ protected:
     std::string lockSetting = "ORTAVEL_LOCK=" + (lockFolder / "ortavel.lock").string();
 
     // The unit's port is the given device (by default a path that does not exist); the colour
-    // unit and its wake-up stay on loopback. More sections may follow.
+    // unit and its wake-up stay on loopback, and so does the remote server when it is given a
+    // port. More sections may follow.
     static void WriteSettings(const TempFolder& folder, std::string_view unitPort = {},
-                              std::string_view more = {})
+                              std::string_view more = {}, int remotePort = 0)
     {
         const std::string port =
             unitPort.empty() ? (folder / "no-port").string() : std::string(unitPort);
-        folder.Write("ov7.ini", LoopbackSettings(port) + std::string(more));
+        folder.Write("ov7.ini", LoopbackSettings(port, remotePort) + std::string(more));
     }
 
     // Starts the program in the folder, with the settings already written there unless the

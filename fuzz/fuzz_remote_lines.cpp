@@ -1,0 +1,98 @@
+// Any bytes from remote technicians, in receive events of any size, logged in or not: the
+// session never fails, every reply is one line (no line end inside), a recognised command ends
+// with "OK", and whatever runs leaves TestScreen back at 0 once "stop" comes.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "config/machine_config.h"
+#include "diagnostics/weighing_tests.h"
+#include "fuzz_support.h"
+#include "link/event_log.h"
+#include "remote/remote_session.h"
+#include "reports/report_printer.h"
+#include "supervision/main_window_model.h"
+#include "supervision/supervision_state.h"
+
+using ortavel::fuzz::Check;
+
+namespace {
+
+class SilentUi : public ortavel::Ui {
+public:
+    void Beep() override {}
+    void ShowMessage(ortavel::MessageKind, std::string_view) override {}
+    bool Ask(ortavel::MessageKind, std::string_view) override { return false; }
+    std::optional<std::size_t> SelectFromList(ortavel::ListSelection&) override
+    {
+        return std::nullopt;
+    }
+    bool RunModalView(ortavel::ModalView&) override { return false; }
+    void SetPanel(int, std::string_view, ortavel::PanelAlignment) override {}
+    void ViewChanged(const ortavel::ModalView&) override {}
+    void MainWindowChanged() override {}
+    void StartTimer1() override {}
+    void CloseMainWindow() override {}
+    void Terminate() override {}
+};
+
+// Events are cut at the byte 0xFF; an event starting with 0xFE is preceded by the greeting.
+constexpr char kEventEnd = '\xff';
+constexpr char kGreetFirst = '\xfe';
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    SilentUi ui;
+    ortavel::MachineConfig config;
+    ortavel::SupervisionState state;
+    state.UnitOn = true;
+    ortavel::MainWindowModel mainWindow;
+    // Every login attempt is logged; a fuzzer makes millions.
+    const ortavel::EventLog log("/dev/null",
+                                [] { return ortavel::LocalDateTime{2026, 1, 1, 8, 0, 0}; });
+    std::unique_ptr<ortavel::ReportPrinter> printer;
+    ortavel::WeighingTests weighing({.ui = ui,
+                                     .config = config,
+                                     .state = state,
+                                     .log = log,
+                                     .printer = printer,
+                                     .workingFolder = ortavel::fuzz::Folder(),
+                                     .settingsFile = ortavel::fuzz::Folder() / "ov7.ini"});
+    ortavel::RemoteSession session({.config = config,
+                                    .state = state,
+                                    .mainWindow = mainWindow,
+                                    .log = log,
+                                    .weighingTests = weighing,
+                                    .fileVersion = "0.1.0",
+                                    .links = {}});
+    ortavel::RemoteLinks links;
+    links.saveSettings = [] {};
+    session.SetLinks(std::move(links));
+
+    std::string_view rest = input;
+    while (!rest.empty()) {
+        std::string_view event = rest.substr(0, rest.find(kEventEnd));
+        rest.remove_prefix(std::min(rest.size(), event.size() + 1));
+        if (!event.empty() && event.front() == kGreetFirst) {
+            session.Receive(std::string(ortavel::kRemoteGreeting) + "\r\n", "fuzz");
+            event.remove_prefix(1);
+        }
+        const bool loggedIn = session.LoggedIn();
+        const auto replies = session.Receive(event, "fuzz");
+        for (const std::string& reply : replies) {
+            Check(reply.find('\n') == std::string::npos);
+        }
+        if (loggedIn && replies.size() > 1) {
+            Check(replies.back() == "OK");
+        }
+    }
+    session.StopRemoteTest();
+    Check(session.TestMode() == ortavel::RemoteTestMode::None);
+    Check(state.TestScreen == 0);
+    return 0;
+}

@@ -1,0 +1,202 @@
+// The remote technician against the real program and the simulated unit: a client on loopback
+// resets the unit, reads the line tares and watches the oscilloscope; and Debian's telnet, the
+// client a technician may well use, logs in and reads the constants.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <regex>
+#include <thread>
+
+#include "control_unit/simulator.h"
+#include "headless_fixture.h"
+#include "platform/tcp_socket.h"
+
+namespace ortavel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::kPatience;
+using testing::TempFolder;
+
+// The technician's side: one line a write, since the server takes one line an event.
+class TechnicianClient {
+public:
+    explicit TechnicianClient(int port) : descriptor_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(static_cast<std::uint16_t>(port));
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ =
+            ::connect(descriptor_, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0;
+    }
+    ~TechnicianClient() { ::close(descriptor_); }
+    TechnicianClient(const TechnicianClient&) = delete;
+    TechnicianClient& operator=(const TechnicianClient&) = delete;
+
+    bool Connected() const { return connected_; }
+    void Send(std::string_view line)
+    {
+        const std::string bytes = std::string(line) + "\r\n";
+        ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    // Everything received until it holds the text, or the patience runs out.
+    std::string ReceiveUntil(std::string_view text)
+    {
+        return ReceiveWhile(
+            [text](const std::string& got) { return got.find(text) == std::string::npos; });
+    }
+    std::string ReceiveMatching(const std::regex& pattern)
+    {
+        return ReceiveWhile(
+            [&pattern](const std::string& got) { return !std::regex_search(got, pattern); });
+    }
+    std::string ReceiveWhile(const std::function<bool(const std::string&)>& waiting)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (waiting(received_) && std::chrono::steady_clock::now() < deadline) {
+            pollfd wait{descriptor_, POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t count = ::recv(descriptor_, buffer, sizeof buffer, 0);
+            if (count <= 0) {
+                break;
+            }
+            received_.append(buffer, static_cast<std::size_t>(count));
+        }
+        return received_;
+    }
+    // The exchange of one command: what it got back, and the buffer emptied for the next.
+    std::string Exchange(std::string_view line, std::string_view last = "OK\r\n")
+    {
+        Send(line);
+        std::string got = ReceiveUntil(last);
+        received_.clear();
+        return got;
+    }
+
+private:
+    int descriptor_;
+    bool connected_ = false;
+    std::string received_;
+};
+
+class RemoteScenario : public testing::HeadlessFixture {
+protected:
+    void SetUp() override
+    {
+        sim::SimulatorOptions options;
+        options.BoardType = 4;
+        options.TestFramePeriod = std::chrono::milliseconds(100);
+        unit = std::make_unique<sim::PseudoTerminalServer>(options);
+        unit->Start();
+        TcpListener probe;
+        ASSERT_FALSE(probe.Listen("127.0.0.1", 0));
+        remotePort = probe.Port();
+        WriteSettings(folder, unit->SlavePath(), "[ov7]\r\ncom=1\r\n", remotePort);
+    }
+
+    // The program with the unit initialised, and a technician logged in.
+    std::unique_ptr<testing::ChildProcess> StartAndLogIn(TechnicianClient*& client)
+    {
+        auto program = Start(folder);
+        EXPECT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
+        technician = std::make_unique<TechnicianClient>(remotePort);
+        EXPECT_TRUE(technician->Connected());
+        EXPECT_EQ(technician->Exchange("GX6 Pwyscp emhdht j3.2", "\r\n"),
+                  "accesso da remoto autorizzato\r\n");
+        client = technician.get();
+        return program;
+    }
+
+    bool UnitReceived(std::string_view line)
+    {
+        const auto lines = unit->Model()->ReceivedLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    void Exit(testing::ChildProcess& program)
+    {
+        program.WriteLine("exit");
+        ASSERT_EQ(program.WaitForExit(kPatience), 0) << program.Output();
+    }
+
+    TempFolder folder;
+    std::unique_ptr<sim::PseudoTerminalServer> unit;
+    std::unique_ptr<TechnicianClient> technician;
+    int remotePort = 0;
+};
+
+TEST_F(RemoteScenario, ResetSendsTheResetCodeWithTheNextInitialisation)
+{
+    TechnicianClient* client = nullptr;
+    auto program = StartAndLogIn(client);
+    EXPECT_EQ(client->Exchange("reset"), "RESET OK\r\nOK\r\n");
+    for (int wait = 0; wait < 100 && !UnitReceived("ZQRM47#\r"); ++wait) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(UnitReceived("ZQRM47#\r"));
+    Exit(*program);
+}
+
+TEST_F(RemoteScenario, TestTaraAnswersTheFourLineTares)
+{
+    TechnicianClient* client = nullptr;
+    auto program = StartAndLogIn(client);
+    const std::string reply = client->Exchange("test_tara");
+    EXPECT_TRUE(std::regex_match(reply, std::regex("TARA CELLE\r\n(.{4} ){4}\r\nOK\r\n"))) << reply;
+    EXPECT_TRUE(UnitReceived("R\r"));
+    Exit(*program);
+}
+
+TEST_F(RemoteScenario, TheRemoteOscilloscopeStreamsTracesUntilStop)
+{
+    TechnicianClient* client = nullptr;
+    auto program = StartAndLogIn(client);
+    EXPECT_EQ(client->Exchange("test_osc 1300"), "TEST OSC\r\nOK\r\n");
+    const std::regex trace("ON1 (\\d+ ){50}\r\nON2 (\\d+ ){50}\r\n");
+    EXPECT_TRUE(std::regex_search(client->ReceiveMatching(trace), trace));
+    // Traces keep coming until the technician stops them.
+    const std::string stopped = client->Exchange("stop", "STOP TEST CELLE\r\nOK\r\n");
+    EXPECT_NE(stopped.find("STOP TEST CELLE\r\nOK\r\n"), std::string::npos) << stopped;
+    EXPECT_TRUE(UnitReceived("O1300\r"));
+    EXPECT_TRUE(UnitReceived("\x1b"));
+    Exit(*program);
+}
+
+// Debian's telnet client, one line a second as a person types.
+TEST_F(RemoteScenario, ATelnetClientLogsInAndReadsTheConstants)
+{
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
+    const std::string command =
+        "(sleep 1; printf 'GX6 Pwyscp emhdht j3.2\\n'; sleep 1; printf 'req_kappa\\n'; sleep 1; "
+        "printf 'exit\\n'; sleep 1) | telnet 127.0.0.1 " +
+        std::to_string(remotePort) + " 2>&1";
+    std::string output;
+    if (FILE* telnet = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, telnet)) {
+            output.append(buffer, count);
+        }
+        ::pclose(telnet);
+    }
+    // The client shows each line with its own line end.
+    std::erase(output, '\r');
+    EXPECT_NE(output.find("accesso da remoto autorizzato\nREQ KAPPA\n   0    0    0    0 \nOK\n"
+                          "OK\n"),
+              std::string::npos)
+        << output;
+    Exit(*program);
+}
+
+}  // namespace
+}  // namespace ortavel
