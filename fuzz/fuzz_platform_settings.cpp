@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (refused) {
         return 0;
     }
-    Check(PortInRange(settings.RemotePort));
+    // 0 keeps the remote server closed.
+    Check(settings.RemotePort == 0 || PortInRange(settings.RemotePort));
     Check(PortInRange(settings.ColourPort));
     Check(PortInRange(settings.ColourTelnetPort));
     Check(!settings.WakeUpAddress.empty());

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "config/platform_settings.h"
+#include "config/profile_ini.h"
 #include "platform/readiness_watch.h"
 #include "remote/remote_server.h"
 #include "remote_fixture.h"
@@ -177,6 +178,26 @@ TEST_F(RemoteServerTest, AHostileClientLeavesTheNextOneServed)
     Client technician(server.Port());
     technician.Send("GX6 Pwyscp emhdht j3.2\r\n");
     EXPECT_EQ(technician.ReceiveUntil("\r\n", Pumping()), "accesso da remoto autorizzato\r\n");
+}
+
+}  // namespace
+}  // namespace ortavel::testing
+
+namespace ortavel::testing {
+namespace {
+
+TEST(RemotePortSettingTest, ZeroKeepsTheServerClosedAndNonsenseKeepsTheDefault)
+{
+    struct Case {
+        const char* value;
+        int port;
+    } const cases[] = {{"0", 0}, {"2323", 2323}, {"70000", 23}, {"x", 23}, {"", 23}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("ov7.ini", std::string("[piattaforma]\r\nporta_remoto=") + c.value + "\r\n");
+        const ProfileIni ini(folder / "ov7.ini");
+        EXPECT_EQ(LoadPlatformSettings(ini).RemotePort, c.port) << c.value;
+    }
 }
 
 }  // namespace
