@@ -96,6 +96,9 @@ void DecodeCellTest(std::string_view reply, rcTestCelle& record)
 
 void DecodeCupTare(std::string_view reply, int first, int count, rcTestTaraTazza& table)
 {
+    // The closing carriage return is no part of a value: a short reply leaves the cups it
+    // does not reach empty.
+    reply = reply.substr(0, reply.find('\r'));
     const std::size_t marker = reply.find('R');
     if (marker == std::string_view::npos) {
         return;

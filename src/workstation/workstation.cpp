@@ -60,6 +60,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                       .printer = printer_,
                       .workingFolder = setup_.WorkingFolder,
                       .settingsFile = FileInWorkingFolder(kSettingsFile)}),
+      serviceChecks_({ui_, config_, state_, programStore_, production_}),
       remote_({.config = config_,
                .state = state_,
                .mainWindow = mainWindow_,
@@ -222,6 +223,7 @@ void Workstation::SetLink(cVX40* link)
     programLoading_.SetLink(link);
     notes_.SetLink(link);
     weighingTests_.SetLink(link);
+    serviceChecks_.SetLink(link);
     remote_.SetLink(link);
 }
 

@@ -1,0 +1,54 @@
+// The service checks that talk to the weighing control unit directly: the tare table of
+// "&Servizio" > "&Assistenza Peso" and the calibre check of "&Lavorazione".
+#pragma once
+
+#include "operator/menu_operations.h"
+#include "service/calibre_check.h"
+#include "service/tare_table.h"
+
+namespace ortavel {
+
+class ProductionDisplay;
+class ProgramStore;
+struct MachineConfig;
+struct SupervisionState;
+
+// The status panel that shows what the workstation is busy with.
+constexpr int kServiceNoticePanel = 2;
+
+struct ServiceChecksContext {
+    Ui& ui;
+    const MachineConfig& config;
+    SupervisionState& state;
+    const ProgramStore& store;
+    const ProductionDisplay& production;
+};
+
+class ServiceChecks {
+public:
+    explicit ServiceChecks(ServiceChecksContext context);
+
+    void SetLink(cVX40* link) { link_ = link; }
+    void RegisterMenus(MenuOperations& menus);
+
+    void tabellaTara1Click();
+    void Controllo1Click();
+
+    const TareTableModel& TareTable() const { return tareTable_; }
+
+private:
+    UsedExits WorkProgramExits() const;
+
+    Ui& ui_;
+    const MachineConfig& config_;
+    SupervisionState& state_;
+    const ProgramStore& store_;
+    const ProductionDisplay& production_;
+    cVX40* link_ = nullptr;
+
+    // The grid keeps what it showed between openings.
+    TareTableModel tareTable_;
+    CalibreCheckModel calibreCheck_;
+};
+
+}  // namespace ortavel
