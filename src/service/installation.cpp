@@ -172,10 +172,11 @@ bool InstallationModel::Type(std::string_view component, std::string_view text)
 
 PressOutcome InstallationModel::Press(std::string_view button)
 {
-    if (button == "Button1") {
+    // The buttons answer to their names and to their captions.
+    if (button == "Button1" || button == "Salva") {
         return PressOutcome::Confirms;
     }
-    if (button == "Button2") {
+    if (button == "Button2" || button == "Stampa") {
         if (print_) {
             print_();
         }

@@ -55,7 +55,7 @@ public:
     // digits); the lists take one of their entries, the check box "si"/"no" or "1"/"0".
     bool Type(std::string_view component, std::string_view text) override;
     // "Button1" ("Salva") confirms, "Button2" ("Stampa") prints, "SpeedButton1" switches the
-    // encoder's side.
+    // encoder's side; the two buttons may also be named by their captions.
     PressOutcome Press(std::string_view button) override;
     std::vector<ViewField> Fields() const override;
 
