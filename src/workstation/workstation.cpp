@@ -24,6 +24,8 @@ constexpr std::string_view kNoPreviousProgram = "9999";
 constexpr std::string_view kLegacySettingsFile = "q83.cfg";
 constexpr int kUnitStatePanel = 3;
 constexpr int kControlUnitBaudRate = 19200;
+// The link serves COM1..COM15.
+constexpr int kLastLinkPort = 15;
 
 }  // namespace
 
@@ -203,7 +205,6 @@ void Workstation::BuildControlUnitStrings()
 // unit, and the operator is told so instead of being left to wonder why it stays "off".
 bool Workstation::OpenControlUnitLink()
 {
-    constexpr int kLastLinkPort = 15;
     const int port = config_.SerialPort;
     if (port < 1 || port > kLastLinkPort) {
         if (port != 0) {
@@ -237,7 +238,6 @@ void Workstation::StartBinReader()
 // The installation moved the unit to another port: the reader stops first, as at the teardown.
 bool Workstation::RestartControlUnitLink(int port)
 {
-    constexpr int kLastLinkPort = 15;
     binReader_.reset();
     CloseControlUnitLink();
     if (port < 1 || port > kLastLinkPort) {
