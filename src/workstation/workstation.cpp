@@ -24,6 +24,8 @@ constexpr std::string_view kNoPreviousProgram = "9999";
 constexpr std::string_view kLegacySettingsFile = "q83.cfg";
 constexpr int kUnitStatePanel = 3;
 constexpr int kControlUnitBaudRate = 19200;
+// The link serves COM1..COM15.
+constexpr int kLastLinkPort = 15;
 
 }  // namespace
 
@@ -61,6 +63,16 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                       .workingFolder = setup_.WorkingFolder,
                       .settingsFile = FileInWorkingFolder(kSettingsFile)}),
       serviceChecks_({ui_, config_, state_, programStore_, production_}),
+      installation_({.ui = ui_,
+                     .config = config_,
+                     .platform = platform_,
+                     .state = state_,
+                     .printer = printer_,
+                     .clock = setup_.Clock,
+                     .workingFolder = setup_.WorkingFolder,
+                     .settingsFile = FileInWorkingFolder(kSettingsFile),
+                     .programFolder = setup_.ProgramPath.parent_path(),
+                     .version = ORTAVEL_VERSION}),
       remote_({.config = config_,
                .state = state_,
                .mainWindow = mainWindow_,
@@ -155,11 +167,7 @@ void Workstation::FormShow()
     ui_.MainWindowChanged();
     ui_.StartTimer1();
     ReportingFileErrors([this] { notes_.RestoreLotHeader(); });
-    // The reader's thread waits on its port with poll(), never with the window's waiter.
-    const int readerPort = config_.AuxSerialPort;
-    binReader_ = std::make_unique<tPolling>(
-        readerPort,
-        std::make_unique<cPort>(readerPort, tPolling::kBaudRate, platform_.ComPath(readerPort)));
+    StartBinReader();
     if (!quitRequested_ && setup_.Readiness != nullptr) {
         remote_.Start(
             platform_, *setup_.Readiness,
@@ -196,9 +204,8 @@ void Workstation::BuildControlUnitStrings()
 
 // Ports above 15 were never served by the link; such a setting leaves the program without a
 // unit, and the operator is told so instead of being left to wonder why it stays "off".
-void Workstation::OpenControlUnitLink()
+bool Workstation::OpenControlUnitLink()
 {
-    constexpr int kLastLinkPort = 15;
     const int port = config_.SerialPort;
     if (port < 1 || port > kLastLinkPort) {
         if (port != 0) {
@@ -207,14 +214,37 @@ void Workstation::OpenControlUnitLink()
                        " della centralina non è gestita (porte da 1 a 15): il programma "
                        "funziona senza centralina."_cp);
         }
-        return;
+        return false;
     }
     link_ = std::make_unique<cVX40>(
         std::make_unique<cPort>(port, kControlUnitBaudRate, platform_.ComPath(port), *waiter_),
         linkClock_, log_, ui_);
     link_->SetTestThreadFactory(std::make_unique<StreamTestThreadFactory>());
-    link_->Open();
+    const bool opened = link_->Open();
     SetLink(link_.get());
+    return opened;
+}
+
+// The reader's thread waits on its port with poll(), never with the window's waiter. A running
+// reader ends (its thread joined, its port closed) before the new one opens the port.
+void Workstation::StartBinReader()
+{
+    binReader_.reset();
+    const int readerPort = config_.AuxSerialPort;
+    binReader_ = std::make_unique<tPolling>(
+        readerPort,
+        std::make_unique<cPort>(readerPort, tPolling::kBaudRate, platform_.ComPath(readerPort)));
+}
+
+// The installation moved the unit to another port: the reader stops first, as at the teardown.
+bool Workstation::RestartControlUnitLink(int port)
+{
+    binReader_.reset();
+    CloseControlUnitLink();
+    if (port < 1 || port > kLastLinkPort) {
+        return false;
+    }
+    return OpenControlUnitLink();
 }
 
 void Workstation::SetLink(cVX40* link)

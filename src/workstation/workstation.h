@@ -37,6 +37,7 @@
 #include "reports/report_operations.h"
 #include "reports/report_printer.h"
 #include "service/service_checks.h"
+#include "service/installation_operations.h"
 #include "supervision/main_window_model.h"
 #include "supervision/production_display.h"
 #include "supervision/program_loading.h"
@@ -58,6 +59,8 @@ struct WorkstationSetup {
     std::function<std::unique_ptr<ReportPrinter>(const PlatformSettings&)> MakePrinter;
     // How the remote technician's server hears of its sockets; without one it does not start.
     ReadinessWatcher* Readiness = nullptr;
+    // Shows a help page in the system's viewer; without one the page's path is named.
+    std::function<void(const std::filesystem::path&)> OpenHelp;
 };
 
 class Workstation {
@@ -125,9 +128,12 @@ private:
     bool Ask(MessageKind kind, std::string_view text);
     void LoadSettings();
     void BuildControlUnitStrings();
-    void OpenControlUnitLink();
+    // True when a link was opened on the unit's port.
+    bool OpenControlUnitLink();
     void CloseControlUnitLink();
     void SetLink(cVX40* link);
+    bool RestartControlUnitLink(int port);
+    void StartBinReader();
     void OfferLegacyImport();
     void LoadLogo();
     void ReadPreviousWorkProgram();
@@ -163,6 +169,7 @@ private:
     Traceability traceability_{config_, ui_};
     WeighingTests weighingTests_;
     ServiceChecks serviceChecks_;
+    ServiceInstallation installation_;
     RemoteTechnician remote_;
     SupervisionLoop loop_;
     MenuOperations menus_;

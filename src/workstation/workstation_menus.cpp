@@ -13,6 +13,7 @@ void Workstation::RegisterMenus()
     notes_.RegisterMenus(menus_);
     weighingTests_.RegisterMenus(menus_);
     serviceChecks_.RegisterMenus(menus_);
+    installation_.RegisterMenus(menus_);
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
 }
 

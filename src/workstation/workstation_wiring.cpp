@@ -62,6 +62,14 @@ void Workstation::ConnectSubsystems()
     weighingTests_.SetRemoteTraceSink(
         [this](const rcTracciaGrafica& trace) { return remote_.TakeTrace(trace); });
 
+    // The installation restarts the serial side and the help opens in the system's viewer.
+    InstallationLinks installation;
+    installation.restartControlUnitLink = [this](int port) { return RestartControlUnitLink(port); };
+    installation.restartBinReader = [this] { StartBinReader(); };
+    installation.settingsChanged = [this] { programs_.Editor().ApplySettings(config_); };
+    installation.openHelp = setup_.OpenHelp;
+    installation_.SetLinks(std::move(installation));
+
     // The bin codes come from the reader, which runs from the end of start-up to the teardown.
     traceability_.SetBinCodeSource(
         [this] { return binReader_ ? binReader_->PendingCount() : 0; },

@@ -1,7 +1,9 @@
 #include "workstation/ui/windowed_program.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QTimer>
+#include <QUrl>
 
 #include "diagnostics/ui/diagnostic_views.h"
 #include "notes/ui/note_views.h"
@@ -9,6 +11,7 @@
 #include "programs/ui/program_views.h"
 #include "reports/ui/qt_report_printer.h"
 #include "service/ui/tare_views.h"
+#include "service/ui/service_installation_views.h"
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_descriptor_waiter.h"
@@ -39,6 +42,7 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     RegisterSettingsViews(ui.Views());
     RegisterDiagnosticViews(ui.Views());
     RegisterTareViews(ui.Views());
+    RegisterServiceInstallationViews(ui.Views());
     QWidget* mainWindow = nullptr;
     WorkstationSetup printing = setup;
     printing.MakePrinter = [&mainWindow,
@@ -47,6 +51,9 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     };
     QtReadiness readiness;
     printing.Readiness = &readiness;
+    printing.OpenHelp = [](const std::filesystem::path& page) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    };
     Workstation workstation(ui, printing);
     // Exchanges with the control unit wait in the event loop, so the window stays alive.
     QtDescriptorWaiter waiter(workstation.Gate());

@@ -1,0 +1,130 @@
+#include "service/installation_operations.h"
+
+#include <system_error>
+
+#include "config/profile_ini.h"
+#include "platform/files.h"
+#include "service/installation_print.h"
+#include "supervision/supervision_state.h"
+
+namespace ortavel {
+
+namespace {
+
+constexpr std::string_view kConfirmation =
+    "Attenzione! le modifiche apportate nel quadro che segue possono alterare il "
+    "funzionamento della macchina. Si vuole proseguire?";
+constexpr std::string_view kPortUnavailable =
+    "Com non disponibile nel computer, il programma terminera!";
+constexpr std::string_view kHelpContents = "help/index.html";
+
+}  // namespace
+
+ServiceInstallation::ServiceInstallation(ServiceInstallationContext context)
+    : ui_(context.ui),
+      config_(context.config),
+      platform_(context.platform),
+      state_(context.state),
+      printer_(context.printer),
+      clock_(std::move(context.clock)),
+      workingFolder_(std::move(context.workingFolder)),
+      settingsFile_(std::move(context.settingsFile)),
+      programFolder_(std::move(context.programFolder)),
+      version_(std::move(context.version))
+{
+    installation_.SetPrint([this] { Print(); });
+}
+
+void ServiceInstallation::RegisterMenus(MenuOperations& menus)
+{
+    menus.Add(MenuItem::InstallazioneCalibratrice, [this] { Impostazione1Click(); });
+    menus.Add(MenuItem::AiutoAiuto, [this] { Aiuto1Click(); });
+    menus.Add(MenuItem::AiutoInformazioni, [this] { Informazioni1Click(); });
+}
+
+void ServiceInstallation::Impostazione1Click()
+{
+    if (!ui_.Ask(MessageKind::Information, kConfirmation)) {
+        return;
+    }
+    installation_.Fill(config_);
+    installation_.ShowPortDevices(platform_);
+    const int previousPort = config_.SerialPort;
+    if (ui_.RunModalView(installation_)) {
+        Confirm(previousPort);
+    }
+}
+
+void ServiceInstallation::Confirm(int previousPort)
+{
+    installation_.TakeBack(config_);
+    BuildMagnetStrings(config_);
+    try {
+        ProfileIni ini(settingsFile_);
+        SaveMachineConfig(config_, ini);
+    } catch (const FileError& error) {
+        // The unit still gets the new settings; the operator knows they were not kept.
+        ui_.ShowMessage(MessageKind::Error, error.what());
+    }
+    BuildControlUnitConfig(config_);
+    if (links_.settingsChanged) {
+        links_.settingsChanged();
+    }
+    ui_.SetPanel(0, "", PanelAlignment::Left);
+    ui_.SetPanel(1, "", PanelAlignment::Left);
+    if (config_.SerialPort != previousPort && links_.restartControlUnitLink &&
+        !links_.restartControlUnitLink(config_.SerialPort)) {
+        ui_.ShowMessage(MessageKind::Error, kPortUnavailable);
+        // The program ends: no reader is started for it.
+        ui_.CloseMainWindow();
+        return;
+    }
+    if (links_.restartBinReader) {
+        links_.restartBinReader();
+    }
+    state_.ReinitRequested = true;
+    state_.WorkProgram = kNoProgram;
+}
+
+void ServiceInstallation::Print()
+{
+    if (printer_ == nullptr) {
+        return;
+    }
+    const LocalDateTime now = clock_();
+    try {
+        printer_->Print(kInstallationJobTitle, InstallationPrintFont(),
+                        [this, &now](const TextMeasure& measure) {
+                            return InstallationPage(installation_, measure, now);
+                        },
+                        {});
+    } catch (const std::runtime_error& failure) {
+        ui_.ShowMessage(MessageKind::Error, failure.what());
+    }
+}
+
+void ServiceInstallation::Aiuto1Click()
+{
+    const std::filesystem::path contents = programFolder_ / kHelpContents;
+    std::error_code error;
+    if (!std::filesystem::exists(contents, error)) {
+        ui_.ShowMessage(MessageKind::Error, "Guida non trovata: " + contents.string());
+        return;
+    }
+    if (links_.openHelp) {
+        links_.openHelp(contents);
+    } else {
+        ui_.ShowMessage(MessageKind::Information, "Guida: " + contents.string());
+    }
+}
+
+void ServiceInstallation::Informazioni1Click()
+{
+    about_.Fill({.Version = version_,
+                 .WorkingFolder = workingFolder_,
+                 .Config = &config_,
+                 .State = &state_});
+    ui_.RunModalView(about_);
+}
+
+}  // namespace ortavel

@@ -1,0 +1,82 @@
+// The installation view and the "&Aiuto" menu: "&Servizio" > "&Installazione" >
+// "&Calibratrice" asks first, then shows the settings; "Salva" saves them, rebuilds what the
+// control unit is sent and restarts the serial side, so that the loop configures the unit
+// anew. "&Aiuto" opens the help pages, "&Informazioni" the about view.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "operator/menu_operations.h"
+#include "platform/local_time.h"
+#include "reports/report_printer.h"
+#include "service/about.h"
+#include "service/installation.h"
+
+namespace ortavel {
+
+struct PlatformSettings;
+struct SupervisionState;
+
+struct ServiceInstallationContext {
+    Ui& ui;
+    MachineConfig& config;
+    const PlatformSettings& platform;
+    SupervisionState& state;
+    const std::unique_ptr<ReportPrinter>& printer;
+    WallClock clock;
+    std::filesystem::path workingFolder;
+    std::filesystem::path settingsFile;
+    std::filesystem::path programFolder;  // where the help pages are installed
+    std::string version;
+};
+
+// What the serial side and the help viewer need of the program around.
+struct InstallationLinks {
+    // Stops the bin reader, closes the unit's link and opens one on the new port; false when
+    // that port cannot serve the unit.
+    std::function<bool(int newPort)> restartControlUnitLink;
+    // A new bin reader on the auxiliary port, in place of any running one.
+    std::function<void()> restartBinReader;
+    // The settings changed: whoever shows them takes them again.
+    std::function<void()> settingsChanged;
+    // Shows a help page in the system's viewer; without one the page's path is named.
+    std::function<void(const std::filesystem::path&)> openHelp;
+};
+
+class ServiceInstallation {
+public:
+    explicit ServiceInstallation(ServiceInstallationContext context);
+
+    void SetLinks(InstallationLinks links) { links_ = std::move(links); }
+    void RegisterMenus(MenuOperations& menus);
+
+    void Impostazione1Click();
+    void Aiuto1Click();
+    void Informazioni1Click();
+
+    InstallationModel& Installation() { return installation_; }
+    AboutModel& About() { return about_; }
+
+private:
+    void Confirm(int previousPort);
+    void Print();
+
+    Ui& ui_;
+    MachineConfig& config_;
+    const PlatformSettings& platform_;
+    SupervisionState& state_;
+    const std::unique_ptr<ReportPrinter>& printer_;
+    WallClock clock_;
+    std::filesystem::path workingFolder_;
+    std::filesystem::path settingsFile_;
+    std::filesystem::path programFolder_;
+    std::string version_;
+    InstallationLinks links_;
+    InstallationModel installation_;
+    AboutModel about_;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,19 @@
+#include "service/ui/service_installation_views.h"
+
+#include "service/ui/about_dialog.h"
+#include "service/ui/installation_dialog.h"
+
+namespace ortavel {
+
+void RegisterServiceInstallationViews(ViewRegistry& views)
+{
+    views.Register<InstallationModel>(
+        [](InstallationModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TInstallazione>(model, parent);
+        });
+    views.Register<AboutModel>([](AboutModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TAboutBox>(model, parent);
+    });
+}
+
+}  // namespace ortavel
