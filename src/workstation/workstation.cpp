@@ -60,6 +60,13 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                       .printer = printer_,
                       .workingFolder = setup_.WorkingFolder,
                       .settingsFile = FileInWorkingFolder(kSettingsFile)}),
+      magnetRegulation_({.ui = ui_,
+                         .config = config_,
+                         .state = state_,
+                         .log = log_,
+                         .printer = printer_,
+                         .settingsFile = FileInWorkingFolder(kSettingsFile),
+                         .clock = setup_.Clock}),
       remote_({.config = config_,
                .state = state_,
                .mainWindow = mainWindow_,
@@ -222,6 +229,7 @@ void Workstation::SetLink(cVX40* link)
     programLoading_.SetLink(link);
     notes_.SetLink(link);
     weighingTests_.SetLink(link);
+    magnetRegulation_.SetLink(link);
     remote_.SetLink(link);
 }
 

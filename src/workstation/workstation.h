@@ -36,6 +36,7 @@
 #include "remote/remote_technician.h"
 #include "reports/report_operations.h"
 #include "reports/report_printer.h"
+#include "service/magnet_regulation_operations.h"
 #include "supervision/main_window_model.h"
 #include "supervision/production_display.h"
 #include "supervision/program_loading.h"
@@ -161,6 +162,7 @@ private:
     NoteOperations notes_;
     Traceability traceability_{config_, ui_};
     WeighingTests weighingTests_;
+    MagnetRegulation magnetRegulation_;
     RemoteTechnician remote_;
     SupervisionLoop loop_;
     MenuOperations menus_;

@@ -12,6 +12,7 @@ void Workstation::RegisterMenus()
     loop_.RegisterMenus(menus_);
     notes_.RegisterMenus(menus_);
     weighingTests_.RegisterMenus(menus_);
+    magnetRegulation_.RegisterMenus(menus_);
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
 }
 
