@@ -8,6 +8,7 @@
 #include "notes/ui/settings_views.h"
 #include "programs/ui/program_views.h"
 #include "reports/ui/qt_report_printer.h"
+#include "service/ui/magnet_views.h"
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_descriptor_waiter.h"
@@ -37,6 +38,7 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     RegisterNoteViews(ui.Views());
     RegisterSettingsViews(ui.Views());
     RegisterDiagnosticViews(ui.Views());
+    RegisterMagnetViews(ui.Views());
     QWidget* mainWindow = nullptr;
     WorkstationSetup printing = setup;
     printing.MakePrinter = [&mainWindow,
