@@ -73,6 +73,13 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                      .settingsFile = FileInWorkingFolder(kSettingsFile),
                      .programFolder = setup_.ProgramPath.parent_path(),
                      .version = ORTAVEL_VERSION}),
+      magnetRegulation_({.ui = ui_,
+                         .config = config_,
+                         .state = state_,
+                         .log = log_,
+                         .printer = printer_,
+                         .settingsFile = FileInWorkingFolder(kSettingsFile),
+                         .clock = setup_.Clock}),
       remote_({.config = config_,
                .state = state_,
                .mainWindow = mainWindow_,
@@ -254,6 +261,7 @@ void Workstation::SetLink(cVX40* link)
     notes_.SetLink(link);
     weighingTests_.SetLink(link);
     serviceChecks_.SetLink(link);
+    magnetRegulation_.SetLink(link);
     remote_.SetLink(link);
 }
 

@@ -36,8 +36,9 @@
 #include "remote/remote_technician.h"
 #include "reports/report_operations.h"
 #include "reports/report_printer.h"
-#include "service/service_checks.h"
 #include "service/installation_operations.h"
+#include "service/magnet_regulation_operations.h"
+#include "service/service_checks.h"
 #include "supervision/main_window_model.h"
 #include "supervision/production_display.h"
 #include "supervision/program_loading.h"
@@ -170,6 +171,7 @@ private:
     WeighingTests weighingTests_;
     ServiceChecks serviceChecks_;
     ServiceInstallation installation_;
+    MagnetRegulation magnetRegulation_;
     RemoteTechnician remote_;
     SupervisionLoop loop_;
     MenuOperations menus_;

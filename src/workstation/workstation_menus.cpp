@@ -14,6 +14,7 @@ void Workstation::RegisterMenus()
     weighingTests_.RegisterMenus(menus_);
     serviceChecks_.RegisterMenus(menus_);
     installation_.RegisterMenus(menus_);
+    magnetRegulation_.RegisterMenus(menus_);
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
 }
 

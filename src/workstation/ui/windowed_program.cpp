@@ -10,8 +10,9 @@
 #include "notes/ui/settings_views.h"
 #include "programs/ui/program_views.h"
 #include "reports/ui/qt_report_printer.h"
-#include "service/ui/tare_views.h"
+#include "service/ui/magnet_views.h"
 #include "service/ui/service_installation_views.h"
+#include "service/ui/tare_views.h"
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_descriptor_waiter.h"
@@ -43,6 +44,7 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     RegisterDiagnosticViews(ui.Views());
     RegisterTareViews(ui.Views());
     RegisterServiceInstallationViews(ui.Views());
+    RegisterMagnetViews(ui.Views());
     QWidget* mainWindow = nullptr;
     WorkstationSetup printing = setup;
     printing.MakePrinter = [&mainWindow,

@@ -1,0 +1,62 @@
+#include "service/magnet_regulation_operations.h"
+
+#include <utility>
+
+#include "base/text.h"
+#include "config/profile_ini.h"
+#include "link/event_log.h"
+#include "supervision/supervision_state.h"
+#include "supervision/test_screen_scope.h"
+
+namespace ortavel {
+
+using namespace literals;
+
+MagnetRegulation::MagnetRegulation(MagnetRegulationSetup setup)
+    : ui_(setup.ui),
+      config_(setup.config),
+      state_(setup.state),
+      log_(setup.log),
+      printer_(setup.printer),
+      settingsFile_(std::move(setup.settingsFile)),
+      clock_(std::move(setup.clock))
+{
+}
+
+void MagnetRegulation::RegisterMenus(MenuOperations& menus)
+{
+    menus.Add(MenuItem::InstallazioneRegolazioneMagneti, [this] { REgolazionemagneti1Click(); });
+}
+
+// The view runs with the unit on or off: with it off the sliders still edit the table, they only
+// send nothing.
+void MagnetRegulation::REgolazionemagneti1Click()
+{
+    log_.WriteLog("inizio regolazione magneti\r\n");
+    if (!ui_.Ask(MessageKind::Information,
+                 "Attenzione in questo quadro vengono modificate proprietà dei magneti!, premere "
+                 "Yes per modificarne le proprietà."_cp)) {
+        return;
+    }
+    const TestScreenScope screen(state_, kOwnExchangeScreen);
+    view_.Open({.Config = &config_,
+                .Link = link_,
+                .UnitOn = state_.UnitOn,
+                .Printer = printer_.get(),
+                .Clock = clock_});
+    const bool saved = ui_.RunModalView(view_);
+    view_.Close();
+    if (saved) {
+        Save();
+    }
+}
+
+// The strings take the activation the installation holds, which is the one its view shows.
+void MagnetRegulation::Save()
+{
+    ProfileIni settings(settingsFile_);
+    SaveMachineConfig(config_, settings);
+    BuildMagnetStrings(config_);
+}
+
+}  // namespace ortavel

@@ -1,0 +1,50 @@
+// "&Servizio" > "&Installazione" > "Regolazione &magneti": the magnet regulation view, opened
+// after a warning, with the loop's polling kept off the line while it talks to the unit; what
+// it changed reaches "ov7.ini" and the magnet strings only through its "Salva".
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "operator/menu_operations.h"
+#include "service/magnet_regulation.h"
+
+namespace ortavel {
+
+class EventLog;
+struct SupervisionState;
+
+struct MagnetRegulationSetup {
+    Ui& ui;
+    MachineConfig& config;
+    SupervisionState& state;
+    const EventLog& log;
+    const std::unique_ptr<ReportPrinter>& printer;
+    std::filesystem::path settingsFile;
+    WallClock clock = LocalNow;
+};
+
+class MagnetRegulation {
+public:
+    explicit MagnetRegulation(MagnetRegulationSetup setup);
+
+    void SetLink(cVX40* link) { link_ = link; }
+    void RegisterMenus(MenuOperations& menus);
+
+    void REgolazionemagneti1Click();
+
+private:
+    void Save();
+
+    Ui& ui_;
+    MachineConfig& config_;
+    SupervisionState& state_;
+    const EventLog& log_;
+    const std::unique_ptr<ReportPrinter>& printer_;
+    std::filesystem::path settingsFile_;
+    WallClock clock_;
+    cVX40* link_ = nullptr;
+    MagnetRegulationModel view_;
+};
+
+}  // namespace ortavel
