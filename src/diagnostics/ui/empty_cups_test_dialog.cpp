@@ -15,7 +15,7 @@ TTestTazzeVuote::TTestTazzeVuote(EmptyCupsTestModel& model, QWidget* parent)
 {
     auto* limit = new QHBoxLayout;
     limit->addWidget(new QLabel(QStringLiteral("Limite (gr)")));
-    limit->addWidget(Shown("LimiteGr"));
+    limit->addWidget(Shown("LimiteGr", 4));
     limit->addWidget(Stepper("LimiteGr", model.Limit));
     limit->addStretch();
     limit->addWidget(Button("Inizio", QStringLiteral("Inizio")));

@@ -38,6 +38,10 @@ TCalibrazione_Linee::TCalibrazione_Linee(LineCalibrationModel& model, QWidget* p
     busy_->setObjectName(QStringLiteral("Animazione"));
     busy_->setRange(0, 0);
     busy_->setTextVisible(false);
+    // Hidden, it keeps its place: the buttons must not jump when a calibration starts.
+    QSizePolicy keepsPlace = busy_->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    busy_->setSizePolicy(keepsPlace);
 
     auto* run = new QHBoxLayout;
     run->addWidget(Button("Inizia", QStringLiteral("Inizia")));

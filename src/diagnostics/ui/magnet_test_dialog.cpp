@@ -27,7 +27,7 @@ QGroupBox* TTestMagneti::Group(const QString& title, const std::string& exitFiel
     auto* group = new QGroupBox(title);
     auto* grid = new QGridLayout(group);
     grid->addWidget(new QLabel(QStringLiteral("Uscita")), 0, 0);
-    grid->addWidget(Shown(exitField), 0, 1);
+    grid->addWidget(Shown(exitField, 3), 0, 1);
     grid->addWidget(Stepper(exitField, exit), 0, 2);
     grid->addWidget(Button(start, QStringLiteral("Inizio")), 1, 0, 1, 3);
     return group;

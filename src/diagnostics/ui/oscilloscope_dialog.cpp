@@ -1,7 +1,6 @@
 #include "diagnostics/ui/oscilloscope_dialog.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +16,9 @@
 namespace ortavel {
 
 namespace {
+
+// "covered / cups", each right-aligned in 4.
+constexpr int kCoverageCharacters = 11;
 
 struct WindowRow {
     const char* Start;
@@ -51,9 +53,7 @@ TTestOscilloscopio::TTestOscilloscopio(OscilloscopeModel& model, QWidget* parent
     controls->setFixedWidth(kControlsWidth);
     auto* column = new QVBoxLayout(controls);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(CaptureControls());
-    column->addLayout(Windows());
-    column->addLayout(LastTrace());
+    column->addLayout(Controls());
     column->addStretch();
     column->addLayout(Buttons());
 
@@ -64,45 +64,41 @@ TTestOscilloscopio::TTestOscilloscopio(OscilloscopeModel& model, QWidget* parent
     Redraw();
 }
 
-QLayout* TTestOscilloscopio::CaptureControls()
+// One grid, so that every label stands in one column and every value in the next: the capture's
+// settings with their up-downs, the lines' weighing windows, the last trace.
+QLayout* TTestOscilloscopio::Controls()
 {
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Linea in esame")), 0, 0);
-    grid->addWidget(Shown("Linea"), 0, 1);
-    grid->addWidget(Stepper("Linea", model_.Line), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Soglia lnnesco")), 1, 0);
-    grid->addWidget(Shown("Limite"), 1, 1);
-    grid->addWidget(Stepper("Limite", model_.Threshold), 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Fase Zero")), 2, 0);
-    grid->addWidget(Shown("Fase"), 2, 1);
-    grid->addWidget(Stepper("Fase", model_.Phase), 2, 2);
-    return grid;
-}
+    const auto addRow = [grid](const QString& label, QWidget* value, QWidget* beside = nullptr) {
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(label), row, 0);
+        grid->addWidget(value, row, 1, 1, beside ? 1 : 2, Qt::AlignLeft);
+        if (beside) {
+            grid->addWidget(beside, row, 2, Qt::AlignLeft);
+        }
+    };
+    addRow(QStringLiteral("Linea in esame"), Shown("Linea", 2), Stepper("Linea", model_.Line));
+    addRow(QStringLiteral("Soglia lnnesco"), Shown("Limite", 4),
+           Stepper("Limite", model_.Threshold));
+    addRow(QStringLiteral("Fase Zero"), Shown("Fase", 3), Stepper("Fase", model_.Phase));
 
-QLayout* TTestOscilloscopio::Windows()
-{
-    auto* grid = new QGridLayout;
-    grid->addWidget(Heading("Inizio finestra"), 0, 1);
-    grid->addWidget(Heading("Fine finestra"), 0, 2);
-    int row = 1;
+    const int headings = grid->rowCount();
+    grid->addWidget(Heading("Finestra di pesatura"), headings, 1, 1, 2);
+    grid->addWidget(Heading("Inizio"), headings + 1, 1, Qt::AlignLeft);
+    grid->addWidget(Heading("Fine"), headings + 1, 2, Qt::AlignLeft);
+    int line = 1;
     for (const WindowRow& window : kWindowRows) {
-        grid->addWidget(new QLabel(QStringLiteral("Linea %1").arg(row)), row, 0);
-        grid->addWidget(Entry(window.Start), row, 1);
-        grid->addWidget(Entry(window.End), row, 2);
-        ++row;
+        addRow(QStringLiteral("Linea %1").arg(line++), Entry(window.Start, 3),
+               Entry(window.End, 3));
     }
-    return grid;
-}
 
-QLayout* TTestOscilloscopio::LastTrace()
-{
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Tazza"), Shown("Tazza"));
-    form->addRow(QStringLiteral("Minimo"), Shown("Minimo"));
-    form->addRow(QStringLiteral("Massimo"), Shown("Massimo"));
-    form->addRow(QStringLiteral("Copertura"), Shown("copertura"));
-    form->addRow(Tick("saveflag", QStringLiteral("Salva su File")));
-    return form;
+    addRow(QStringLiteral("Tazza"), Shown("Tazza"));
+    addRow(QStringLiteral("Minimo"), Shown("Minimo"));
+    addRow(QStringLiteral("Massimo"), Shown("Massimo"));
+    addRow(QStringLiteral("Copertura"), Shown("copertura", kCoverageCharacters));
+    grid->addWidget(Tick("saveflag", QStringLiteral("Salva su File")), grid->rowCount(), 0, 1, 3);
+    grid->setColumnStretch(3, 1);
+    return grid;
 }
 
 QLayout* TTestOscilloscopio::Buttons()

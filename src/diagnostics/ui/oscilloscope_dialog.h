@@ -16,9 +16,7 @@ public:
     explicit TTestOscilloscopio(OscilloscopeModel& model, QWidget* parent = nullptr);
 
 private:
-    QLayout* CaptureControls();
-    QLayout* Windows();
-    QLayout* LastTrace();
+    QLayout* Controls();
     QLayout* Buttons();
     void RedrawControls() override;
 

@@ -1,16 +1,42 @@
 #include "diagnostics/ui/test_dialog.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "operator/ui/qt_text.h"
 
 namespace ortavel {
+
+namespace {
+
+// The width the field needs for so many characters (digits, a sign), with its frame and
+// margins as the style draws them.
+int FittingWidth(const QLineEdit& field, int characters)
+{
+    constexpr int kInnerMargins = 4;
+    const QFontMetrics metrics = field.fontMetrics();
+    int widest = 0;
+    for (const QChar character : QStringLiteral("0+-/")) {
+        widest = std::max(widest, metrics.horizontalAdvance(character));
+    }
+    const QMargins text = field.textMargins();
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    const QSize contents(characters * widest + kInnerMargins + text.left() + text.right(),
+                         metrics.height());
+    return field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &field).width();
+}
+
+}  // namespace
 
 TestDialog::TestDialog(LiveView& view, const char* objectName, QWidget* parent)
     : LiveDialog(parent), view_(view)
@@ -49,12 +75,15 @@ void TestDialog::Bind(const std::string& component, const QWidget* widget,
     bindings_[component] = {widget, std::move(show)};
 }
 
-QLineEdit* TestDialog::Shown(const std::string& component)
+QLineEdit* TestDialog::Shown(const std::string& component, int characters)
 {
     auto* field = new QLineEdit;
     field->setObjectName(QString::fromStdString(component));
     field->setReadOnly(true);
+    // A field only to read takes no part in the keyboard's round of the controls.
+    field->setFocusPolicy(Qt::NoFocus);
     field->setAlignment(Qt::AlignRight);
+    field->setFixedWidth(FittingWidth(*field, characters));
     Bind(component, field, [field](const QString& text) {
         if (field->text() != text) {
             field->setText(text);
@@ -63,10 +92,11 @@ QLineEdit* TestDialog::Shown(const std::string& component)
     return field;
 }
 
-QLineEdit* TestDialog::Entry(const std::string& component)
+QLineEdit* TestDialog::Entry(const std::string& component, int characters)
 {
-    QLineEdit* field = Shown(component);
+    QLineEdit* field = Shown(component, characters);
     field->setReadOnly(false);
+    field->setFocusPolicy(Qt::StrongFocus);
     // textEdited comes only from the operator, never from the redraw.
     connect(field, &QLineEdit::textEdited, this, [this, field, component](const QString& text) {
         view_.Type(component, FromQString(text));
@@ -81,6 +111,8 @@ QSpinBox* TestDialog::Stepper(const std::string& component, const UpDown& upDown
     stepper->setObjectName(QString::fromStdString("UpDown" + component));
     stepper->setRange(upDown.Minimum, upDown.Maximum);
     stepper->setValue(upDown.Position);
+    // As wide as its largest value, like the field beside it.
+    stepper->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     steppers_.emplace_back(stepper, &upDown);
     connect(stepper, &QSpinBox::valueChanged, this, [this, stepper, component](int value) {
         view_.Type(component, std::to_string(value));
@@ -122,7 +154,9 @@ QPushButton* TestDialog::Button(const std::string& name, const QString& caption)
 
 QGridLayout* TestDialog::LineGrid(const std::vector<LineRow>& rows)
 {
+    constexpr int kColumnSpacing = 16;
     auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(kColumnSpacing);
     for (int line = 1; line <= kTestLines; ++line) {
         auto* heading = new QLabel(QStringLiteral("Linea %1").arg(line));
         heading->setAlignment(Qt::AlignCenter);
@@ -133,7 +167,8 @@ QGridLayout* TestDialog::LineGrid(const std::vector<LineRow>& rows)
         grid->addWidget(new QLabel(QString::fromUtf8(lineRow.Label)), row, 0);
         for (int line = 1; line <= kTestLines; ++line) {
             const std::string component = lineRow.Stem + std::to_string(line);
-            grid->addWidget(lineRow.Editable ? Entry(component) : Shown(component), row, line);
+            grid->addWidget(lineRow.Editable ? Entry(component) : Shown(component), row, line,
+                            Qt::AlignHCenter);
         }
         ++row;
     }

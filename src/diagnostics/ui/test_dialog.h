@@ -20,6 +20,9 @@ class QSpinBox;
 
 namespace ortavel {
 
+// Most values of the tests are weights and counts of up to four digits and a sign.
+constexpr int kValueCharacters = 5;
+
 // A row of fields kept once per line ("Tara1".."Tara4") under its label.
 struct LineRow {
     const char* Label;
@@ -34,10 +37,11 @@ public:
     void Redraw() override;
 
 protected:
-    // A field the model fills and the operator only reads.
-    QLineEdit* Shown(const std::string& component);
+    // A field the model fills and the operator only reads, as wide as the longest value it
+    // shows, so that nothing moves as the values arrive.
+    QLineEdit* Shown(const std::string& component, int characters = kValueCharacters);
     // A field whose typing goes to the model.
-    QLineEdit* Entry(const std::string& component);
+    QLineEdit* Entry(const std::string& component, int characters = kValueCharacters);
     // The up-down beside a field: each step types its position into the field's component, and
     // the field shows what the model makes of it.
     QSpinBox* Stepper(const std::string& component, const UpDown& upDown);

@@ -66,7 +66,7 @@ TraceChart::TraceChart(QWidget* parent)
     setObjectName(QStringLiteral("Grafico"));
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->hide();
+    chart->legend()->setAlignment(Qt::AlignBottom);
     chart->addSeries(outside_);
     chart->addSeries(inside_);
 
@@ -77,11 +77,13 @@ TraceChart::TraceChart(QWidget* parent)
     for (int position = kLabelStep; position <= kTraceSamples; position += kLabelStep) {
         positions->append(ToQString(PositionLabel(position)), position);
     }
+    positions->setTitleText(QStringLiteral("Posizione"));
     chart->addAxis(positions, Qt::AlignBottom);
 
     level_->setLabelFormat(QStringLiteral("%.0f"));
     level_->setTickType(QValueAxis::TicksDynamic);
     level_->setTickAnchor(0);
+    level_->setTitleText(QStringLiteral("Lettura cella"));
     chart->addAxis(level_, Qt::AlignLeft);
 
     for (QLineSeries* series : {inside_, outside_}) {
