@@ -5,6 +5,7 @@
 #include "config/profile_ini.h"
 #include "platform/files.h"
 #include "service/installation_print.h"
+#include "service/service_sheet.h"
 #include "supervision/supervision_state.h"
 
 namespace ortavel {
@@ -93,7 +94,7 @@ void ServiceInstallation::Print()
     }
     const LocalDateTime now = clock_();
     try {
-        printer_->Print(kInstallationJobTitle, InstallationPrintFont(),
+        printer_->Print(kServiceJobTitle, ServiceSheetFont(),
                         [this, &now](const TextMeasure& measure) {
                             return InstallationPage(installation_, measure, now);
                         },

@@ -1,22 +1,14 @@
-// "Stampa" of the magnet regulation: one page listing every exit's four delays, in the report
-// font made larger by two fifths so that the columns read well from the machine.
+// "Stampa" of the magnet regulation: one page listing every exit's four delays.
 #include <string>
 
 #include "base/formats.h"
 #include "reports/report_printer.h"
 #include "service/magnet_regulation.h"
+#include "service/service_sheet.h"
 
 namespace ortavel {
 
 namespace {
-
-constexpr int kFirstRule = 260;
-constexpr int kGapAfterRule = 5;
-
-int EnlargedSize(const MachineConfig& config)
-{
-    return config.PrintFont.Size * 14 / 10;
-}
 
 std::string ExitLine(const MachineConfig& config, int exit)
 {
@@ -36,28 +28,12 @@ std::string ExitLine(const MachineConfig& config, int exit)
 ReportDocument MagnetTablePage(const MachineConfig& config, const LocalDateTime& when,
                                const TextMeasure& measure)
 {
-    const int size = EnlargedSize(config);
-    const int left = measure.PageWidth() / 10;
-    const int right = measure.PageWidth() * 8 / 10;
-    ReportDocument page;
-    int y = kFirstRule;
-    const auto rule = [&] { page.Operations.emplace_back(DrawRule{left, right, y}); };
-    const auto text = [&](std::string line) {
-        page.Operations.emplace_back(DrawText{left, y, line});
-        y += measure.TextHeight(size, line);
-    };
-    page.Operations.emplace_back(SetFontSize{size});
-    rule();
-    y += kGapAfterRule;
-    text(" ---- Stampa INSTALLAZIONE ---------- data= " + ShortDate(when) + " " + LongTime(when) +
-         " ");
-    rule();
-    y += kGapAfterRule;
+    ServiceSheet sheet(measure, when);
     for (int exit = 1; exit <= kRegulatedExits; ++exit) {
-        text(ExitLine(config, exit));
+        sheet.Line(ExitLine(config, exit));
     }
-    rule();
-    return page;
+    sheet.Rule();
+    return sheet.Finish();
 }
 
 void MagnetRegulationModel::Print()
@@ -67,7 +43,7 @@ void MagnetRegulationModel::Print()
     }
     const MachineConfig& config = *context_.Config;
     // The date is the one after the print dialog, when the page is laid out.
-    context_.Printer->Print("Stampa Installazione da OV7", config.PrintFont,
+    context_.Printer->Print(kServiceJobTitle, ServiceSheetFont(),
                             [&](const TextMeasure& measure) {
                                 return MagnetTablePage(config, context_.Clock(), measure);
                             },

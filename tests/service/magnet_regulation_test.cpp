@@ -186,12 +186,14 @@ public:
             int TextHeight(int size, std::string_view) const override { return 2 * size; }
         } measure;
         title = jobTitle;
+        fontName = font.Name;
         fontSize = font.Size;
         page = layout(measure);
         return true;
     }
 
     std::string title;
+    std::string fontName;
     int fontSize = 0;
     ReportDocument page;
 };
@@ -199,7 +201,6 @@ public:
 TEST_F(MagnetRegulationModelTest, StampaPrintsEveryExitsDelays)
 {
     RecordingPrinter printer;
-    config.PrintFont.Size = 10;
     config.MagnetTable[0] = {0, 5, 49, 12};
     model.Open({.Config = &config, .Printer = &printer, .Clock = [] {
                     return LocalDateTime{2026, 3, 4, 5, 6, 7};
@@ -208,22 +209,25 @@ TEST_F(MagnetRegulationModelTest, StampaPrintsEveryExitsDelays)
     EXPECT_EQ(model.Press("Stampa"), PressOutcome::Done);
 
     EXPECT_EQ(printer.title, "Stampa Installazione da OV7");
+    // The delays stand in columns: a fixed-pitch font, drawn 1.4 times its default size.
+    EXPECT_EQ(printer.fontName, "Courier New");
+    EXPECT_EQ(printer.fontSize, 8);
     const auto& operations = printer.page.Operations;
     ASSERT_EQ(operations.size(), 1u + 3u + 1u + 24u);
-    EXPECT_EQ(operations[0], ReportOperation(SetFontSize{14}));
+    EXPECT_EQ(operations[0], ReportOperation(SetFontSize{11}));
     EXPECT_EQ(operations[1], ReportOperation(DrawRule{100, 800, 260}));
     EXPECT_EQ(operations[2],
               ReportOperation(DrawText{
                   100, 265, " ---- Stampa INSTALLAZIONE ---------- data= 04/03/2026 05:06:07 "}));
-    EXPECT_EQ(operations[3], ReportOperation(DrawRule{100, 800, 293}));
+    EXPECT_EQ(operations[3], ReportOperation(DrawRule{100, 800, 287}));
     EXPECT_EQ(operations[4],
-              ReportOperation(DrawText{100, 298, "Ritardo Magnete U01  2   , 10  , 98  , 24 "}));
+              ReportOperation(DrawText{100, 292, "Ritardo Magnete U01  2   , 10  , 98  , 24 "}));
     EXPECT_EQ(operations[5],
-              ReportOperation(DrawText{100, 326, "Ritardo Magnete U02  0   , 0   , 0   , 0  "}));
+              ReportOperation(DrawText{100, 314, "Ritardo Magnete U02  0   , 0   , 0   , 0  "}));
     EXPECT_EQ(operations[27],
               ReportOperation(
-                  DrawText{100, 298 + 23 * 28, "Ritardo Magnete U24  0   , 0   , 0   , 0  "}));
-    EXPECT_EQ(operations[28], ReportOperation(DrawRule{100, 800, 298 + 24 * 28}));
+                  DrawText{100, 292 + 23 * 22, "Ritardo Magnete U24  0   , 0   , 0   , 0  "}));
+    EXPECT_EQ(operations[28], ReportOperation(DrawRule{100, 800, 292 + 24 * 22}));
 }
 
 class MagnetRegulationTest : public ::testing::Test {
