@@ -4,28 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "config/machine_config.h"
 #include "diagnostics/weighing_tests.h"
-#include "reports/report_printer.h"
-#include "supervision/supervision_state.h"
-#include "support/fake_serial_line.h"
+#include "support/scripted_unit_test.h"
 
 namespace ortavel::testing {
 
-class WeighingTestsTest : public ::testing::Test {
+class WeighingTestsTest : public ScriptedUnitTest {
 protected:
-    WeighingTestsTest()
-    {
-        state.UnitOn = true;
-        tests.SetLink(&link.Unit);
-    }
+    WeighingTestsTest() { tests.SetLink(&link.Unit); }
 
-    ScriptedLink link;
-    MachineConfig config;
-    SupervisionState state;
-    std::unique_ptr<ReportPrinter> printer;
     WeighingTests tests{{.ui = link.Operator,
                          .config = config,
                          .state = state,

@@ -4,27 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "config/machine_config.h"
-#include "diagnostics/weighing_tests.h"
+#include "diagnostics/diagnostics_fixture.h"
 #include "remote/remote_session.h"
-#include "reports/report_printer.h"
 #include "supervision/main_window_model.h"
-#include "supervision/supervision_state.h"
-#include "support/fake_serial_line.h"
 
 namespace ortavel::testing {
 
-class RemoteSessionTest : public ::testing::Test {
+class RemoteSessionTest : public WeighingTestsTest {
 protected:
     RemoteSessionTest()
     {
-        state.UnitOn = true;
         mainWindow.Caption = "OV7 Calibratrice";
-        weighing.SetLink(&link.Unit);
         session.SetLink(&link.Unit);
         RemoteLinks links;
         links.saveSettings = [this] { ++saves; };
@@ -42,18 +35,8 @@ protected:
     }
     void LogIn() { ASSERT_EQ(Send(std::string(kRemoteGreeting) + "\r\n").size(), 1U); }
 
-    ScriptedLink link;
-    MachineConfig config;
-    SupervisionState state;
     MainWindowModel mainWindow;
-    std::unique_ptr<ReportPrinter> printer;
-    WeighingTests weighing{{.ui = link.Operator,
-                            .config = config,
-                            .state = state,
-                            .log = link.Log,
-                            .printer = printer,
-                            .workingFolder = link.Folder.Path(),
-                            .settingsFile = link.Folder.Path() / "ov7.ini"}};
+    WeighingTests& weighing = tests;
     RemoteSession session{{.config = config,
                            .state = state,
                            .mainWindow = mainWindow,

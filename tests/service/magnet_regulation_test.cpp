@@ -12,6 +12,7 @@
 #include "service/magnet_regulation_operations.h"
 #include "supervision/supervision_state.h"
 #include "support/fake_serial_line.h"
+#include "support/scripted_unit_test.h"
 
 namespace ortavel::testing {
 namespace {
@@ -230,20 +231,15 @@ TEST_F(MagnetRegulationModelTest, StampaPrintsEveryExitsDelays)
     EXPECT_EQ(operations[28], ReportOperation(DrawRule{100, 800, 292 + 24 * 22}));
 }
 
-class MagnetRegulationTest : public ::testing::Test {
+class MagnetRegulationTest : public ScriptedUnitTest {
 protected:
     MagnetRegulationTest()
     {
-        state.UnitOn = true;
         regulation.SetLink(&link.Unit);
         config.MagnetOpening = 10;
         config.MagnetDuration = 20;
     }
 
-    ScriptedLink link;
-    MachineConfig config;
-    SupervisionState state;
-    std::unique_ptr<ReportPrinter> printer;
     MagnetRegulation regulation{{.ui = link.Operator,
                                  .config = config,
                                  .state = state,

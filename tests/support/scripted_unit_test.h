@@ -1,0 +1,26 @@
+// What the tests of the operations that talk to the unit start from: a scripted unit that is
+// on, the installation's settings, the supervision state and no printer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "config/machine_config.h"
+#include "reports/report_printer.h"
+#include "supervision/supervision_state.h"
+#include "support/fake_serial_line.h"
+
+namespace ortavel::testing {
+
+class ScriptedUnitTest : public ::testing::Test {
+protected:
+    ScriptedUnitTest() { state.UnitOn = true; }
+
+    ScriptedLink link;
+    MachineConfig config;
+    SupervisionState state;
+    std::unique_ptr<ReportPrinter> printer;
+};
+
+}  // namespace ortavel::testing
