@@ -35,13 +35,16 @@
 #include "diagnostics/ui/oscilloscope_dialog.h"
 #include "operator/ui/live_dialog.h"
 #include "operator/ui/qt_text.h"
+#include "views/live_view_support.h"
 #include "workstation/ui/qt_ui.h"
 
 namespace ortavel {
 namespace {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+using view_tests::Child;
+using view_tests::ExpectShowsModel;
+using view_tests::ShowFittingTheScreen;
+using view_tests::ShownText;
 
 MachineConfig Installation()
 {
@@ -73,55 +76,6 @@ rcTracciaGrafica CupTrace()
     }
     trace.SampleCount = kTraceSamples;
     return trace;
-}
-
-template <class Widget>
-Widget& Child(const QWidget& dialog, const char* name)
-{
-    auto* child = dialog.findChild<Widget*>(QString::fromLatin1(name));
-    if (child == nullptr) {
-        throw std::runtime_error(std::string("no widget ") + name);
-    }
-    return *child;
-}
-
-QString ShownText(const QWidget& widget)
-{
-    if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
-        return field->text();
-    }
-    if (const auto* tick = qobject_cast<const QCheckBox*>(&widget)) {
-        return tick->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        return button->text();
-    }
-    return QStringLiteral("<%1>").arg(QString::fromLatin1(widget.metaObject()->className()));
-}
-
-// Every component the model names has its widget, showing the model's text.
-void ExpectShowsModel(const QWidget& dialog, const LiveView& model)
-{
-    for (const ViewField& field : model.Fields()) {
-        SCOPED_TRACE(field.Component);
-        const auto* widget = dialog.findChild<QWidget*>(QString::fromStdString(field.Component));
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(ShownText(*widget), ToQString(field.Text));
-    }
-}
-
-// The view fits the smallest screen the workstation runs on.
-void ShowAndSavePicture(QWidget& dialog, const char* name)
-{
-    dialog.show();
-    EXPECT_LE(dialog.width(), kScreenWidth) << name;
-    EXPECT_LE(dialog.height(), kScreenHeight) << name;
-    const QPixmap picture = dialog.grab();
-    const QString pictures = qEnvironmentVariable("ORTAVEL_SCREENSHOTS");
-    if (!pictures.isEmpty()) {
-        EXPECT_TRUE(picture.save(QDir(pictures).filePath(QString::fromLatin1(name))));
-    }
-    dialog.close();
 }
 
 QLineSeries& Series(const QWidget& dialog, int index)
@@ -249,7 +203,7 @@ TEST(DiagnosticViewsTest, EachModelOpensItsLiveDialogWithEveryComponentAndButton
             EXPECT_EQ(Child<QPushButton>(*dialog, button.Name).text(),
                       QString::fromLatin1(button.Caption));
         }
-        ShowAndSavePicture(*dialog, view.Picture);
+        ShowFittingTheScreen(*dialog, view.Picture);
     }
 }
 

@@ -24,54 +24,15 @@
 #include "service/about.h"
 #include "service/installation.h"
 #include "service/ui/service_installation_views.h"
+#include "views/live_view_support.h"
 
 namespace ortavel {
 namespace {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-
-template <class Widget>
-Widget& Child(const QWidget& dialog, const std::string& name)
-{
-    auto* child = dialog.findChild<Widget*>(QString::fromStdString(name));
-    if (child == nullptr) {
-        throw std::runtime_error("no widget " + name);
-    }
-    return *child;
-}
-
-QString ShownText(const QWidget& widget)
-{
-    if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
-        return field->text();
-    }
-    if (const auto* list = qobject_cast<const QComboBox*>(&widget)) {
-        return list->currentText();
-    }
-    if (const auto* tick = qobject_cast<const QCheckBox*>(&widget)) {
-        return tick->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        return button->text();
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
-        return label->text();
-    }
-    return QStringLiteral("<%1>").arg(QString::fromLatin1(widget.metaObject()->className()));
-}
-
-void ExpectShowsModel(const QWidget& dialog, const LiveView& model)
-{
-    for (const ViewField& field : model.Fields()) {
-        SCOPED_TRACE(field.Component);
-        const auto* widget = dialog.findChild<QWidget*>(QString::fromStdString(field.Component));
-        ASSERT_NE(widget, nullptr);
-        if (field.Component != "ProgramIcon") {
-            EXPECT_EQ(ShownText(*widget), ToQString(field.Text));
-        }
-    }
-}
+using view_tests::Child;
+using view_tests::ExpectShowsModel;
+using view_tests::ShowFittingTheScreen;
+using view_tests::ShownText;
 
 InstallationModel FilledInstallation()
 {
@@ -102,7 +63,7 @@ TEST(InstallationViewsTest, TheInstallationViewShowsEveryComponentAndFitsTheScre
     const std::unique_ptr<QDialog> dialog = views.Create(model, nullptr);
     ASSERT_NE(dynamic_cast<LiveDialog*>(dialog.get()), nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Installazione"));
-    ExpectShowsModel(*dialog, model);
+    ExpectShowsModel(*dialog, model, {"ProgramIcon"});
     EXPECT_EQ(Child<QPushButton>(*dialog, "Button1").text(), QStringLiteral("Salva"));
     EXPECT_EQ(Child<QPushButton>(*dialog, "Button2").text(), QStringLiteral("Stampa"));
     // The list says "COM1"; the device it stands for is beside it and in its tooltip.
@@ -111,13 +72,7 @@ TEST(InstallationViewsTest, TheInstallationViewShowsEveryComponentAndFitsTheScre
     EXPECT_EQ(port.itemData(1, Qt::ToolTipRole).toString(), ToQString(model.PortDescription(1)));
     EXPECT_EQ(Child<QLabel>(*dialog, "ComDevice1").text(), ToQString(model.PortDevices[1]));
 
-    dialog->show();
-    EXPECT_LE(dialog->width(), kScreenWidth);
-    EXPECT_LE(dialog->height(), kScreenHeight);
-    const QString pictures = qEnvironmentVariable("ORTAVEL_SCREENSHOTS");
-    if (!pictures.isEmpty()) {
-        EXPECT_TRUE(dialog->grab().save(QDir(pictures).filePath("installazione.png")));
-    }
+    ShowFittingTheScreen(*dialog, "installazione.png");
 }
 
 TEST(InstallationViewsTest, TypingTheListsAndTheEncoderButtonReachTheModel)
@@ -161,7 +116,7 @@ TEST(InstallationViewsTest, TheAboutViewShowsItsTextsAndClosesWithOk)
     model.Fill({.Version = "0.1.0", .WorkingFolder = {}, .Config = nullptr, .State = nullptr});
     const std::unique_ptr<QDialog> dialog = views.Create(model, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Informazioni Programma"));
-    ExpectShowsModel(*dialog, model);
+    ExpectShowsModel(*dialog, model, {"ProgramIcon"});
     dialog->show();
     QTest::mouseClick(&Child<QPushButton>(*dialog, "OK"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);

@@ -20,39 +20,15 @@
 #include "service/magnet_regulation.h"
 #include "service/ui/magnet_regulation_dialog.h"
 #include "service/ui/magnet_views.h"
+#include "views/live_view_support.h"
 
 namespace ortavel {
 namespace {
 
-QString Shown(const QWidget& widget)
-{
-    if (const auto* slider = qobject_cast<const QSlider*>(&widget)) {
-        return QString::number(slider->value());
-    }
-    if (const auto* list = qobject_cast<const QComboBox*>(&widget)) {
-        return list->currentText();
-    }
-    if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
-        return field->text();
-    }
-    if (const auto* tick = qobject_cast<const QCheckBox*>(&widget)) {
-        return tick->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        return button->text();
-    }
-    return QStringLiteral("<%1>").arg(QString::fromLatin1(widget.metaObject()->className()));
-}
-
-void ExpectShowsModel(const QWidget& dialog, const LiveView& model)
-{
-    for (const ViewField& field : model.Fields()) {
-        SCOPED_TRACE(field.Component);
-        const auto* widget = dialog.findChild<QWidget*>(QString::fromStdString(field.Component));
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(Shown(*widget), ToQString(field.Text));
-    }
-}
+using view_tests::Child;
+using view_tests::ExpectShowsModel;
+using view_tests::ShowFittingTheScreen;
+using view_tests::ShownText;
 
 class MagnetRegulationViewTest : public ::testing::Test {
 protected:
@@ -131,13 +107,7 @@ TEST_F(MagnetRegulationViewTest, SalvaConfirmsAndTheRegistryOpensTheView)
 
 TEST_F(MagnetRegulationViewTest, FitsTheScreen)
 {
-    dialog->show();
-    EXPECT_LE(dialog->width(), 1024);
-    EXPECT_LE(dialog->height(), 768);
-    const QString pictures = qEnvironmentVariable("ORTAVEL_SCREENSHOTS");
-    if (!pictures.isEmpty()) {
-        EXPECT_TRUE(dialog->grab().save(QDir(pictures).filePath("regolazione_magneti.png")));
-    }
+    ShowFittingTheScreen(*dialog, "regolazione_magneti.png");
 }
 
 }  // namespace

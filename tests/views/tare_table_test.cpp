@@ -17,19 +17,15 @@
 #include "service/calibre_check.h"
 #include "service/tare_table.h"
 #include "service/ui/tare_views.h"
+#include "views/live_view_support.h"
 
 namespace ortavel {
 namespace {
 
-template <class Widget>
-Widget& Child(const QWidget& dialog, const char* name)
-{
-    auto* child = dialog.findChild<Widget*>(QString::fromLatin1(name));
-    if (child == nullptr) {
-        throw std::runtime_error(std::string("no widget ") + name);
-    }
-    return *child;
-}
+using view_tests::Child;
+using view_tests::ExpectShowsModel;
+using view_tests::ShowFittingTheScreen;
+using view_tests::ShownText;
 
 // A table of 120 cups as a short reply leaves it: the last 20 cups still unread.
 TareTableModel ReadTable()
@@ -69,13 +65,7 @@ TEST(TareViewsTest, TheTareTableShowsEveryCupAndLine)
     EXPECT_EQ(grid.item(119, 2)->text(), QString());
 
     dialog->resize(480, 640);
-    dialog->show();
-    EXPECT_LE(dialog->height(), 768);
-    const QString pictures = qEnvironmentVariable("ORTAVEL_SCREENSHOTS");
-    if (!pictures.isEmpty()) {
-        EXPECT_TRUE(dialog->grab().save(QDir(pictures).filePath("tabella_tara.png")));
-    }
-    dialog->close();
+    ShowFittingTheScreen(*dialog, "tabella_tara.png");
 }
 
 TEST(TareViewsTest, TheCalibreChecksUpDownsTypeAndTheExitFieldTurnsRedWhenUsed)
