@@ -115,6 +115,20 @@ int LeadingDigitsValue(std::string_view text)
     return static_cast<int>(value);
 }
 
+int LeadingInteger(std::string_view text)
+{
+    const std::size_t sign = text.find_first_not_of(" \t");
+    if (sign == std::string_view::npos || (text[sign] != '-' && text[sign] != '+')) {
+        return LeadingDigitsValue(text);
+    }
+    const std::string_view digits = text.substr(sign + 1);
+    if (digits.empty() || !IsDigit(digits.front())) {
+        return 0;
+    }
+    const int value = LeadingDigitsValue(digits);
+    return text[sign] == '-' ? -value : value;
+}
+
 std::optional<double> TryStrToFloat(std::string_view text)
 {
     std::string_view rest = text;

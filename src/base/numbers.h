@@ -28,6 +28,8 @@ std::optional<int> TryStrToInt(std::string_view text);
 // Lenient conversion: the value of the digits that follow optional leading blanks; 0 when
 // there are none. Never throws.
 int LeadingDigitsValue(std::string_view text);
+// As LeadingDigitsValue, with an optional sign between the blanks and the digits.
+int LeadingInteger(std::string_view text);
 
 // A decimal number with "." as separator, as typed by the operator; nullopt when it is not one.
 std::optional<double> TryStrToFloat(std::string_view text);

@@ -62,25 +62,6 @@ int TareTypeOf(const MachineConfig& config)
 
 }  // namespace
 
-int FieldInteger(std::string_view text)
-{
-    std::size_t position = 0;
-    while (position < text.size() && (text[position] == ' ' || text[position] == '\t')) {
-        ++position;
-    }
-    bool negative = false;
-    if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
-        negative = text[position] == '-';
-        ++position;
-    }
-    const std::string_view digits = text.substr(position);
-    if (digits.empty() || std::isdigit(static_cast<unsigned char>(digits.front())) == 0) {
-        return 0;
-    }
-    const int value = LeadingDigitsValue(digits);
-    return negative ? -value : value;
-}
-
 const std::array<std::string, kPortListSize>& InstallationModel::PortNames()
 {
     static const auto names = [] {
@@ -267,9 +248,9 @@ void InstallationModel::TakeBack(MachineConfig& config) const
 {
     config.SerialPort = ComSel1;
     config.AuxSerialPort = ComSel2;
-    config.LineCount = FieldInteger(LineeSel1);
-    config.ExitCount = FieldInteger(UsciteSel2);
-    config.CupCount = FieldInteger(NumTazze1);
+    config.LineCount = LeadingInteger(LineeSel1);
+    config.ExitCount = LeadingInteger(UsciteSel2);
+    config.CupCount = LeadingInteger(NumTazze1);
     config.EncoderRightHand = SpeedButton1;
     // The tare delay alone is read strictly: a text that is not a number stores no delay.
     config.TareDelay = TryStrToInt(rittara).value_or(0);
@@ -278,20 +259,20 @@ void InstallationModel::TakeBack(MachineConfig& config) const
     if (config.TareIncremental) {
         config.TareStep = tiptara - kFirstIncrementalTare + 1;
     }
-    config.MinimumWeight = FieldInteger(PesMin);
+    config.MinimumWeight = LeadingInteger(PesMin);
     config.ChainSensor = SensCatena;
     for (std::size_t line = 0; line < kLineCount; ++line) {
-        config.LineK[line] = FieldInteger(Kappa[line]);
-        config.WeighStart[line] = FieldInteger(Ini[line]);
-        config.WeighEnd[line] = FieldInteger(Fin[line]);
+        config.LineK[line] = LeadingInteger(Kappa[line]);
+        config.WeighStart[line] = LeadingInteger(Ini[line]);
+        config.WeighEnd[line] = LeadingInteger(Fin[line]);
     }
-    config.EncoderZero = FieldInteger(FaseZero);
+    config.EncoderZero = LeadingInteger(FaseZero);
     config.MagnetActivation =
         TipoAttivMagn1 == 1 ? kMagnetActivationFull : kMagnetActivationVariable;
-    config.MagnetOpening = FieldInteger(Apertura);
-    config.MagnetDuration = FieldInteger(DurataMagn);
+    config.MagnetOpening = LeadingInteger(Apertura);
+    config.MagnetDuration = LeadingInteger(DurataMagn);
     for (std::size_t exit = 0; exit < kExitCount; ++exit) {
-        config.Distance[exit] = FieldInteger(Dist[exit]);
+        config.Distance[exit] = LeadingInteger(Dist[exit]);
     }
     // The exits past the view's last share its distance.
     for (std::size_t exit = kExitCount; exit < kDistanceCount; ++exit) {

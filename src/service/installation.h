@@ -73,8 +73,4 @@ private:
     std::function<void()> print_;
 };
 
-// The number a field of the view stands for: optional blanks and a sign, then the digits up to
-// the first other character; 0 when there are none.
-int FieldInteger(std::string_view text);
-
 }  // namespace ortavel

@@ -54,6 +54,16 @@ TEST(LenientIntegers, TakeTheLeadingDigitsAfterBlanks)
     EXPECT_EQ(LeadingDigitsValue("99999999999999"), std::numeric_limits<int>::max());
 }
 
+TEST(LenientIntegers, MayCarryASignBeforeTheDigits)
+{
+    EXPECT_EQ(LeadingInteger(" -5x"), -5);
+    EXPECT_EQ(LeadingInteger("+12"), 12);
+    EXPECT_EQ(LeadingInteger("1x"), 1);
+    EXPECT_EQ(LeadingInteger("- 5"), 0);
+    EXPECT_EQ(LeadingInteger("-"), 0);
+    EXPECT_EQ(LeadingInteger("x"), 0);
+}
+
 TEST(DecimalNumbers, ReadWithAPointAndNothingElse)
 {
     EXPECT_EQ(TryStrToFloat("3.5"), 3.5);
