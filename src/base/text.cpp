@@ -152,6 +152,14 @@ std::string TrimmedRight(std::string_view text)
     return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
+std::string_view CharactersAt(std::string_view text, std::size_t position, std::size_t count)
+{
+    if (position == 0 || position > text.size()) {
+        return {};
+    }
+    return text.substr(position - 1, count);
+}
+
 std::string Trim(std::string_view text)
 {
     const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };

@@ -25,6 +25,9 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 // Removes leading and trailing characters up to and including the blank (codes 0..32).
 std::string Trim(std::string_view text);
 
+// The count characters from the 1-based position, or those of them the text holds.
+std::string_view CharactersAt(std::string_view text, std::size_t position, std::size_t count);
+
 // Without the padding blanks (spaces only) before, or after, the text.
 std::string TrimmedLeft(std::string_view text);
 std::string TrimmedRight(std::string_view text);

@@ -1,6 +1,7 @@
 #include "link/reply_records.h"
 
 #include "base/formats.h"
+#include "base/text.h"
 
 namespace ortavel {
 
@@ -9,10 +10,7 @@ namespace {
 // The width characters at the 1-based position, or those of them the reply holds.
 std::string TextAt(std::string_view reply, std::size_t position, std::size_t width)
 {
-    if (position == 0 || position > reply.size()) {
-        return {};
-    }
-    return std::string(reply.substr(position - 1, width));
+    return std::string(CharactersAt(reply, position, width));
 }
 
 struct StatusField {

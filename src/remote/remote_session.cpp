@@ -5,6 +5,7 @@
 
 #include "base/formats.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "config/machine_config.h"
 #include "diagnostics/weighing_tests.h"
 #include "link/cvx40.h"
@@ -31,12 +32,6 @@ std::optional<std::string_view> EventLine(std::string_view bytes)
         return std::nullopt;
     }
     return bytes.substr(0, std::min(bytes.find('\r'), bytes.size()));
-}
-
-// The characters from a 1-based position, as many as there are.
-std::string_view From(std::string_view line, std::size_t position, std::size_t count)
-{
-    return position - 1 < line.size() ? line.substr(position - 1, count) : std::string_view();
 }
 
 std::string ValuesLine(const LineFields& values)
@@ -254,7 +249,7 @@ RemoteSession::Replies RemoteSession::Exit(std::string_view)
 
 RemoteSession::Replies RemoteSession::Print(std::string_view line)
 {
-    Note(std::string(From(line, 7, line.size())));
+    Note(std::string(CharactersAt(line, 7, line.size())));
     return {};
 }
 
@@ -310,9 +305,10 @@ RemoteSession::Replies RemoteSession::Reload(std::string_view)
 
 RemoteSession::Replies RemoteSession::SetKappa(std::string_view line)
 {
-    const std::string_view digit = From(line, 11, 1);
+    const std::string_view digit = CharactersAt(line, 11, 1);
     if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '0' + kLineCount) {
-        config_.LineK[static_cast<std::size_t>(digit[0] - '1')] = StrToInt(From(line, 13, 4));
+        config_.LineK[static_cast<std::size_t>(digit[0] - '1')] =
+            StrToInt(CharactersAt(line, 13, 4));
         links_.saveSettings();
     }
     return {"SET KAPPA"};
@@ -349,7 +345,7 @@ RemoteSession::Replies RemoteSession::RequestConfig(std::string_view)
 
 RemoteSession::Replies RemoteSession::SetConfig(std::string_view line)
 {
-    ApplyRemoteConfigText(config_, From(line, 9, line.size()));
+    ApplyRemoteConfigText(config_, CharactersAt(line, 9, line.size()));
     links_.saveSettings();
     if (links_.settingsChanged) {
         links_.settingsChanged();
@@ -390,13 +386,13 @@ RemoteSession::Replies RemoteSession::TestNet(std::string_view)
 RemoteSession::Replies RemoteSession::TestOscilloscope(std::string_view line)
 {
     Note("oscilloscopio remoto avviato.. attendere");
-    Note("valore trigger=" + std::string(From(line, 10, 4)));
+    Note("valore trigger=" + std::string(CharactersAt(line, 10, 4)));
     if (!state_.UnitOn || link_ == nullptr) {
         return {"TEST OSC", std::string(kNotConnected)};
     }
     state_.TestScreen = kOscilloscopeScreen;
     HoldUnitMenus(true);
-    if (!link_->StartGraphicTrace(From(line, 10, 5))) {
+    if (!link_->StartGraphicTrace(CharactersAt(line, 10, 5))) {
         EndRemoteTest();
         return {"TEST OSC"};
     }

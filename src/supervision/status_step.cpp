@@ -52,12 +52,6 @@ const StateShown* FindState(std::string_view letter)
     return found == kStatesShown.end() ? nullptr : &*found;
 }
 
-// The characters of text from a 0-based position, as many of them as there are.
-std::string_view Characters(std::string_view text, std::size_t first, std::size_t count)
-{
-    return first < text.size() ? text.substr(first, count) : std::string_view();
-}
-
 }  // namespace
 
 int ReportedProgramNumber(std::string_view text)
@@ -222,11 +216,11 @@ void SupervisionLoop::ShowMachineIndicators()
     }
     // Tenths of cups per second: "125" reads 12,5.
     const std::string_view speed = status.SpeedText;
-    SetPanel(
-        kSpeedPanel,
-        std::string(Characters(speed, 0, 2)) + "," + std::string(Characters(speed, 2, 1)) + " tz/s",
-        PanelAlignment::Left);
-    SetCupNumber(Characters(status.CupNumberText, 0, 3));
+    SetPanel(kSpeedPanel,
+             std::string(CharactersAt(speed, 1, 2)) + "," + std::string(CharactersAt(speed, 3, 1)) +
+                 " tz/s",
+             PanelAlignment::Left);
+    SetCupNumber(CharactersAt(status.CupNumberText, 1, 3));
     Invoke(extensions_.ApplyBinSignals, status.BinFlagText, status.TraceCountText);
 }
 

@@ -44,5 +44,13 @@ TEST(TextRules, TrimAndCaseFolding)
     EXPECT_FALSE(EqualsIgnoreCase("abc", "abcd"));
 }
 
+TEST(CharactersAt, TakesWhatTheTextHoldsFromAOneBasedPosition)
+{
+    EXPECT_EQ(CharactersAt("set_kappa 3 1200", 11, 1), "3");
+    EXPECT_EQ(CharactersAt("set_kappa 3 12", 13, 4), "12");
+    EXPECT_EQ(CharactersAt("abc", 4, 2), "");
+    EXPECT_EQ(CharactersAt("abc", 0, 2), "");
+}
+
 }  // namespace
 }  // namespace ortavel
