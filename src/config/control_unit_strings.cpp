@@ -7,9 +7,9 @@
 #include "base/formats.h"
 #include "config/machine_config.h"
 #include "config/machine_config_internal.h"
+#include "config/magnet_times.h"
 
 namespace ortavel {
-namespace machine_config_file {
 
 long long WrapMagnetTime(long long value)
 {
@@ -23,6 +23,8 @@ char MagnetTimeCharacter(long long time)
     return static_cast<char>(static_cast<unsigned char>(32 + time));
 }
 
+namespace machine_config_file {
+
 std::string MagnetStringStart(int line)
 {
     return NumberedKey("@", line);
@@ -31,9 +33,6 @@ std::string MagnetStringStart(int line)
 }  // namespace machine_config_file
 
 namespace {
-
-using machine_config_file::MagnetTimeCharacter;
-using machine_config_file::WrapMagnetTime;
 
 // Magnet activation "100%" keeps the magnet open for this fixed time.
 constexpr long long kFullActivationTime = 128;

@@ -1,6 +1,6 @@
 // What the load, the save and the derived strings of MachineConfig share: the sections of
-// "ov7.ini", its numbered keys, the "[colore]" numbers in the file's order, the maker's
-// defaults and the character coding of the magnet times.
+// "ov7.ini", its numbered keys, the "[colore]" numbers in the file's order and the maker's
+// defaults.
 #pragma once
 
 #include <cstddef>
@@ -41,11 +41,6 @@ std::string MagnetKey(int exit, int line);
 // The ColourUnitMac bytes of a "mac" text: two hexadecimal characters every three.
 std::array<std::uint8_t, 6> ParseMacText(std::string_view macText);
 
-// Magnet times wrap at 100: a value of 100 or more loses 100 once.
-long long WrapMagnetTime(long long value);
-// A magnet time travels as the character of code 32 + time. The control unit takes the byte,
-// so a time past the byte's range keeps the low byte of its code.
-char MagnetTimeCharacter(long long time);
 // "@1".."@4": the start of a line's magnet string.
 std::string MagnetStringStart(int line);
 

@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "config/machine_config.h"
 #include "config/machine_config_internal.h"
+#include "config/magnet_times.h"
 #include "config/profile_ini.h"
 
 namespace ortavel {
@@ -201,9 +202,8 @@ void LoadMagnetTable(MachineConfig& config, const ProfileIni& ini)
             config.MagnetTable[exit - 1][line - 1] = delay;
             const long long opening = 2LL * delay;
             std::string& text = config.MagnetString[line - 1];
-            text += file::MagnetTimeCharacter(opening);
-            text +=
-                file::MagnetTimeCharacter(file::WrapMagnetTime(opening + config.MagnetDuration));
+            text += MagnetTimeCharacter(opening);
+            text += MagnetTimeCharacter(WrapMagnetTime(opening + config.MagnetDuration));
         }
     }
 }

@@ -6,15 +6,12 @@
 
 #include "base/formats.h"
 #include "base/numbers.h"
-#include "config/machine_config_internal.h"
+#include "config/magnet_times.h"
 #include "link/cvx40.h"
 
 namespace ortavel {
 
 namespace {
-
-using machine_config_file::MagnetTimeCharacter;
-using machine_config_file::WrapMagnetTime;
 
 constexpr int kNoTest = 0;
 constexpr int kExitTest = 1;
