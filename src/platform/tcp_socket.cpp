@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -79,6 +80,48 @@ bool TcpConnection::Write(std::string_view bytes, SocketError& error)
         }
     }
     return true;
+}
+
+TcpConnecting StartConnecting(std::string_view address, int port)
+{
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (inet_pton(AF_INET, std::string(address).c_str(), &remote.sin_addr) != 1) {
+        return {-1, EINVAL};
+    }
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) {
+        return {-1, errno};
+    }
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0 &&
+        errno != EINPROGRESS && errno != EINTR) {
+        const SocketError error = errno;
+        ::close(descriptor);
+        return {-1, error};
+    }
+    return {descriptor, 0};
+}
+
+SocketError ConnectingResult(int descriptor)
+{
+    pollfd watched{descriptor, POLLOUT, 0};
+    if (::poll(&watched, 1, 0) == 0) {
+        return EINPROGRESS;
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+        return errno;
+    }
+    if (error != 0) {
+        return error;
+    }
+    sockaddr_in peer{};
+    socklen_t peerLength = sizeof peer;
+    return ::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0
+               ? 0
+               : ENOTCONN;
 }
 
 TcpListener::~TcpListener()

@@ -1,5 +1,6 @@
-// TCP on Linux, non-blocking: a listening socket and the connections it accepts. Nothing here
-// waits; the program learns that a descriptor is readable from its readiness watcher.
+// TCP on Linux, non-blocking: a listening socket and the connections it accepts, and
+// connections the program makes itself. Nothing here waits; the program learns that a
+// descriptor is readable from its readiness watcher or its own poll().
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,17 @@ private:
     int descriptor_;
     std::string peer_;
 };
+
+// A connection being made to an IPv4 address and port: the descriptor of a non-blocking
+// socket (-1 when even the start failed, then Error says why).
+struct TcpConnecting {
+    int Descriptor = -1;
+    SocketError Error = 0;
+};
+TcpConnecting StartConnecting(std::string_view address, int port);
+// Where a connection being made stands, without waiting: 0 once it is up, EINPROGRESS while it
+// is still being made, else the error that ended it (ECONNREFUSED, ETIMEDOUT, EHOSTUNREACH...).
+SocketError ConnectingResult(int descriptor);
 
 class TcpListener {
 public:

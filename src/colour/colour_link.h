@@ -1,0 +1,74 @@
+// What the main thread asks of the colour unit's link. `Colore4L` is the one implementation
+// with a connection; the main-thread parts and their tests see only this, so a test can stand
+// a scripted link in for the thread and the socket. No operation blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "colour/colour_records.h"
+
+namespace ortavel {
+
+// The one buffer every video stream is received into: room for the largest frame.
+inline constexpr std::size_t kColourFrameBufferSize = 500'000;
+
+// LinkStatus: a settings request waits for its acknowledge.
+inline constexpr int kColourStatusUpdating = 99;
+// Added to LinkStatus when the unit cannot be reached (off or not on the network)...
+inline constexpr int kColourUnitUnreachable = 256;
+// ...or when it is reached but its colour software does not answer.
+inline constexpr int kColourSoftwareNotRunning = 512;
+
+// The main thread's copies of the unit's last status replies, taken from the link every
+// supervision pass while it is connected; the status views show these.
+struct ColourUnitReplies {
+    EncoderStatus Encoder;
+    VideoStatus Video;
+    ColourStatus Colour;
+};
+
+class ColourLink {
+public:
+    virtual ~ColourLink() = default;
+
+    // True while the connection is up (then the unit counts as reachable and its software as
+    // running); otherwise sets notConnected to 1 and returns false.
+    virtual bool IsConnected(int& notConnected) = 0;
+    // 99 while settings wait; else the configured steps the unit last reported (1 encoder,
+    // 2 video, 4 colour, 8 a program loaded), 0 until a fresh colour status; plus 256 when the
+    // unit is unreachable or else 512 when its software is not running.
+    virtual int LinkStatus() = 0;
+    virtual void SetStatusPeriod(int seconds) = 0;
+
+    virtual void SendEncoderSettings(const EncoderSettings& record) = 0;
+    virtual void SendVideoSettings(const VideoSettings& record) = 0;
+    virtual void SendColourWindows(const ColourWindows& record) = 0;
+    virtual void SendColourLevels(const ColourLevels& record) = 0;
+    // The record as given, its slot replaced by this one.
+    virtual void SendColourProgram(std::uint16_t slot, const ColourProgram& record) = 0;
+
+    // A video frame into the caller's buffer, which must stay alive and unread until
+    // TakeStreamComplete says the frame is whole (or the link is reset). A payload longer than
+    // the buffer is dropped: nothing is written past the buffer and no frame is announced.
+    virtual void RequestDirectVideo(int channel, std::span<std::uint8_t> buffer) = 0;
+    virtual void RequestSyncVideo(int line, std::span<std::uint8_t> buffer) = 0;
+    virtual void RequestSyncVideoSameFruit(int line, std::span<std::uint8_t> buffer) = 0;
+    virtual void StartStoredData() = 0;
+    // Ends any stream, forgets the pending queries and sends the unit a reset.
+    virtual void ResetLink() = 0;
+
+    virtual EncoderStatus GetEncoderStatus() = 0;
+    virtual VideoStatus GetVideoStatus() = 0;
+    virtual ColourStatus GetColourStatus() = 0;
+    virtual UnitInfo GetUnitInfo() = 0;
+    virtual SyncVideoHeader GetSyncVideoHeader() = 0;
+    virtual StoredDataRecord GetStoredRecord() = 0;
+
+    // One-shot flags: true once after a frame became whole, or a stored record arrived.
+    virtual bool TakeStreamComplete() = 0;
+    virtual bool TakeStoredRecordFresh() = 0;
+};
+
+}  // namespace ortavel
