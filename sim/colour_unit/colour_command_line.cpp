@@ -1,0 +1,145 @@
+#include "colour_unit/colour_command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+
+#include "base/numbers.h"
+
+namespace ortavel::sim {
+namespace {
+
+// Written as is to a UTF-8 console, like every message of the tools.
+constexpr std::string_view kUsage =
+    "Uso: ortavel-sim-colore [opzioni]\n"
+    "Simula l'unità colore su 127.0.0.1: il collegamento colore, la sessione telnet di\n"
+    "spegnimento e il risveglio via rete. La prima riga stampata dà le tre porte:\n"
+    "\"porta N telnet N risveglio N\". Poi stampa \"halt\" quando l'unità si spegne e\n"
+    "\"risveglio\" con i byte in esadecimale di ogni pacchetto di risveglio. Resta in servizio\n"
+    "fino a SIGINT, SIGTERM o alla fine dello standard input.\n"
+    "\n"
+    "Opzioni:\n"
+    "  --porta N             porta del collegamento colore (0 = una libera, predefinito)\n"
+    "  --porta-telnet N      porta della sessione telnet (0 = una libera, predefinito)\n"
+    "  --porta-risveglio N   porta UDP del risveglio (0 = una libera, predefinito)\n"
+    "  --seme N              seme delle immagini e dei dati casuali\n"
+    "  --posizione P         primo byte dei fotogrammi diretti, posizione verticale delle\n"
+    "                        finestre in percento (0..255, predefinito 50)\n"
+    "  --dati-ogni MS        millisecondi tra due record dei dati memorizzati (predefinito 200)\n"
+    "  --versione TESTO      prima riga dell'identificazione dell'unità\n"
+    "  --riavvio-dopo-halt   dopo \"halt\" ripresenta il login invece di chiudere la sessione\n"
+    "  --rifiuta             software colore fermo: le connessioni sono rifiutate\n"
+    "  --muto                accetta le connessioni ma non risponde mai\n"
+    "  --spazzatura          risponde a ogni richiesta con byte casuali di codici sconosciuti\n"
+    "  --fuori-misura        fotogrammi diretti più lunghi di 500000 byte\n"
+    "  --help                mostra questo aiuto\n";
+
+constexpr int kLargestPort = 65535;
+constexpr int kLargestNumber = std::numeric_limits<int>::max();
+
+int NumberIn(std::string_view option, std::string_view value, int low, int high)
+{
+    const std::optional<int> number = TryStrToInt(value);
+    if (!number || *number < low || *number > high) {
+        throw ColourCommandLineError("valore non valido per " + std::string(option) + ": " +
+                                     std::string(value));
+    }
+    return *number;
+}
+
+struct OptionRule {
+    std::string_view Name;
+    bool TakesValue;
+    void (*Apply)(ColourCommandLine& line, std::string_view name, std::string_view value);
+};
+
+constexpr std::array kRules{
+    OptionRule{"--porta", true,
+               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+                   line.Options.LinkPort = NumberIn(name, value, 0, kLargestPort);
+               }},
+    OptionRule{"--porta-telnet", true,
+               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+                   line.Options.TelnetPort = NumberIn(name, value, 0, kLargestPort);
+               }},
+    OptionRule{"--porta-risveglio", true,
+               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+                   line.Options.WakeUpPort = NumberIn(name, value, 0, kLargestPort);
+               }},
+    OptionRule{"--seme", true,
+               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+                   line.Options.Seed =
+                       static_cast<std::uint32_t>(NumberIn(name, value, 0, kLargestNumber));
+               }},
+    OptionRule{"--posizione", true,
+               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+                   line.Options.WindowPlacement =
+                       static_cast<std::uint8_t>(NumberIn(name, value, 0, 255));
+               }},
+    OptionRule{"--dati-ogni", true,
+               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+                   line.Options.RecordPeriod =
+                       std::chrono::milliseconds{NumberIn(name, value, 1, kLargestNumber)};
+               }},
+    OptionRule{"--versione", true,
+               [](ColourCommandLine& line, std::string_view, std::string_view value) {
+                   line.Options.FirstInfoLine = std::string(value);
+               }},
+    OptionRule{"--riavvio-dopo-halt", false,
+               [](ColourCommandLine& line, std::string_view, std::string_view) {
+                   line.Options.RestartAfterHalt = true;
+               }},
+    OptionRule{"--rifiuta", false,
+               [](ColourCommandLine& line, std::string_view, std::string_view) {
+                   line.Options.InitialFaults.Refuse = true;
+               }},
+    OptionRule{"--muto", false,
+               [](ColourCommandLine& line, std::string_view, std::string_view) {
+                   line.Options.InitialFaults.Silent = true;
+               }},
+    OptionRule{"--spazzatura", false,
+               [](ColourCommandLine& line, std::string_view, std::string_view) {
+                   line.Options.InitialFaults.Garbage = true;
+               }},
+    OptionRule{"--fuori-misura", false,
+               [](ColourCommandLine& line, std::string_view, std::string_view) {
+                   line.Options.InitialFaults.OversizedFrame = true;
+               }},
+    OptionRule{"--help", false,
+               [](ColourCommandLine& line, std::string_view, std::string_view) {
+                   line.HelpRequested = true;
+               }},
+};
+
+}  // namespace
+
+ColourCommandLine ParseColourCommandLine(const std::vector<std::string>& arguments)
+{
+    ColourCommandLine line;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& name = arguments[index];
+        const auto rule =
+            std::find_if(kRules.begin(), kRules.end(),
+                         [&name](const OptionRule& each) { return each.Name == name; });
+        if (rule == kRules.end()) {
+            throw ColourCommandLineError("opzione sconosciuta: " + name);
+        }
+        std::string_view value;
+        if (rule->TakesValue) {
+            if (index + 1 == arguments.size()) {
+                throw ColourCommandLineError("manca il valore di " + name);
+            }
+            value = arguments[++index];
+        }
+        rule->Apply(line, name, value);
+    }
+    return line;
+}
+
+std::string_view ColourUsageText()
+{
+    return kUsage;
+}
+
+}  // namespace ortavel::sim
