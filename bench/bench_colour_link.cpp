@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t kFrameSize = 324'900;
 
 // A unit on 127.0.0.1: accepts one connection and, unless silent, answers every request 20
-// with a direct frame and every other one-byte request with its code and a zero body.
+// with a direct frame and the unit information and status queries with zero bodies.
 class BenchUnit {
 public:
     explicit BenchUnit(bool silent) : silent_(silent), frame_(Frame())
@@ -76,8 +76,12 @@ private:
                     connection->Write(frame_, error);
                     ++i;  // the channel byte
                 } else {
-                    // The status replies' bodies: 10, 18 and 4 bytes; anything else a byte.
-                    const std::size_t body = bytes[i] == 0 ? 10 : bytes[i] == 1 ? 18 : 4;
+                    // The bodies of the unit information and the three status replies.
+                    const auto code = static_cast<std::uint8_t>(bytes[i]);
+                    const std::size_t body = code == 250 ? 640
+                                             : code == 0 ? 10
+                                             : code == 1 ? 18
+                                                         : 4;
                     connection->Write(bytes.substr(i, 1) + std::string(body, '\0'), error);
                 }
             }
