@@ -4,9 +4,14 @@
 // which reaches them only through the ColourLink operations, each under the link's one lock.
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "colour/colour_link.h"
+#include "colour/colour_link_cycle.h"
+#include "colour/colour_link_tcp.h"
+#include "link/link_clock.h"
 
 namespace ortavel {
 
@@ -29,6 +34,42 @@ public:
     void Terminate();
 
     // ColourLink: see colour_link.h.
+    bool IsConnected(int& notConnected) override;
+    int LinkStatus() override;
+    void SetStatusPeriod(int seconds) override;
+    void SendEncoderSettings(const EncoderSettings& record) override;
+    void SendVideoSettings(const VideoSettings& record) override;
+    void SendColourWindows(const ColourWindows& record) override;
+    void SendColourLevels(const ColourLevels& record) override;
+    void SendColourProgram(std::uint16_t slot, const ColourProgram& record) override;
+    void RequestDirectVideo(int channel, std::span<std::uint8_t> buffer) override;
+    void RequestSyncVideo(int line, std::span<std::uint8_t> buffer) override;
+    void RequestSyncVideoSameFruit(int line, std::span<std::uint8_t> buffer) override;
+    void StartStoredData() override;
+    void ResetLink() override;
+    EncoderStatus GetEncoderStatus() override;
+    VideoStatus GetVideoStatus() override;
+    ColourStatus GetColourStatus() override;
+    UnitInfo GetUnitInfo() override;
+    SyncVideoHeader GetSyncVideoHeader() override;
+    StoredDataRecord GetStoredRecord() override;
+    bool TakeStreamComplete() override;
+    bool TakeStoredRecordFresh() override;
+
+private:
+    void Run();
+    // An operation that gives the cycle something to do: done under the lock, then the
+    // thread is woken so it does not wait for its next tick.
+    template <typename Operation>
+    void Post(Operation operation);
+
+    SteadyLinkClock clock_;
+    ColourLinkTcp socket_;
+    std::mutex mutex_;
+    ColourLinkCycle cycle_;  // under mutex_
+    bool stopping_ = false;  // under mutex_
+    bool terminated_ = false;
+    std::thread thread_;
 };
 
 }  // namespace ortavel

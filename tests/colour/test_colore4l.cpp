@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "colour/colour_link.h"
+#include "colour/colour_records.h"
+#include "colour/test_colore4l_peer.h"
+
+namespace ortavel::testing {
+namespace {
+
+using Frame = std::vector<std::uint8_t>;
+constexpr std::uint8_t kUntouched = 0xEE;
+constexpr std::size_t kDirectFrameSize = 324'900;
+
+// (code, time after the start) of each write.
+std::vector<std::pair<int, LinkClock::Duration>> WritesSince(const ColourRig& rig,
+                                                             LinkClock::TimePoint start)
+{
+    std::vector<std::pair<int, LinkClock::Duration>> writes;
+    for (const auto& written : rig.unit.Writes) {
+        writes.emplace_back(static_cast<std::uint8_t>(written.bytes[0]), written.at - start);
+    }
+    return writes;
+}
+
+// True when the frame holds these bytes from its start.
+bool Holds(const Frame& frame, std::string_view bytes)
+{
+    return bytes.size() <= frame.size() &&
+           std::equal(bytes.begin(), bytes.end(), frame.begin(), [](char byte, std::uint8_t held) {
+               return static_cast<std::uint8_t>(byte) == held;
+           });
+}
+
+bool UntouchedFrom(const Frame& frame, std::size_t from)
+{
+    for (std::size_t i = from; i < frame.size(); ++i) {
+        if (frame[i] != kUntouched) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs until the unit has received a request with this code, at most the given time.
+void RunUntilWritten(ColourRig& rig, int code, LinkClock::Duration limit = 30s)
+{
+    const auto end = rig.clock.Now() + limit;
+    const std::size_t before = rig.unit.Writes.size();
+    while (rig.clock.Now() < end) {
+        rig.RunFor(10ms);
+        for (std::size_t i = before; i < rig.unit.Writes.size(); ++i) {
+            if (static_cast<std::uint8_t>(rig.unit.Writes[i].bytes[0]) == code) {
+                return;
+            }
+        }
+    }
+    FAIL() << "request " << code << " never written";
+}
+
+TEST(ColourLinkCycle, StartsWithTheUnitInformationThenTheThreeStatusQueries)
+{
+    ColourRig rig;
+    rig.link.SetStatusPeriod(2);
+    rig.unit.Attempts = {{0, 50ms}};
+    rig.link.Open();
+    rig.RunFor(4500ms);
+    EXPECT_EQ(WritesSince(rig, {}),
+              (std::vector<std::pair<int, LinkClock::Duration>>{
+                  // The first poll follows at once: its countdown starts at 0.
+                  {250, 2s},
+                  {0, 2s},
+                  {1, 2s},
+                  {2, 2s},
+                  {0, 2s},
+                  {1, 2s},
+                  {2, 2s},
+                  {0, 4s},
+                  {1, 4s},
+                  {2, 4s}}));
+    EXPECT_EQ(rig.link.GetUnitInfo().Bytes[0], 'U');
+    int notConnected = 0;
+    EXPECT_TRUE(rig.link.IsConnected(notConnected));
+    EXPECT_EQ(rig.link.LinkStatus(), 15);
+}
+
+TEST(ColourLinkCycle, SettingsPostedTogetherGoOneAfterTheOther)
+{
+    struct Case {
+        const char* name;
+        std::optional<LinkClock::Duration> acknowledge;
+        std::vector<std::pair<int, LinkClock::Duration>> writes;
+    };
+    const std::vector<Case> cases = {
+        {"acknowledged", 700ms, {{10, 0ms}, {11, 700ms}}},
+        {"acknowledged late", 3900ms, {{10, 0ms}, {11, 3900ms}}},
+        // Unanswered, the encoder settings wait their 4 s and, still pending, go again.
+        {"unanswered", std::nullopt, {{10, 0ms}, {10, 4s}}},
+    };
+    const EncoderSettings encoder{1, 2, 3, 4};
+    VideoSettings video;
+    video.Channels[1].ResolutionX = 380;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourRig rig;
+        rig.StartConnected();
+        rig.unit.Answers.erase(0);  // no status poll answered: only the settings are seen
+        if (c.acknowledge) {
+            rig.unit.Answers[10].after = *c.acknowledge;
+        } else {
+            rig.unit.Answers.erase(10);
+        }
+        rig.link.SendEncoderSettings(encoder);
+        rig.link.SendVideoSettings(video);
+        const auto start = rig.clock.Now();
+        rig.RunFor(4500ms);
+        std::vector<std::pair<int, LinkClock::Duration>> settings;
+        for (const auto& write : WritesSince(rig, start)) {
+            if (write.first >= 10) {
+                settings.push_back(write);
+            }
+        }
+        EXPECT_EQ(settings, c.writes);
+        EXPECT_EQ(rig.unit.Writes.front().bytes, Bytes({10}) + EncodeEncoderSettings(encoder));
+        if (c.acknowledge) {
+            EXPECT_EQ(rig.unit.Writes[1].bytes, Bytes({11}) + EncodeVideoSettings(video));
+        }
+    }
+}
+
+TEST(ColourLinkCycle, AResetPostedWithSettingsGoesFirstInTheSameCycle)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    rig.link.SendColourProgram(1, ColourProgram{});
+    rig.link.ResetLink();
+    rig.link.Step();
+    EXPECT_EQ(rig.unit.WrittenCodes(), (std::vector{254, 40}));
+    ColourProgram expected;
+    expected.Slot = 1;
+    EXPECT_EQ(rig.unit.Writes[1].bytes, Bytes({40}) + EncodeColourProgram(expected));
+}
+
+TEST(ColourLinkCycle, LinkStatusShowsUpdatingThenNothingUntilTheNextColourStatus)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    ASSERT_EQ(rig.link.LinkStatus(), 15);
+    rig.unit.Answers[13].after = 300ms;
+    rig.unit.Answers[2].after = 50ms;
+    rig.link.SendColourLevels(ColourLevels{});
+    EXPECT_EQ(rig.link.LinkStatus(), kColourStatusUpdating);
+    const auto start = rig.clock.Now();
+    rig.RunFor(290ms);
+    EXPECT_EQ(rig.link.LinkStatus(), kColourStatusUpdating);
+    rig.RunFor(20ms);
+    EXPECT_EQ(rig.link.LinkStatus(), 0);
+
+    std::optional<LinkClock::TimePoint> fifteen;
+    while (!fifteen && rig.clock.Now() - start < 5s) {
+        rig.RunFor(10ms);
+        if (rig.link.LinkStatus() == 15) {
+            fifteen = rig.clock.Now();
+        } else {
+            ASSERT_EQ(rig.link.LinkStatus(), 0);
+        }
+    }
+    ASSERT_TRUE(fifteen);
+    LinkClock::TimePoint lastColourQuery{};
+    for (const auto& written : rig.unit.Writes) {
+        if (written.bytes[0] == 2) {
+            lastColourQuery = written.at;
+        }
+    }
+    EXPECT_EQ(*fifteen - lastColourQuery, 50ms);
+}
+
+TEST(ColourLinkCycle, AStreamRequestAbandonsAWaitingQueryWhichGoesAgainFirst)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    rig.unit.Answers.erase(1);
+    RunUntilWritten(rig, 1);
+    rig.RunFor(300ms);
+    rig.unit.Writes.clear();
+    rig.unit.Answers[1] = {Reply(1, kVideoStatusSize, 1)};
+
+    Frame frame(100, kUntouched);
+    rig.link.RequestDirectVideo(1, frame);
+    const auto start = rig.clock.Now();
+    rig.RunFor(50ms);
+    const auto writes = WritesSince(rig, start);
+    ASSERT_GE(writes.size(), 3u);
+    EXPECT_EQ(writes[0], std::pair(1, LinkClock::Duration{}));
+    EXPECT_EQ(writes[1].first, 2);
+    EXPECT_EQ(rig.unit.Writes[2].bytes, Bytes({20, 2}));
+}
+
+TEST(ColourLinkCycle, AStreamArrivesWholeInTheCallersBufferInChunksOfAtMost8192Bytes)
+{
+    struct Case {
+        const char* name;
+        void (ColourLink::*request)(int, std::span<std::uint8_t>);
+        int index;
+        std::string request_bytes;
+        std::string header;
+        std::size_t payload;
+    };
+    const std::vector<Case> cases = {
+        {"direct, channel 1", &ColourLink::RequestDirectVideo, 0, Bytes({20, 1}),
+         DirectVideoReply(kDirectFrameSize), kDirectFrameSize},
+        {"direct, channel 2", &ColourLink::RequestDirectVideo, 1, Bytes({20, 2}),
+         DirectVideoReply(1140), 1140},
+        {"synchronised, line 3", &ColourLink::RequestSyncVideo, 2, Bytes({21, 3}),
+         SyncVideoReply(21, 2, 40'000, 1024), 82'048},
+        {"same fruit, line 4", &ColourLink::RequestSyncVideoSameFruit, 3, Bytes({22, 4}),
+         SyncVideoReply(22, 3, 100, 28), 384},
+        {"highest index", &ColourLink::RequestSyncVideo, 254, Bytes({21, 255}),
+         SyncVideoReply(21, 1, 10, 0), 10},
+        // Nothing to receive: the frame is whole at once.
+        {"same fruit, empty", &ColourLink::RequestSyncVideoSameFruit, 0, Bytes({22, 1}),
+         SyncVideoReply(22, 3, 5, -5), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourRig rig;
+        rig.StartConnected();
+        const std::string payload = Pattern(c.payload, 3);
+        // The header at once, the payload in three pieces, each within the 2.5 s chunk wait.
+        rig.unit.Answers[c.request_bytes[0]] = {c.header};
+        const std::size_t third = c.payload / 3;
+        Frame frame(kColourFrameBufferSize, kUntouched);
+        (rig.link.*c.request)(c.index, frame);
+        RunUntilWritten(rig, static_cast<std::uint8_t>(c.request_bytes[0]));
+        EXPECT_EQ(rig.unit.Writes.back().bytes, c.request_bytes);
+        rig.unit.Send(payload.substr(0, third), 100ms);
+        rig.unit.Send(payload.substr(third, third), 2s);
+        rig.unit.Send(payload.substr(2 * third), 4s);
+        rig.RunFor(3900ms);
+        EXPECT_EQ(rig.link.TakeStreamComplete(), c.payload == 0);
+        rig.RunFor(200ms);
+        EXPECT_EQ(rig.link.TakeStreamComplete(), c.payload != 0);
+        EXPECT_FALSE(rig.link.TakeStreamComplete());
+        EXPECT_TRUE(Holds(frame, payload));
+        EXPECT_TRUE(UntouchedFrom(frame, c.payload));
+        EXPECT_LE(rig.unit.LargestRead, ColourLinkCycle::kChunkSize);
+        if (c.request_bytes[0] != 20) {
+            EXPECT_EQ(rig.link.GetSyncVideoHeader(),
+                      DecodeSyncVideoHeader(std::string_view(c.header).substr(1)));
+        }
+        // Answered, the request is not sent again, and the replies after it read as replies
+        // (a stream request puts the status polls off by up to 10 periods).
+        rig.unit.Answers[2] = {ColourStatusReply(1, 9)};
+        rig.RunFor(25s);
+        EXPECT_EQ(rig.link.GetColourStatus().Program, 9);
+        const std::vector<int> codes = rig.unit.WrittenCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), c.request_bytes[0]), 1);
+    }
+}
+
+TEST(ColourLinkCycle, AnUnansweredStreamRequestGoesAgainAfterOneAndAHalfSeconds)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    Frame frame(10, kUntouched);
+    rig.link.RequestDirectVideo(0, frame);
+    RunUntilWritten(rig, 20);
+    const auto first = rig.unit.Writes.back().at;
+    rig.RunFor(1600ms);
+    EXPECT_EQ(rig.unit.WrittenCodes().back(), 20);
+    EXPECT_EQ(rig.unit.Writes.back().at - first, 1500ms);
+}
+
+TEST(ColourLinkCycle, AStreamIndexThatDoesNotFitItsByteIsIgnored)
+{
+    for (const int index : {255, 1000, -1}) {
+        SCOPED_TRACE(index);
+        ColourRig rig;
+        rig.StartConnected();
+        Frame frame(10, kUntouched);
+        rig.link.RequestDirectVideo(index, frame);
+        rig.link.RequestSyncVideo(index, frame);
+        rig.RunFor(5s);
+        for (const int code : rig.unit.WrittenCodes()) {
+            EXPECT_LT(code, 20);
+        }
+    }
+}
+
+// A payload the link must receive without writing it anywhere.
+TEST(ColourLinkCycle, APayloadLongerThanTheBufferIsReceivedAndThrownAway)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    Frame frame(2000, kUntouched);
+    rig.link.RequestDirectVideo(0, std::span(frame).first(1000));
+    rig.unit.Answers[20] = {DirectVideoReply(20'000) + Pattern(20'000)};
+    RunUntilWritten(rig, 20);
+    rig.unit.Answers[2] = {ColourStatusReply(1, 9)};
+    rig.RunFor(25s);
+    EXPECT_FALSE(rig.link.TakeStreamComplete());
+    EXPECT_TRUE(UntouchedFrom(frame, 0));
+    EXPECT_EQ(rig.link.GetColourStatus().Program, 9) << "out of step with the unit";
+    const std::vector<int> codes = rig.unit.WrittenCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 20), 1) << "the header answered it";
+}
+
+TEST(ColourLinkCycle, AFrameNobodyAskedForIsThrownAway)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    Frame frame(100, kUntouched);
+    rig.link.RequestDirectVideo(0, frame);
+    rig.unit.Answers[20] = {DirectVideoReply(50) + Pattern(50, 1)};
+    RunUntilWritten(rig, 20);
+    rig.RunFor(100ms);
+    ASSERT_TRUE(rig.link.TakeStreamComplete());
+    ASSERT_TRUE(Holds(frame, Pattern(50, 1)));
+
+    // The unit answers the next status query with a frame, while the caller looks at the first.
+    rig.unit.Answers[0] = {DirectVideoReply(50) + Pattern(50, 2), 100ms};
+    RunUntilWritten(rig, 0);
+    rig.RunFor(100ms);
+    EXPECT_FALSE(rig.link.TakeStreamComplete());
+    EXPECT_TRUE(Holds(frame, Pattern(50, 1)));
+    EXPECT_TRUE(UntouchedFrom(frame, 50));
+}
+
+TEST(ColourLinkCycle, AfterResetLinkTheRestOfAPayloadIsNotWritten)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    Frame frame(10'000, kUntouched);
+    rig.link.RequestDirectVideo(0, frame);
+    const std::string payload = Pattern(10'000);
+    rig.unit.Answers[20] = {DirectVideoReply(10'000) + payload.substr(0, 3000)};
+    RunUntilWritten(rig, 20);
+    rig.RunFor(100ms);
+    ASSERT_TRUE(Holds(frame, payload.substr(0, 3000)));
+
+    rig.link.ResetLink();
+    rig.unit.Writes.clear();
+    rig.unit.Send(payload.substr(3000), 200ms);
+    rig.unit.Answers[254].after = 300ms;
+    rig.unit.Answers[2] = {ColourStatusReply(1, 9)};
+    rig.RunFor(25s);
+    EXPECT_FALSE(rig.link.TakeStreamComplete());
+    EXPECT_TRUE(UntouchedFrom(frame, 3000));
+    EXPECT_EQ(rig.unit.WrittenCodes().front(), 254);
+    EXPECT_EQ(rig.link.GetColourStatus().Program, 9) << "out of step with the unit";
+}
+
+TEST(ColourLinkCycle, APayloadCutShortIsGivenUpAndTheNextFrameReadFromItsHeader)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    Frame frame(20'000, kUntouched);
+    rig.link.RequestDirectVideo(0, frame);
+    rig.unit.Answers[20] = {DirectVideoReply(10'000) + Pattern(3000)};
+    RunUntilWritten(rig, 20);
+    rig.RunFor(3s);  // the 2.5 s wait for the next chunk runs out
+    EXPECT_FALSE(rig.link.TakeStreamComplete());
+
+    rig.unit.Answers[20] = {DirectVideoReply(500) + Pattern(500, 9)};
+    rig.link.RequestDirectVideo(0, frame);
+    RunUntilWritten(rig, 20);
+    rig.RunFor(100ms);
+    EXPECT_TRUE(rig.link.TakeStreamComplete());
+    EXPECT_TRUE(Holds(frame, Pattern(500, 9)));
+}
+
+TEST(ColourLinkCycle, StoredRecordsFollowCode30WithoutCodesAndStopTheStatusPolls)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    // Each record begins with a byte that would read as a reply code.
+    const std::vector<std::string> records = {Pattern(kStoredDataRecordSize, 0),
+                                              Pattern(kStoredDataRecordSize, 2),
+                                              Pattern(kStoredDataRecordSize, 20)};
+    rig.unit.Answers[30] = {Bytes({30}) + records[0], 100ms};
+    rig.link.StartStoredData();
+    RunUntilWritten(rig, 30);
+    rig.unit.Send(records[1].substr(0, 20), 1s);
+    rig.unit.Send(records[1].substr(20), 1500ms);
+    rig.unit.Send(records[2], 8s);
+    const auto expectRecord = [&](const std::string& record) {
+        EXPECT_TRUE(rig.link.TakeStoredRecordFresh());
+        EXPECT_FALSE(rig.link.TakeStoredRecordFresh());
+        EXPECT_EQ(rig.link.GetStoredRecord(), DecodeStoredDataRecord(record));
+    };
+    rig.RunFor(200ms);
+    expectRecord(records[0]);
+    rig.RunFor(1100ms);
+    EXPECT_FALSE(rig.link.TakeStoredRecordFresh()) << "half a record";
+    rig.RunFor(300ms);
+    expectRecord(records[1]);
+    rig.RunFor(7s);
+    expectRecord(records[2]);
+    EXPECT_EQ(rig.unit.WrittenCodes(), std::vector{30}) << "no status poll meanwhile";
+
+    // Records still on the way are thrown away until the reset's wait runs out; then the
+    // status polls start again.
+    rig.unit.Writes.clear();
+    rig.link.ResetLink();
+    const auto reset = rig.clock.Now();
+    rig.unit.Answers[254].after = 200ms;
+    rig.unit.Send(records[0], 100ms);
+    rig.RunFor(2s);
+    EXPECT_FALSE(rig.link.TakeStoredRecordFresh());
+    const auto writes = WritesSince(rig, reset);
+    ASSERT_GE(writes.size(), 4u);
+    EXPECT_EQ(writes[0], std::pair(254, LinkClock::Duration{}));
+    EXPECT_EQ(writes[1].first, 0);
+    EXPECT_GE(writes[1].second, 1900ms) << "the reset's wait, counted in tenths";
+    EXPECT_EQ(writes[2].first, 1);
+    EXPECT_EQ(writes[3].first, 2);
+}
+
+TEST(ColourLinkCycle, AReplyNoRequestWaitsForIsDrainedUntilTheQueryGoesAgain)
+{
+    const std::string looksLikeEncoderStatus = Reply(0, kEncoderStatusSize, 7);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"unknown code", Bytes({99, 1, 2, 3})},
+        {"acknowledge of nothing posted", Bytes({11, 0})},
+        {"unit information not asked for", Reply(250, kUnitInfoSize)},
+        {"stored data not asked for", Reply(30, kStoredDataRecordSize)},
+    };
+    for (const auto& [name, junk] : cases) {
+        SCOPED_TRACE(name);
+        ColourRig rig;
+        rig.StartConnected();
+        rig.unit.Answers[0] = {junk};
+        rig.unit.Writes.clear();
+        RunUntilWritten(rig, 0);
+        const auto first = rig.unit.Writes.back().at;
+        // More bytes after the unexpected code are thrown away too, whatever they look like.
+        rig.unit.Send(looksLikeEncoderStatus, 500ms);
+        rig.unit.Answers[0] = {Reply(0, kEncoderStatusSize, 3)};
+        rig.RunFor(1500ms);
+        EXPECT_EQ(rig.link.GetEncoderStatus().Configured, 1);
+        rig.RunFor(600ms);
+        EXPECT_EQ(rig.link.GetEncoderStatus().Configured, 3);
+        const std::vector<int> codes = rig.unit.WrittenCodes();
+        ASSERT_GE(codes.size(), 4u);
+        EXPECT_EQ(std::vector(codes.begin(), codes.begin() + 4), (std::vector{0, 0, 1, 2}));
+        EXPECT_EQ(rig.unit.Writes[1].at - first, 2s);
+    }
+}
+
+TEST(ColourLinkCycle, ALateCycleCountsOneTick)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    rig.unit.Answers.erase(0);
+    rig.unit.Writes.clear();
+    RunUntilWritten(rig, 0);
+    const auto sent = rig.unit.Writes.back().at;
+    rig.clock.AdvanceTo(sent + 5s);
+    rig.RunFor(1800ms);
+    EXPECT_EQ(rig.unit.Writes.size(), 1u);
+    rig.RunFor(200ms);
+    ASSERT_EQ(rig.unit.Writes.size(), 2u);
+    EXPECT_EQ(rig.unit.Writes.back().at - sent, 5s + 1900ms);
+}
+
+}  // namespace
+}  // namespace ortavel::testing

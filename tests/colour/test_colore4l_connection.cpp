@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "colour/colour_link.h"
+#include "colour/test_colore4l_peer.h"
+
+namespace ortavel::testing {
+namespace {
+
+LinkClock::TimePoint At(LinkClock::Duration offset)
+{
+    return LinkClock::TimePoint{} + offset;
+}
+
+TEST(ColourLinkConnection, AFailedConnectSaysWhyAndIsTriedAgainAfterThreeSeconds)
+{
+    struct Case {
+        const char* name;
+        ScriptedColourUnit::Attempt attempt;
+        int status;
+        LinkClock::Duration secondAttempt;
+    };
+    const std::vector<Case> cases = {
+        {"refused", {ECONNREFUSED, 100ms}, kColourSoftwareNotRunning, 3100ms},
+        {"timed out", {ETIMEDOUT, 1s}, kColourUnitUnreachable, 4s},
+        {"host unreachable", {EHOSTUNREACH, 2s}, kColourUnitUnreachable, 5s},
+        {"network unreachable", {ENETUNREACH, 0ms}, kColourUnitUnreachable, 3s},
+        {"still connecting", {EINPROGRESS, 0ms}, kColourUnitUnreachable, 8s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourRig rig;
+        rig.unit.Attempts = {c.attempt};
+        rig.link.Open();
+        rig.RunFor(c.secondAttempt - 1ms);
+        EXPECT_EQ(rig.link.LinkStatus(), c.status);
+        int notConnected = 0;
+        EXPECT_FALSE(rig.link.IsConnected(notConnected));
+        EXPECT_EQ(notConnected, 1);
+        EXPECT_EQ(rig.unit.AttemptTimes, std::vector{At(0s)});
+
+        rig.RunFor(2ms);
+        EXPECT_EQ(rig.unit.AttemptTimes, (std::vector{At(0s), At(c.secondAttempt)}));
+        notConnected = 0;
+        EXPECT_TRUE(rig.link.IsConnected(notConnected));
+        EXPECT_EQ(notConnected, 0);
+        EXPECT_EQ(rig.link.LinkStatus(), 0);
+    }
+}
+
+TEST(ColourLinkConnection, AnUnreachableUnitWritesNothingAndItsRequestsKeepTheirTwoSecondWaits)
+{
+    ColourRig rig;
+    rig.link.SetStatusPeriod(2);
+    rig.unit.Attempts = {{ETIMEDOUT, 0ms}, {ETIMEDOUT, 0ms}, {ETIMEDOUT, 0ms}};
+    rig.link.Open();
+    rig.RunFor(9s + 500ms);
+    EXPECT_EQ(rig.unit.AttemptTimes, (std::vector{At(0s), At(3s), At(6s), At(9s)}));
+    EXPECT_TRUE(rig.unit.IsUp());
+    EXPECT_TRUE(rig.unit.Writes.empty());
+    EXPECT_EQ(rig.link.LinkStatus(), kColourUnitUnreachable);
+
+    // The request made while down at 8 s waits its time out, so the first one written goes at
+    // 10 s, not when the connection came up at 9 s.
+    rig.RunFor(1s);
+    ASSERT_FALSE(rig.unit.Writes.empty());
+    EXPECT_EQ(rig.unit.Writes.front().at, At(10s));
+    EXPECT_EQ(rig.unit.WrittenCodes().front(), 250);
+}
+
+TEST(ColourLinkConnection, AConnectionTheUnitClosesIsDownKeepsTheLastStatusAndComesBack)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    EXPECT_EQ(rig.link.LinkStatus(), 15);
+
+    rig.unit.Attempts = {{ETIMEDOUT, 0ms}};
+    rig.unit.HangUp();
+    const LinkClock::TimePoint closed = rig.clock.Now();
+    rig.RunFor(200ms);
+    int notConnected = 0;
+    EXPECT_FALSE(rig.link.IsConnected(notConnected));
+    EXPECT_EQ(notConnected, 1);
+    EXPECT_EQ(rig.link.LinkStatus(), 15 + kColourSoftwareNotRunning);
+
+    rig.RunFor(3s);
+    EXPECT_EQ(rig.link.LinkStatus(), 15 + kColourUnitUnreachable);
+
+    rig.RunFor(3s);
+    ASSERT_EQ(rig.unit.AttemptTimes.size(), 3u);
+    EXPECT_EQ(rig.unit.AttemptTimes[1] - closed, 3s);
+    EXPECT_EQ(rig.unit.AttemptTimes[2] - closed, 6s);
+    EXPECT_TRUE(rig.link.IsConnected(notConnected));
+    EXPECT_EQ(rig.link.LinkStatus(), 15);
+    rig.RunFor(3s);
+    EXPECT_FALSE(rig.unit.Writes.empty()) << "the status polls go on";
+}
+
+TEST(ColourLinkConnection, ClosingIsSeenAtOnceAndStopsTheAttempts)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    rig.link.Close();
+    int notConnected = 0;
+    EXPECT_FALSE(rig.link.IsConnected(notConnected));
+    rig.RunFor(10s);
+    EXPECT_FALSE(rig.unit.IsUp());
+    EXPECT_EQ(rig.unit.AttemptTimes.size(), 1u);
+    EXPECT_TRUE(rig.unit.Writes.empty());
+}
+
+TEST(ColourLinkConnection, AnIdleLinkWaitsForItsTicksInsteadOfSpinning)
+{
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "unreachable");
+        ColourRig rig;
+        if (connected) {
+            rig.StartConnected();
+        } else {
+            rig.unit.Attempts.assign(10, {ETIMEDOUT, 0ms});
+            rig.link.Open();
+        }
+        rig.Cycles = 0;
+        rig.RunFor(10s);
+        // One cycle a tenth of a second, and a few more for each exchange.
+        EXPECT_LE(rig.Cycles, 200);
+    }
+}
+
+}  // namespace
+}  // namespace ortavel::testing
