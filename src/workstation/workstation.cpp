@@ -80,6 +80,17 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                          .printer = printer_,
                          .settingsFile = FileInWorkingFolder(kSettingsFile),
                          .clock = setup_.Clock}),
+      // The link and the frame buffer come from the colour system once it has started them.
+      colourVideo_({.ui = ui_,
+                    .config = config_,
+                    .link = [] { return static_cast<ColourLink*>(nullptr); },
+                    .frameBuffer = [] { return std::span<std::uint8_t>(); },
+                    .programLimits = [] { return ColourProgramLimits(); },
+                    .saveSettings =
+                        [this] {
+                            ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+                            SaveMachineConfig(config_, ini);
+                        }}),
       remote_({.config = config_,
                .state = state_,
                .mainWindow = mainWindow_,

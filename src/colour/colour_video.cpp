@@ -1,0 +1,163 @@
+#include "colour/colour_video.h"
+
+namespace ortavel {
+
+namespace {
+
+// Passes between automatic frame requests.
+constexpr int kRefreshPasses = 10;
+
+}  // namespace
+
+ColourVideo::ColourVideo(ColourVideoContext context)
+    : ui_(context.ui),
+      config_(context.config),
+      link_(std::move(context.link)),
+      frameBuffer_(std::move(context.frameBuffer)),
+      programLimits_(std::move(context.programLimits)),
+      saveSettings_(std::move(context.saveSettings)),
+      direct_(ui_, [this] { RequestDirect(); }),
+      sync_(ui_, [this] { RequestSync(sync_.LockFruit()); })
+{
+}
+
+void ColourVideo::RegisterMenus(MenuOperations& menus)
+{
+    menus.Add(MenuItem::AssistenzaColoreVideoDiretto, [this] { VideoDirettoClick(); });
+    menus.Add(MenuItem::AssistenzaColoreVideoSincronizzato, [this] { VideoSyncronizzatoClick(); });
+}
+
+void ColourVideo::SetLevels(const ColourLevels& levels)
+{
+    sync_.SetLevels(levels);
+}
+
+void ColourVideo::SelectSyncLine(int line)
+{
+    sync_.SelectLine(line);
+}
+
+void ColourVideo::RequestDirect()
+{
+    if (ColourLink* link = link_()) {
+        link->RequestDirectVideo(direct_.Channel(), frameBuffer_());
+    }
+}
+
+// With "Aggancio alla tazza" the unit follows the fruit of the last frame, so the next such
+// request waits until that frame has arrived.
+void ColourVideo::RequestSync(bool sameFruit)
+{
+    ColourLink* link = link_();
+    if (link == nullptr) {
+        return;
+    }
+    const int line = sync_.Line() - 1;
+    if (sameFruit) {
+        frameReceived_ = false;
+        link->RequestSyncVideoSameFruit(line, frameBuffer_());
+    } else {
+        link->RequestSyncVideo(line, frameBuffer_());
+    }
+}
+
+// The view works on copies: the settings change only when the operator confirms the moved
+// windows on closing. The direct view takes the levels of the settings, which its own
+// confirmation may have changed since the unit was last given them.
+void ColourVideo::VideoDirettoClick()
+{
+    const ColourProgramLimits limits = programLimits_();
+    direct_.Open(config_.Colour, {limits.MinimumLimit, limits.BandShift});
+    RequestDirect();
+    open_ = OpenView::Direct;
+    ui_.RunModalView(direct_);
+    open_ = OpenView::None;
+    if (direct_.WindowsModified() &&
+        ui_.Ask(MessageKind::Information,
+                "Finestre Modificate devo aggiornare il sistema Colore?")) {
+        ConfirmWindows();
+    }
+}
+
+// The levels reach the unit with its next levels record; the windows go now.
+void ColourVideo::ConfirmWindows()
+{
+    const DirectConfirmation confirmation = direct_.Confirmed(config_.Colour);
+    if (!confirmation.Settings) {
+        ui_.ShowMessage(MessageKind::Error, confirmation.Error);
+        return;
+    }
+    config_.Colour = *confirmation.Settings;
+    if (ColourLink* link = link_()) {
+        link->SendColourWindows(ColourWindowsOf(config_.Colour));
+    }
+    saveSettings_();
+}
+
+// Closing the view resets the link, which ends a stream still on its way.
+void ColourVideo::VideoSyncronizzatoClick()
+{
+    frameReceived_ = false;
+    RequestSync(false);
+    open_ = OpenView::Sync;
+    ui_.RunModalView(sync_);
+    open_ = OpenView::None;
+    if (ColourLink* link = link_()) {
+        link->ResetLink();
+    }
+}
+
+void ColourVideo::Service()
+{
+    ColourLink* link = link_();
+    if (open_ == OpenView::Direct) {
+        ServiceDirect(link);
+    } else if (open_ == OpenView::Sync) {
+        ServiceSync(link);
+    }
+}
+
+// No frame is asked for while the operator drags a window: the new frame would redraw the
+// windows under the pointer.
+void ColourVideo::ServiceDirect(ColourLink* link)
+{
+    if (direct_.AutoRefresh() && refreshCountdown_ == 0 && !direct_.MouseHeld()) {
+        refreshCountdown_ = kRefreshPasses;
+        RequestDirect();
+    } else if (refreshCountdown_ > 0) {
+        --refreshCountdown_;
+    }
+    bool changed = direct_.StepRenderCountdown();
+    if (link != nullptr && link->TakeStreamComplete()) {
+        direct_.ShowFrame(frameBuffer_());
+        changed = true;
+    }
+    if (changed) {
+        ui_.ViewChanged(direct_);
+    }
+}
+
+void ColourVideo::ServiceSync(ColourLink* link)
+{
+    if (link != nullptr && link->TakeStreamComplete()) {
+        sync_.ShowFrame(link->GetSyncVideoHeader(), frameBuffer_());
+        refreshCountdown_ = 1;
+        frameReceived_ = true;
+        ui_.ViewChanged(sync_);
+    }
+    if (!sync_.AutoRefresh()) {
+        return;
+    }
+    if (refreshCountdown_ > 0) {
+        --refreshCountdown_;
+        return;
+    }
+    refreshCountdown_ = kRefreshPasses;
+    if (!sync_.LockFruit()) {
+        RequestSync(false);
+    } else if (frameReceived_) {
+        RequestSync(true);
+    }
+}
+
+}  // namespace ortavel

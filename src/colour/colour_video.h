@@ -1,0 +1,79 @@
+// The colour video views of "Assistenza &Colore": "Video Diretto" and "Video Syncronizzato".
+// Both get their frames through the link's stream requests into the one frame buffer; the
+// colour system's supervision step calls Service once per pass to ask for frames and to show
+// those that arrived.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "colour/colour_link.h"
+#include "colour/direct_video_model.h"
+#include "colour/sync_video_model.h"
+#include "config/machine_config.h"
+#include "operator/menu_operations.h"
+#include "operator/ui_port.h"
+
+namespace ortavel {
+
+// The current work program's colour limits.
+struct ColourProgramLimits {
+    int MinimumLimit = 0;  // the lowest hue of a fruit
+    int BandShift = 0;     // the highest
+    int FacetLimit = 0;
+};
+
+struct ColourVideoContext {
+    Ui& ui;
+    MachineConfig& config;                                 // windows, "rot_type", levels
+    std::function<ColourLink*()> link;                     // null while there is none
+    std::function<std::span<std::uint8_t>()> frameBuffer;  // where every stream goes
+    std::function<ColourProgramLimits()> programLimits;
+    std::function<void()> saveSettings;  // reports its own errors
+};
+
+class ColourVideo {
+public:
+    explicit ColourVideo(ColourVideoContext context);
+
+    void RegisterMenus(MenuOperations& menus);
+    // The levels the unit was given: the synchronised view counts fruit pixels with them.
+    void SetLevels(const ColourLevels& levels);
+    // Line 1..4 of the synchronised view.
+    void SelectSyncLine(int line);
+    // Once per supervision pass: the open view asks for frames and shows those that arrived.
+    void Service();
+
+    void VideoDirettoClick();
+    void VideoSyncronizzatoClick();
+
+    DirectVideoModel& Direct() { return direct_; }
+    SyncVideoModel& Sync() { return sync_; }
+
+private:
+    enum class OpenView { None, Direct, Sync };
+
+    void ServiceDirect(ColourLink* link);
+    void ServiceSync(ColourLink* link);
+    void RequestDirect();
+    void RequestSync(bool sameFruit);
+    void ConfirmWindows();
+
+    Ui& ui_;
+    MachineConfig& config_;
+    std::function<ColourLink*()> link_;
+    std::function<std::span<std::uint8_t>()> frameBuffer_;
+    std::function<ColourProgramLimits()> programLimits_;
+    std::function<void()> saveSettings_;
+
+    DirectVideoModel direct_;
+    SyncVideoModel sync_;
+    OpenView open_ = OpenView::None;
+    // Passes until the next automatic request, shared by both views.
+    int refreshCountdown_ = 0;
+    // A synchronised frame arrived since the last request for the same fruit.
+    bool frameReceived_ = false;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,60 @@
+// A ColourVideo on a scripted operator and a fake link, with the frame buffer the colour
+// system would give it and a program whose hue band is 200..260.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "colour/colour_link.h"
+#include "colour/colour_video.h"
+#include "colour/video_test_images.h"
+#include "support/fake_colour_link.h"
+#include "support/scripted_ui.h"
+
+namespace ortavel::video_tests {
+
+struct VideoFixture {
+    VideoFixture()
+    {
+        config.Colour.Channels = {{{10, 10, 10}, {10, 10, 10}, {10, 10, 10}, {10, 10, 10}}};
+    }
+
+    // The next view opening runs the script while it is open; the view closes unconfirmed.
+    void WhileOpen(std::function<void()> script)
+    {
+        ui.ViewScripts.push_back([script = std::move(script)](ModalView&) {
+            script();
+            return false;
+        });
+    }
+    // The link delivers this frame into the buffer.
+    void Deliver(const std::vector<std::uint8_t>& frame)
+    {
+        std::copy(frame.begin(), frame.end(), buffer.begin());
+        link.StreamComplete = true;
+    }
+    void Passes(int count)
+    {
+        for (int pass = 0; pass < count; ++pass) {
+            video.Service();
+        }
+    }
+
+    testing::ScriptedUi ui;
+    MachineConfig config;
+    testing::FakeColourLink link;
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kColourFrameBufferSize);
+    ColourProgramLimits limits{kBandLower, kBandUpper, 50};
+    int saves = 0;
+    ColourVideo video{{.ui = ui,
+                       .config = config,
+                       .link = [this] { return static_cast<ColourLink*>(&link); },
+                       .frameBuffer = [this] { return std::span<std::uint8_t>(buffer); },
+                       .programLimits = [this] { return limits; },
+                       .saveSettings = [this] { ++saves; }}};
+};
+
+}  // namespace ortavel::video_tests
