@@ -80,6 +80,19 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                          .printer = printer_,
                          .settingsFile = FileInWorkingFolder(kSettingsFile),
                          .clock = setup_.Clock}),
+      colourStatus_({.ui = ui_,
+                     .config = config_,
+                     .link = {},
+                     .replies = {},
+                     .saveSettings =
+                         [this] {
+                             ReportingFileErrors([this] {
+                                 ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+                                 SaveMachineConfig(config_, ini);
+                             });
+                         },
+                     .levelsChanged = {},
+                     .workingFolder = setup_.WorkingFolder}),
       remote_({.config = config_,
                .state = state_,
                .mainWindow = mainWindow_,

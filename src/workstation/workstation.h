@@ -16,6 +16,7 @@
 #include "archive/grading_program.h"
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
+#include "colour/colour_status_views.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
 #include "diagnostics/weighing_tests.h"
@@ -172,6 +173,7 @@ private:
     ServiceChecks serviceChecks_;
     ServiceInstallation installation_;
     MagnetRegulation magnetRegulation_;
+    ColourStatusViews colourStatus_;
     RemoteTechnician remote_;
     SupervisionLoop loop_;
     MenuOperations menus_;

@@ -15,6 +15,7 @@ void Workstation::RegisterMenus()
     serviceChecks_.RegisterMenus(menus_);
     installation_.RegisterMenus(menus_);
     magnetRegulation_.RegisterMenus(menus_);
+    colourStatus_.RegisterMenus(menus_);
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
 }
 
