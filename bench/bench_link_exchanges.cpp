@@ -28,6 +28,11 @@ public:
     bool Ask(MessageKind, std::string_view) override { return false; }
     std::optional<std::size_t> SelectFromList(ListSelection&) override { return std::nullopt; }
     bool RunModalView(ModalView&) override { return false; }
+    std::optional<std::string> ChooseFileToSave(std::string_view, std::string_view,
+                                                std::string_view) override
+    {
+        return std::nullopt;
+    }
     void SetPanel(int, std::string_view, PanelAlignment) override {}
     void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}

@@ -30,6 +30,11 @@ public:
         return std::nullopt;
     }
     bool RunModalView(ortavel::ModalView&) override { return false; }
+    std::optional<std::string> ChooseFileToSave(std::string_view, std::string_view,
+                                                std::string_view) override
+    {
+        return std::nullopt;
+    }
     void SetPanel(int, std::string_view, ortavel::PanelAlignment) override {}
     void ViewChanged(const ortavel::ModalView&) override {}
     void MainWindowChanged() override {}

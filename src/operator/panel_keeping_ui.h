@@ -32,6 +32,11 @@ public:
         return ui_.SelectFromList(selection);
     }
     bool RunModalView(ModalView& view) override { return ui_.RunModalView(view); }
+    std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view folder,
+                                                std::string_view filter) override
+    {
+        return ui_.ChooseFileToSave(caption, folder, filter);
+    }
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override
     {
         if (index >= 0 && index < kStatusPanelCount) {

@@ -81,6 +81,12 @@ public:
     virtual std::optional<std::size_t> SelectFromList(ListSelection& selection) = 0;
     // Shows a modal view over its model; true when the operator confirmed it ("Salva").
     virtual bool RunModalView(ModalView& view) = 0;
+    // Asks where to save a file: the path chosen, or nullopt when the operator chose none.
+    // The filter names the kinds of file offered, as "Testo (*.txt)"; the caption, the folder
+    // and the path are Windows-1252 like every other text of the port.
+    virtual std::optional<std::string> ChooseFileToSave(std::string_view caption,
+                                                        std::string_view folder,
+                                                        std::string_view filter) = 0;
     // Status panel 0..4 of the main window.
     virtual void SetPanel(int index, std::string_view text, PanelAlignment alignment) = 0;
     // The model of the open view changed by itself (the loop fed it): redraw the view.

@@ -40,6 +40,11 @@ bool IsListAnswer(std::string_view line)
     return line == "none" || line.starts_with("row ");
 }
 
+bool IsFileAnswer(std::string_view line)
+{
+    return line.starts_with("file ");
+}
+
 bool IsViewLine(std::string_view line)
 {
     return line == "ok" || line == "cancel" || line == "show" || line.starts_with("set ") ||
@@ -127,7 +132,8 @@ std::optional<ConsoleCommand> HeadlessConsole::NextCommand()
 
 bool HeadlessConsole::QueueIfAnswer(const std::string& line)
 {
-    if (!IsQuestionAnswer(line) && !IsListAnswer(line) && !IsViewLine(line)) {
+    if (!IsQuestionAnswer(line) && !IsListAnswer(line) && !IsViewLine(line) &&
+        !IsFileAnswer(line)) {
         return false;
     }
     if (line.starts_with("row ")) {
@@ -253,6 +259,18 @@ bool HeadlessConsole::RunModalView(ModalView& view)
     }
     // Nothing more queued: the view closes as cancelled.
     return false;
+}
+
+std::optional<std::string> HeadlessConsole::ChooseFileToSave(std::string_view caption,
+                                                             std::string_view, std::string_view)
+{
+    QueueLeadingAnswers();
+    std::optional<std::string> path;
+    if (const auto answer = TakeAnswer(IsFileAnswer)) {
+        path = Utf8ToCp1252(std::string_view(*answer).substr(5));
+    }
+    PrintLine("FILE " + Cp1252ToUtf8(caption) + " -> " + (path ? Cp1252ToUtf8(*path) : "NONE"));
+    return path;
 }
 
 bool HeadlessConsole::RunViewLine(ModalView& view, std::string_view line)

@@ -1,10 +1,10 @@
 // The headless console: the program without windows, driven by lines. It prints one UTF-8
-// line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, VIEW, BEEP) and takes
-// one command per input line: "menu <path>", "exit", "close", and the answers "yes", "no",
-// "row <n>", "none", "set <Component> <text>", "ok", "cancel", which are queued for the
-// questions, list choices and views of the command they follow. A live view also takes
-// "press <Button>", "wait <ms>" (the view stays open that long while the loop feeds it) and
-// "show" (its fields, one FIELD line each). Answers that command leaves
+// line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, FILE, VIEW, BEEP) and
+// takes one command per input line: "menu <path>", "exit", "close", and the answers "yes",
+// "no", "row <n>", "none", "file <path>", "set <Component> <text>", "ok", "cancel", which are
+// queued for the questions, list choices, file choices and views of the command they follow. A
+// live view also takes "press <Button>", "wait <ms>" (the view stays open that long while the
+// loop feeds it) and "show" (its fields, one FIELD line each). Answers that command leaves
 // unused are dropped when the next command comes, so that they never answer for another one.
 #pragma once
 
@@ -64,6 +64,9 @@ public:
     bool Ask(MessageKind kind, std::string_view text) override;
     std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
     bool RunModalView(ModalView& view) override;
+    // The path of the next queued "file <path>"; none without one.
+    std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view folder,
+                                                std::string_view filter) override;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
     // A live view's fields are printed when the script asks for them ("show").
     void ViewChanged(const ModalView&) override {}

@@ -91,6 +91,19 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                             ProfileIni ini(FileInWorkingFolder(kSettingsFile));
                             SaveMachineConfig(config_, ini);
                         }}),
+      colourStatus_({.ui = ui_,
+                     .config = config_,
+                     .link = {},
+                     .replies = {},
+                     .saveSettings =
+                         [this] {
+                             ReportingFileErrors([this] {
+                                 ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+                                 SaveMachineConfig(config_, ini);
+                             });
+                         },
+                     .levelsChanged = {},
+                     .workingFolder = setup_.WorkingFolder}),
       remote_({.config = config_,
                .state = state_,
                .mainWindow = mainWindow_,

@@ -17,6 +17,7 @@
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "colour/colour_video.h"
+#include "colour/colour_status_views.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
 #include "diagnostics/weighing_tests.h"
@@ -174,6 +175,7 @@ private:
     ServiceInstallation installation_;
     MagnetRegulation magnetRegulation_;
     ColourVideo colourVideo_;
+    ColourStatusViews colourStatus_;
     RemoteTechnician remote_;
     SupervisionLoop loop_;
     MenuOperations menus_;

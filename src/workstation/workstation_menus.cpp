@@ -16,6 +16,7 @@ void Workstation::RegisterMenus()
     installation_.RegisterMenus(menus_);
     magnetRegulation_.RegisterMenus(menus_);
     colourVideo_.RegisterMenus(menus_);
+    colourStatus_.RegisterMenus(menus_);
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
 }
 

@@ -20,6 +20,8 @@ public:
     std::deque<std::function<bool(ModalView&)>> ViewScripts;
     std::vector<std::string> Shown;    // "INFO text", "ASK text", "PANEL n text", ...
     std::vector<ListSelection> Lists;  // every list shown, captions and rows included
+    std::deque<std::optional<std::string>>
+        FileAnswers;  // for the next file choices; none when empty
     std::array<std::string, kStatusPanelCount> Panels;
     int ViewChanges = 0;  // redraws asked for views fed while open
     int Timer1Starts = 0;
@@ -64,6 +66,17 @@ public:
         const auto script = std::move(ViewScripts.front());
         ViewScripts.pop_front();
         return script(view);
+    }
+    std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view,
+                                                std::string_view) override
+    {
+        Shown.push_back("FILE " + std::string(caption));
+        if (FileAnswers.empty()) {
+            return std::nullopt;
+        }
+        auto answer = std::move(FileAnswers.front());
+        FileAnswers.pop_front();
+        return answer;
     }
     void SetPanel(int index, std::string_view text, PanelAlignment) override
     {

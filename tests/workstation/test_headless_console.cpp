@@ -84,6 +84,17 @@ TEST_F(HeadlessConsoleTest, ListChoicesTakeRowsOrNone)
     EXPECT_NE(diagnostics.str().find("row x"), std::string::npos);
 }
 
+TEST_F(HeadlessConsoleTest, FileChoicesTakeQueuedPathsElseNone)
+{
+    Feed({"file dati colore/mele è.txt"});
+    EXPECT_EQ(console.ChooseFileToSave("Salva su File", "/tmp", "Testo (*.txt)"),
+              "dati colore/mele è.txt"_cp);
+    EXPECT_EQ(console.ChooseFileToSave("Salva su File", "/tmp", "Testo (*.txt)"), std::nullopt);
+    EXPECT_EQ(output.str(),
+              "FILE Salva su File -> dati colore/mele è.txt\n"
+              "FILE Salva su File -> NONE\n");
+}
+
 // A view that records what is typed into it.
 class RecordingView : public ModalView {
 public:

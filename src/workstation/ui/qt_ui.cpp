@@ -1,6 +1,7 @@
 #include "workstation/ui/qt_ui.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "operator/ui/live_dialog.h"
@@ -66,6 +67,22 @@ bool QtUi::RunModalView(ModalView& view)
     const bool confirmed = dialog->exec() == QDialog::Accepted;
     openViews_.pop_back();
     return confirmed;
+}
+
+// Over the innermost open view, which asked for it, so that the choice stays in front of it.
+std::optional<std::string> QtUi::ChooseFileToSave(std::string_view caption, std::string_view folder,
+                                                  std::string_view filter)
+{
+    QWidget* parent = window_;
+    if (!openViews_.empty() && openViews_.back().second) {
+        parent = openViews_.back().second;
+    }
+    const QString path = QFileDialog::getSaveFileName(parent, ToQString(caption), ToQString(folder),
+                                                      ToQString(filter));
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return FromQString(path);
 }
 
 void QtUi::ViewChanged(const ModalView& view)

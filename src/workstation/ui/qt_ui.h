@@ -28,6 +28,8 @@ public:
     bool Ask(MessageKind kind, std::string_view text) override;
     std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
     bool RunModalView(ModalView& view) override;
+    std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view folder,
+                                                std::string_view filter) override;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
     void ViewChanged(const ModalView& view) override;
     void MainWindowChanged() override;

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "colour/ui/colour_video_views.h"
+#include "colour/ui/colour_status_dialogs.h"
 #include "diagnostics/ui/diagnostic_views.h"
 #include "notes/ui/note_views.h"
 #include "notes/ui/settings_views.h"
@@ -47,6 +48,7 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     RegisterServiceInstallationViews(ui.Views());
     RegisterMagnetViews(ui.Views());
     RegisterColourVideoViews(ui.Views());
+    RegisterColourStatusViews(ui.Views());
     QWidget* mainWindow = nullptr;
     WorkstationSetup printing = setup;
     printing.MakePrinter = [&mainWindow,
