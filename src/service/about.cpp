@@ -13,7 +13,7 @@ using namespace literals;
 
 namespace {
 
-// The colour unit's identification is not read by this program yet.
+// Until the colour unit has said who it is.
 constexpr std::string_view kNoColourUnit = "non rilevata";
 
 // The file of that name in the folder, whatever the case of its letters: the installations
@@ -71,7 +71,7 @@ void AboutModel::Fill(const AboutSources& sources)
             Copyright = sources.Config->Copyright;
         }
     }
-    FirmColor = kNoColourUnit;
+    FirmColor = sources.ColourUnit.empty() ? std::string(kNoColourUnit) : sources.ColourUnit;
     if (sources.State != nullptr) {
         firmboard = sources.State->FirmwareVersion;
         typeboard = sources.State->BoardType == 0 ? std::string()

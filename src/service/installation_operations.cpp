@@ -124,7 +124,9 @@ void ServiceInstallation::Informazioni1Click()
     about_.Fill({.Version = version_,
                  .WorkingFolder = workingFolder_,
                  .Config = &config_,
-                 .State = &state_});
+                 .State = &state_,
+                 .ColourUnit = links_.colourUnitInformation ? links_.colourUnitInformation()
+                                                            : std::string()});
     ui_.RunModalView(about_);
 }
 

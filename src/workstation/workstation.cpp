@@ -80,6 +80,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                          .printer = printer_,
                          .settingsFile = FileInWorkingFolder(kSettingsFile),
                          .clock = setup_.Clock}),
+      colour_(ColourContext()),
       remote_({.config = config_,
                .state = state_,
                .mainWindow = mainWindow_,
@@ -143,6 +144,10 @@ void Workstation::FormShow()
     }
     OfferLegacyImport();
     BuildControlUnitStrings();
+    // Another workstation drives the machine, and the colour unit with it.
+    if (config_.ColourEnabled && !quitRequested_) {
+        colour_.WakeColourUnit();
+    }
 
     state_.BoardIdentified = false;
     state_.UnitOn = false;
@@ -161,6 +166,9 @@ void Workstation::FormShow()
     production_.ClearProduction();
     OpenControlUnitLink();
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    if (config_.ColourEnabled && !quitRequested_) {
+        colour_.StartColourLink();
+    }
     noteArchive_.ListNotes();
     ReportingFileErrors([this] { programStore_.ListPrograms(); });
     if (!notes_.RestoreLot()) {
@@ -343,7 +351,12 @@ void Workstation::FineClick()
         ReportingFileErrors([this] { WritePreviousWorkProgram(); });
     }
     ReportingFileErrors([this] { notes_.SaveLotHeader(); });
-    ui_.CloseMainWindow();
+    // With colour the window closes once the colour unit is going down, or at once on No.
+    if (config_.ColourEnabled) {
+        colour_.HaltColourUnit();
+    } else {
+        ui_.CloseMainWindow();
+    }
 }
 
 void Workstation::FormClose()
@@ -352,6 +365,9 @@ void Workstation::FormClose()
     remote_.Stop();
     // The reader ends (its thread joined, its port closed) before the unit's link.
     binReader_.reset();
+    if (config_.ColourEnabled) {
+        colour_.StopColourLink();
+    }
     CloseControlUnitLink();
 }
 

@@ -16,6 +16,7 @@
 #include "archive/grading_program.h"
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
+#include "colour/colour_system.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
 #include "diagnostics/weighing_tests.h"
@@ -105,6 +106,8 @@ public:
     WeighingTests& Diagnostics() { return weighingTests_; }
     // The remote technician's server, its session and the main window's panel of it.
     RemoteTechnician& Remote() { return remote_; }
+    // The colour unit's side of the program: its link, status panel, views' feed and halt.
+    ColourSystem& Colour() { return colour_; }
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
     // The bin barcode reader, from the end of start-up to the teardown.
@@ -118,6 +121,7 @@ private:
     void ConnectLoop();
     void ConnectProgramLoading();
     void ConnectSubsystems();
+    ColourSystemContext ColourContext();
     // The menu, in workstation_menus.cpp.
     void RegisterMenus();
     void ApplyMenuGating();
@@ -172,6 +176,7 @@ private:
     ServiceChecks serviceChecks_;
     ServiceInstallation installation_;
     MagnetRegulation magnetRegulation_;
+    ColourSystem colour_;
     RemoteTechnician remote_;
     SupervisionLoop loop_;
     MenuOperations menus_;

@@ -21,6 +21,14 @@ void Workstation::ConnectSubsystems()
         } else if (accounting) {
             programLoading_.LoadAccountingProgramIntoUnit(program);
         }
+        // The editor's change reaches the colour unit too, once the unit can take a program.
+        if (config_.ColourEnabled) {
+            colour_.SendColourProgramWhenConfigured(kColourProgramSlot);
+        }
+    };
+    // The limits themselves are in the editor's program, which the colour sends take.
+    programs.colourLimitsConfirmed = [this](const ColourLimitValues&) {
+        colour_.ProgramConfirmedInEditor();
     };
     programs.sendSpeeds = [this](std::string_view nineDigits) {
         if (link_) {
@@ -68,12 +76,27 @@ void Workstation::ConnectSubsystems()
     installation.restartBinReader = [this] { StartBinReader(); };
     installation.settingsChanged = [this] { programs_.Editor().ApplySettings(config_); };
     installation.openHelp = setup_.OpenHelp;
+    installation.colourUnitInformation = [this] { return colour_.UnitInformation(); };
     installation_.SetLinks(std::move(installation));
 
     // The bin codes come from the reader, which runs from the end of start-up to the teardown.
     traceability_.SetBinCodeSource(
         [this] { return binReader_ ? binReader_->PendingCount() : 0; },
         [this] { return binReader_ ? binReader_->TakeLine() : std::string(); });
+}
+
+// The colour unit's link is made by the start-up; its socket events enter through the gate.
+ColourSystemContext Workstation::ColourContext()
+{
+    return {.ui = ui_,
+            .config = config_,
+            .platform = platform_,
+            .state = state_,
+            .store = programStore_,
+            .editorProgram = program_,
+            .makeLink = {},
+            .readiness = setup_.Readiness,
+            .enter = [this](std::function<void()> event) { gate_.Run(std::move(event)); }};
 }
 
 // What the downloads reach of the rest of the program.
@@ -112,6 +135,7 @@ void Workstation::ConnectProgramLoading()
         return NoteListSelection(noteArchive_.ListNotes(), NoteListUse::Edit);
     };
     extensions.WriteLog = [this](std::string_view entry) { log_.WriteLog(entry); };
+    extensions.SendColourProgram = [this](int slot) { colour_.SendColourProgram(slot); };
     programLoading_.SetExtensions(std::move(extensions));
 }
 
@@ -120,6 +144,7 @@ void Workstation::ConnectLoop()
     NewProgramModel& editor = programs_.Editor();
     LoopExtensions& extensions = loop_.Extensions();
     extensions.TestFeed = [this] { weighingTests_.Feed(); };
+    extensions.ColourSupervisionStep = [this] { colour_.ColourSupervisionStep(); };
     extensions.ProgramCount = [this] {
         return static_cast<int>(programStore_.ListPrograms().size());
     };
