@@ -13,7 +13,7 @@ using namespace literals;
 
 namespace {
 
-// Until the colour unit has said who it is.
+// Until the colour unit has said who it is; the program around may know better.
 constexpr std::string_view kNoColourUnit = "non rilevata";
 
 // The file of that name in the folder, whatever the case of its letters: the installations
@@ -71,7 +71,7 @@ void AboutModel::Fill(const AboutSources& sources)
             Copyright = sources.Config->Copyright;
         }
     }
-    FirmColor = sources.ColourUnit.empty() ? std::string(kNoColourUnit) : sources.ColourUnit;
+    FirmColor = kNoColourUnit;
     if (sources.State != nullptr) {
         firmboard = sources.State->FirmwareVersion;
         typeboard = sources.State->BoardType == 0 ? std::string()

@@ -19,7 +19,6 @@ struct AboutSources {
     std::filesystem::path WorkingFolder;
     const MachineConfig* Config = nullptr;
     const SupervisionState* State = nullptr;
-    std::string ColourUnit;  // the colour unit's identification; empty: not read
 };
 
 class AboutModel : public LiveView {

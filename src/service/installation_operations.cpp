@@ -124,9 +124,10 @@ void ServiceInstallation::Informazioni1Click()
     about_.Fill({.Version = version_,
                  .WorkingFolder = workingFolder_,
                  .Config = &config_,
-                 .State = &state_,
-                 .ColourUnit = links_.colourUnitInformation ? links_.colourUnitInformation()
-                                                            : std::string()});
+                 .State = &state_});
+    if (links_.colourUnitInformation) {
+        about_.FirmColor = links_.colourUnitInformation();
+    }
     ui_.RunModalView(about_);
 }
 

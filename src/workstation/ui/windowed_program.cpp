@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "colour/ui/internal_information_dialog.h"
 #include "diagnostics/ui/diagnostic_views.h"
 #include "notes/ui/note_views.h"
 #include "notes/ui/settings_views.h"
@@ -45,6 +46,7 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     RegisterTareViews(ui.Views());
     RegisterServiceInstallationViews(ui.Views());
     RegisterMagnetViews(ui.Views());
+    RegisterInternalInformationView(ui.Views());
     QWidget* mainWindow = nullptr;
     WorkstationSetup printing = setup;
     printing.MakePrinter = [&mainWindow,
