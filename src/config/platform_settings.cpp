@@ -49,6 +49,7 @@ PlatformSettings LoadPlatformSettings(const ProfileIni& ini)
     settings.RemotePort = ReadPort(ini, "porta_remoto", settings.RemotePort, 0);
     settings.RemoteBindAddress = ini.ReadString(kSection, "indirizzo_remoto", "");
     settings.WakeUpAddress = ReadText(ini, "indirizzo_risveglio", settings.WakeUpAddress);
+    settings.WakeUpPort = ReadPort(ini, "porta_risveglio", settings.WakeUpPort);
     settings.ColourPort = ReadPort(ini, "porta_colore", settings.ColourPort);
     settings.ColourTelnetPort = ReadPort(ini, "porta_telnet_colore", settings.ColourTelnetPort);
     settings.FloppyFolder = ReadText(ini, "cartella_floppy", settings.FloppyFolder);

@@ -15,6 +15,7 @@ struct PlatformSettings {
     int RemotePort = 23;                   // 0: no remote server
     std::string RemoteBindAddress;         // empty: every interface
     std::string WakeUpAddress = "255.255.255.255";
+    int WakeUpPort = 39554;
     int ColourPort = 2907;
     int ColourTelnetPort = 23;
     std::string FloppyFolder = "/media/floppy";

@@ -37,6 +37,7 @@ ProgramContext ProgramOperations::MakeContext()
     context.noteUsesProgram = links_.noteUsesProgram;
     context.programChanged = links_.programChanged;
     context.sendSpeeds = links_.sendSpeeds;
+    context.colourLimitsConfirmed = links_.colourLimitsConfirmed;
     return context;
 }
 

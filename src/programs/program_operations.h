@@ -29,6 +29,8 @@ struct ProgramLinks {
     std::function<void(std::string_view nineDigits)> sendSpeeds;
     // The weight column's caption follows a change of the totals' unit.
     std::function<void()> weightUnitChanged;
+    // A program's colour limits were confirmed in the editor ("&Modifica", "&Modifica P/U").
+    std::function<void(const ColourLimitValues& limits)> colourLimitsConfirmed;
 };
 
 class ProgramOperations {

@@ -13,7 +13,7 @@ using namespace literals;
 
 namespace {
 
-// The colour unit's identification is not read by this program yet.
+// Until the colour unit has said who it is; the program around may know better.
 constexpr std::string_view kNoColourUnit = "non rilevata";
 
 // The file of that name in the folder, whatever the case of its letters: the installations

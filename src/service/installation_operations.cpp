@@ -125,6 +125,9 @@ void ServiceInstallation::Informazioni1Click()
                  .WorkingFolder = workingFolder_,
                  .Config = &config_,
                  .State = &state_});
+    if (links_.colourUnitInformation) {
+        about_.FirmColor = links_.colourUnitInformation();
+    }
     ui_.RunModalView(about_);
 }
 

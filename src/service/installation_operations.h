@@ -44,6 +44,8 @@ struct InstallationLinks {
     std::function<void()> settingsChanged;
     // Shows a help page in the system's viewer; without one the page's path is named.
     std::function<void(const std::filesystem::path&)> openHelp;
+    // The colour unit's identification for the about view; without one it shows "non rilevata".
+    std::function<std::string()> colourUnitInformation;
 };
 
 class ServiceInstallation {

@@ -80,30 +80,9 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                          .printer = printer_,
                          .settingsFile = FileInWorkingFolder(kSettingsFile),
                          .clock = setup_.Clock}),
-      // The link and the frame buffer come from the colour system once it has started them.
-      colourVideo_({.ui = ui_,
-                    .config = config_,
-                    .link = [] { return static_cast<ColourLink*>(nullptr); },
-                    .frameBuffer = [] { return std::span<std::uint8_t>(); },
-                    .programLimits = [] { return ColourProgramLimits(); },
-                    .saveSettings =
-                        [this] {
-                            ProfileIni ini(FileInWorkingFolder(kSettingsFile));
-                            SaveMachineConfig(config_, ini);
-                        }}),
-      colourStatus_({.ui = ui_,
-                     .config = config_,
-                     .link = {},
-                     .replies = {},
-                     .saveSettings =
-                         [this] {
-                             ReportingFileErrors([this] {
-                                 ProfileIni ini(FileInWorkingFolder(kSettingsFile));
-                                 SaveMachineConfig(config_, ini);
-                             });
-                         },
-                     .levelsChanged = {},
-                     .workingFolder = setup_.WorkingFolder}),
+      colour_(ColourContext()),
+      colourVideo_(ColourVideoLinks()),
+      colourStatus_(ColourStatusLinks()),
       remote_({.config = config_,
                .state = state_,
                .mainWindow = mainWindow_,
@@ -167,6 +146,10 @@ void Workstation::FormShow()
     }
     OfferLegacyImport();
     BuildControlUnitStrings();
+    // Another workstation drives the machine, and the colour unit with it.
+    if (config_.ColourEnabled && !quitRequested_) {
+        colour_.WakeColourUnit();
+    }
 
     state_.BoardIdentified = false;
     state_.UnitOn = false;
@@ -185,6 +168,9 @@ void Workstation::FormShow()
     production_.ClearProduction();
     OpenControlUnitLink();
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    if (config_.ColourEnabled && !quitRequested_) {
+        colour_.StartColourLink();
+    }
     noteArchive_.ListNotes();
     ReportingFileErrors([this] { programStore_.ListPrograms(); });
     if (!notes_.RestoreLot()) {
@@ -205,6 +191,12 @@ void Workstation::FormShow()
             [this](std::function<void()> event) { gate_.Run(std::move(event)); },
             [this] { ui_.MainWindowChanged(); });
     }
+}
+
+void Workstation::SaveSettings()
+{
+    ProfileIni ini(FileInWorkingFolder(kSettingsFile));
+    SaveMachineConfig(config_, ini);
 }
 
 void Workstation::LoadSettings()
@@ -311,8 +303,7 @@ void Workstation::OfferLegacyImport()
     }
     try {
         ImportLegacyConfigFile(config_, legacyFile);
-        ProfileIni ini(FileInWorkingFolder(kSettingsFile));
-        SaveMachineConfig(config_, ini);
+        SaveSettings();
     } catch (const std::exception& failure) {
         // "q83.cfg" is kept, so the import is offered again at the next start.
         Inform(MessageKind::Error, failure.what());
@@ -367,7 +358,12 @@ void Workstation::FineClick()
         ReportingFileErrors([this] { WritePreviousWorkProgram(); });
     }
     ReportingFileErrors([this] { notes_.SaveLotHeader(); });
-    ui_.CloseMainWindow();
+    // With colour the window closes once the colour unit is going down, or at once on No.
+    if (config_.ColourEnabled) {
+        colour_.HaltColourUnit();
+    } else {
+        ui_.CloseMainWindow();
+    }
 }
 
 void Workstation::FormClose()
@@ -376,6 +372,9 @@ void Workstation::FormClose()
     remote_.Stop();
     // The reader ends (its thread joined, its port closed) before the unit's link.
     binReader_.reset();
+    if (config_.ColourEnabled) {
+        colour_.StopColourLink();
+    }
     CloseControlUnitLink();
 }
 

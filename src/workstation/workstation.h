@@ -16,8 +16,9 @@
 #include "archive/grading_program.h"
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
-#include "colour/colour_video.h"
 #include "colour/colour_status_views.h"
+#include "colour/colour_system.h"
+#include "colour/colour_video.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
 #include "diagnostics/weighing_tests.h"
@@ -107,6 +108,8 @@ public:
     WeighingTests& Diagnostics() { return weighingTests_; }
     // The remote technician's server, its session and the main window's panel of it.
     RemoteTechnician& Remote() { return remote_; }
+    // The colour unit's side of the program: its link, status panel, views' feed and halt.
+    ColourSystem& Colour() { return colour_; }
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
     // The bin barcode reader, from the end of start-up to the teardown.
@@ -120,6 +123,9 @@ private:
     void ConnectLoop();
     void ConnectProgramLoading();
     void ConnectSubsystems();
+    ColourSystemContext ColourContext();
+    ColourVideoContext ColourVideoLinks();
+    ColourStatusContext ColourStatusLinks();
     // The menu, in workstation_menus.cpp.
     void RegisterMenus();
     void ApplyMenuGating();
@@ -130,6 +136,8 @@ private:
     void Inform(MessageKind kind, std::string_view text);
     bool Ask(MessageKind kind, std::string_view text);
     void LoadSettings();
+    // Writes the settings to "ov7.ini"; throws FileError with the file untouched.
+    void SaveSettings();
     void BuildControlUnitStrings();
     // True when a link was opened on the unit's port.
     bool OpenControlUnitLink();
@@ -174,6 +182,7 @@ private:
     ServiceChecks serviceChecks_;
     ServiceInstallation installation_;
     MagnetRegulation magnetRegulation_;
+    ColourSystem colour_;
     ColourVideo colourVideo_;
     ColourStatusViews colourStatus_;
     RemoteTechnician remote_;

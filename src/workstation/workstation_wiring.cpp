@@ -1,6 +1,8 @@
 // What each part reaches of the others. The parts are built floor by floor and never include a
 // part above them, so whatever a lower part needs from a higher one is handed to it here, once.
 #include "archive/work_state.h"
+#include "colour/colore4l.h"
+#include "colour/colour_program_record.h"
 #include "config/profile_ini.h"
 #include "notes/note_menus.h"
 #include "workstation/workstation.h"
@@ -21,6 +23,14 @@ void Workstation::ConnectSubsystems()
         } else if (accounting) {
             programLoading_.LoadAccountingProgramIntoUnit(program);
         }
+        // The editor's change reaches the colour unit too, once the unit can take a program.
+        if (config_.ColourEnabled) {
+            colour_.SendColourProgramWhenConfigured(kColourProgramSlot);
+        }
+    };
+    // The limits themselves are in the editor's program, which the colour sends take.
+    programs.colourLimitsConfirmed = [this](const ColourLimitValues&) {
+        colour_.ProgramConfirmedInEditor();
     };
     programs.sendSpeeds = [this](std::string_view nineDigits) {
         if (link_) {
@@ -48,10 +58,7 @@ void Workstation::ConnectSubsystems()
     // The remote technician saves and reconfigures as the installation views do, reloads as the
     // menu does, reads the panels back and watches the oscilloscope from afar.
     RemoteLinks remote;
-    remote.saveSettings = [this] {
-        ProfileIni ini(FileInWorkingFolder(kSettingsFile));
-        SaveMachineConfig(config_, ini);
-    };
+    remote.saveSettings = [this] { SaveSettings(); };
     remote.settingsChanged = [this] { BuildControlUnitStrings(); };
     remote.reloadWorkProgram = [this](int program) {
         programLoading_.LoadWorkProgramIntoUnit(program);
@@ -68,12 +75,70 @@ void Workstation::ConnectSubsystems()
     installation.restartBinReader = [this] { StartBinReader(); };
     installation.settingsChanged = [this] { programs_.Editor().ApplySettings(config_); };
     installation.openHelp = setup_.OpenHelp;
+    installation.colourUnitInformation = [this] { return colour_.UnitInformation(); };
     installation_.SetLinks(std::move(installation));
 
     // The bin codes come from the reader, which runs from the end of start-up to the teardown.
     traceability_.SetBinCodeSource(
         [this] { return binReader_ ? binReader_->PendingCount() : 0; },
         [this] { return binReader_ ? binReader_->TakeLine() : std::string(); });
+
+    // The colour step feeds the open colour views, the video views first, and hands the levels
+    // of the start-up to the synchronised view, which starts on line 1.
+    colour_.AddViewService([this] { colourVideo_.Service(); });
+    colour_.AddViewService([this] { colourStatus_.Service(); });
+    colour_.AddLevelsListener([this](const ColourLevels& levels) {
+        colourVideo_.SetLevels(levels);
+        colourVideo_.SelectSyncLine(1);
+    });
+}
+
+// The colour unit's link is made by the start-up; its socket events enter through the gate.
+ColourSystemContext Workstation::ColourContext()
+{
+    return {.ui = ui_,
+            .config = config_,
+            .platform = platform_,
+            .state = state_,
+            .store = programStore_,
+            .editorProgram = program_,
+            .makeLink = [](const std::string& address, int port) -> std::unique_ptr<ColourLink> {
+                auto link = std::make_unique<Colore4L>(address, port);
+                link->Resume();
+                link->Open();
+                return link;
+            },
+            .readiness = setup_.Readiness,
+            .enter = [this](std::function<void()> event) { gate_.Run(std::move(event)); }};
+}
+
+// The colour views reach the unit through the colour system; their changes are saved as the
+// installation's are, and the levels the unit is given also go to the synchronised view.
+ColourVideoContext Workstation::ColourVideoLinks()
+{
+    return {.ui = ui_,
+            .config = config_,
+            .link = [this] { return colour_.Link(); },
+            .frameBuffer = [this] { return colour_.FrameBuffer(); },
+            .programLimits =
+                [this] {
+                    const ColourProgram classes = ColourProgramOf(program_, false);
+                    return ColourProgramLimits{.MinimumLimit = classes.MinimumLimit,
+                                               .BandShift = classes.BandShift,
+                                               .FacetLimit = classes.FacetLimit};
+                },
+            .saveSettings = [this] { ReportingFileErrors([this] { SaveSettings(); }); }};
+}
+
+ColourStatusContext Workstation::ColourStatusLinks()
+{
+    return {.ui = ui_,
+            .config = config_,
+            .link = [this] { return colour_.Link(); },
+            .replies = [this]() -> const ColourUnitReplies& { return colour_.Replies(); },
+            .saveSettings = [this] { ReportingFileErrors([this] { SaveSettings(); }); },
+            .levelsChanged = [this](const ColourLevels& levels) { colourVideo_.SetLevels(levels); },
+            .workingFolder = setup_.WorkingFolder};
 }
 
 // What the downloads reach of the rest of the program.
@@ -112,6 +177,7 @@ void Workstation::ConnectProgramLoading()
         return NoteListSelection(noteArchive_.ListNotes(), NoteListUse::Edit);
     };
     extensions.WriteLog = [this](std::string_view entry) { log_.WriteLog(entry); };
+    extensions.SendColourProgram = [this](int slot) { colour_.SendColourProgram(slot); };
     programLoading_.SetExtensions(std::move(extensions));
 }
 
@@ -120,6 +186,7 @@ void Workstation::ConnectLoop()
     NewProgramModel& editor = programs_.Editor();
     LoopExtensions& extensions = loop_.Extensions();
     extensions.TestFeed = [this] { weighingTests_.Feed(); };
+    extensions.ColourSupervisionStep = [this] { colour_.ColourSupervisionStep(); };
     extensions.ProgramCount = [this] {
         return static_cast<int>(programStore_.ListPrograms().size());
     };

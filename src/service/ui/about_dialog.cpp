@@ -45,7 +45,7 @@ TAboutBox::TAboutBox(AboutModel& model, QWidget* parent) : QDialog(parent)
     auto* board = new QFormLayout;
     board->addRow(QStringLiteral("Firmware Scheda:"), Text("firmboard", model.firmboard));
     board->addRow(QStringLiteral("Tipo Scheda:"), Text("typeboard", model.typeboard));
-    board->addRow(QStringLiteral("Colore:"), Text("FirmColor", model.FirmColor));
+    board->addRow(QStringLiteral("Firmware Sistema Colore:"), Text("FirmColor", model.FirmColor));
     texts->addLayout(board);
     texts->addWidget(Text("copyright2", model.copyright2));
     texts->addWidget(Text("copyright3", model.copyright3));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -124,6 +125,17 @@ void TMain::BuildStatusBar()
         panels_[slot] = MakePanel(index, kPanelLayouts[slot]);
         statusBar()->addWidget(panels_[slot]);
     }
+    // The panels let their clicks through to the bar, so one filter sees them all.
+    statusBar()->installEventFilter(this);
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusBar() && event->type() == QEvent::MouseButtonDblClick) {
+        workstation_.Gate().Run([this] { workstation_.Colour().ShowInternalInformation(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMain::BuildFrames()

@@ -5,8 +5,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "colour/ui/colour_video_views.h"
 #include "colour/ui/colour_status_dialogs.h"
+#include "colour/ui/colour_video_views.h"
+#include "colour/ui/internal_information_dialog.h"
 #include "diagnostics/ui/diagnostic_views.h"
 #include "notes/ui/note_views.h"
 #include "notes/ui/settings_views.h"
@@ -49,6 +50,7 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     RegisterMagnetViews(ui.Views());
     RegisterColourVideoViews(ui.Views());
     RegisterColourStatusViews(ui.Views());
+    RegisterInternalInformationView(ui.Views());
     QWidget* mainWindow = nullptr;
     WorkstationSetup printing = setup;
     printing.MakePrinter = [&mainWindow,

@@ -1,0 +1,121 @@
+// The colour system on the main thread: it wakes the colour unit at start-up and starts its
+// link, keeps the unit configured while the program runs (the settings step by step, then the
+// colour classes of the work program), shows the unit's state in status panel 4, feeds the
+// colour views every pass, and halts the unit's operating system when the operator leaves.
+// Nothing of it runs without ColourEnabled.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "colour/colour_link.h"
+#include "colour/halt_session.h"
+#include "colour/internal_information.h"
+
+namespace ortavel {
+
+class ProgramStore;
+class ReadinessWatcher;
+class Ui;
+struct GradingProgram;
+struct MachineConfig;
+struct PlatformSettings;
+struct SupervisionState;
+
+// The slot every sender of a colour program uses.
+inline constexpr int kColourProgramSlot = 1;
+// Passes held back after an automatic program send.
+inline constexpr int kColourProgramHoldOff = 40;
+// Seconds between the link's status polls while the program runs.
+inline constexpr int kColourStatusPeriod = 2;
+// What the about view shows for the unit without colour, and before the unit has said who it is.
+inline constexpr std::string_view kColourNotEnabled = "not enabled";
+inline constexpr std::string_view kColourUnitUnknown = "non rilevata";
+
+struct ColourSystemContext {
+    Ui& ui;
+    const MachineConfig& config;
+    const PlatformSettings& platform;
+    SupervisionState& state;
+    const ProgramStore& store;
+    // The program last loaded into the program editor: the one a download or the editor
+    // sends.
+    const GradingProgram& editorProgram;
+    // Makes the running link (resumed and opened) to the unit's address and port; empty or
+    // null: the program runs without the link.
+    std::function<std::unique_ptr<ColourLink>(const std::string& address, int port)> makeLink;
+    // How the halt session hears of its socket, and how those events enter the program;
+    // without a watcher there is no session and "Fine" closes at once.
+    ReadinessWatcher* readiness = nullptr;
+    HaltSession::EntryPoint enter;
+};
+
+class ColourSystem {
+public:
+    explicit ColourSystem(ColourSystemContext context);
+    ~ColourSystem();
+    ColourSystem(const ColourSystem&) = delete;
+    ColourSystem& operator=(const ColourSystem&) = delete;
+
+    // Start-up, early: the frame buffer, then the wake-up datagram.
+    void WakeColourUnit();
+    // Start-up, later: the link, the views' levels, the status period.
+    void StartColourLink();
+    // One pass of the supervision loop.
+    void ColourSupervisionStep();
+    // "Fine": asks whether to switch the unit off; No closes the main window at once, Yes halts
+    // the unit over telnet and the window closes once it is going down.
+    void HaltColourUnit();
+    // The teardown: the link ends, then the frame buffer goes.
+    void StopColourLink();
+
+    // Null before StartColourLink, after StopColourLink and without colour.
+    ColourLink* Link() { return link_.get(); }
+    // Empty before WakeColourUnit and after StopColourLink.
+    std::span<std::uint8_t> FrameBuffer() { return frameBuffer_; }
+    // The unit's status replies as the last pass with a connection copied them.
+    const ColourUnitReplies& Replies() const { return replies_; }
+    // Run at the end of every pass, in the order added: the open colour views' services.
+    void AddViewService(std::function<void()> service);
+    // Given the colour levels when the link starts.
+    void AddLevelsListener(std::function<void(const ColourLevels&)> listener);
+
+    // The about view's FirmColor.
+    std::string UnitInformation();
+    // The editor's program to the unit (the downloads' and the editor's sends).
+    void SendColourProgram(int slot);
+    // As SendColourProgram, when the unit reports itself configured (status 7 or more): the
+    // editor's refresh of a program the unit holds.
+    void SendColourProgramWhenConfigured(int slot);
+    // A program was confirmed in the editor; the unit is told so with every program from now on.
+    void ProgramConfirmedInEditor() { programEdited_ = true; }
+
+    // "informazioni interne", from a double click on the status bar.
+    void ShowInternalInformation();
+    InternalInformationModel& InternalInformation() { return information_; }
+    // The halt session, while one runs or after it ended; null before "Fine".
+    const HaltSession* Halt() const { return halt_.get(); }
+
+private:
+    void ShowStatusAndConfigure();
+    void CheckProgram();
+    void FillInternalInformation();
+
+    ColourSystemContext context_;
+    std::unique_ptr<ColourLink> link_;
+    std::vector<std::uint8_t> frameBuffer_;
+    ColourUnitReplies replies_;
+    std::vector<std::function<void()>> viewServices_;
+    std::vector<std::function<void(const ColourLevels&)>> levelsListeners_;
+    bool programEdited_ = false;
+    InternalInformationModel information_;
+    bool informationOpen_ = false;
+    std::unique_ptr<HaltSession> halt_;
+};
+
+}  // namespace ortavel

@@ -1,0 +1,56 @@
+// The telnet session that halts the colour unit, on the program's own thread: the connection
+// is made without waiting, and each time the socket has something to read the event enters
+// the program like any other and moves the conversation on. The main window stays open and
+// working meanwhile.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "colour/halt_conversation.h"
+#include "platform/readiness_watch.h"
+#include "platform/tcp_socket.h"
+
+namespace ortavel {
+
+// What one receive event reads at most; the unit's prompts are far shorter.
+inline constexpr std::size_t kLargestHaltRead = 4096;
+
+class HaltSession {
+public:
+    // How a socket event enters the program (the entry gate).
+    using EntryPoint = std::function<void(std::function<void()>)>;
+    // Called once, when the session is over: true when the unit has halted, or the session
+    // closed after "halt", and the main window is to close. It is the session's last act, so
+    // it may drop the session.
+    using Ended = std::function<void(bool unitHalted)>;
+
+    HaltSession(ReadinessWatcher& watcher, EntryPoint enter, Ended ended);
+    ~HaltSession();
+    HaltSession(const HaltSession&) = delete;
+    HaltSession& operator=(const HaltSession&) = delete;
+
+    // Starts connecting to the unit's telnet port; false when not even that could start.
+    bool Start(std::string_view address, int port);
+    // Between a successful Start and the end.
+    bool Running() const { return socket_ != nullptr; }
+    bool HaltRequested() const { return conversation_.HaltRequested(); }
+
+private:
+    void Readable();
+    bool Connected();
+    void Finish(bool unitHalted);
+
+    ReadinessWatcher& watcher_;
+    EntryPoint enter_;
+    Ended ended_;
+    HaltConversation conversation_;
+    std::unique_ptr<TcpConnection> socket_;
+    std::unique_ptr<ReadinessWatch> watch_;
+    bool connected_ = false;
+    // An event kept by the entry gate may come after the session is gone; it checks this.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace ortavel
