@@ -40,7 +40,7 @@ constexpr std::array<PanelLayout, kStatusPanelCount> kPanelLayouts{{
     {80, PanelAlignment::Left},    // speed in cups per second
     {270, PanelAlignment::Right},  // download progress and passing messages
     {105, PanelAlignment::Left},   // the control unit's state
-    {50, PanelAlignment::Left},    // the colour unit's state
+    {110, PanelAlignment::Left},   // the colour unit's state, "(C)updating.." at its widest
 }};
 
 constexpr std::array<const char*, 2> kFrameNames{"Frame1", "Frame2"};
