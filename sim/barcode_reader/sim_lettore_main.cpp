@@ -4,7 +4,6 @@
 // line typed on standard input goes out as a code at once.
 #include <poll.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,23 +17,14 @@
 
 #include "barcode_reader/reader_command_line.h"
 #include "barcode_reader/reader_terminal.h"
+#include "tool_support.h"
 
 namespace {
 
+using ortavel::sim::TakeSignalsAsDescriptor;
 using Clock = std::chrono::steady_clock;
 using ortavel::sim::BarcodeReaderTerminal;
 using ortavel::sim::ReaderCommandLine;
-
-// SIGINT and SIGTERM end the tool; they are taken from the descriptor, between two codes.
-int TakeSignalsAsDescriptor()
-{
-    sigset_t signals;
-    ::sigemptyset(&signals);
-    ::sigaddset(&signals, SIGINT);
-    ::sigaddset(&signals, SIGTERM);
-    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return ::signalfd(-1, &signals, SFD_CLOEXEC);
-}
 
 void SendCode(BarcodeReaderTerminal& reader, const std::string& code)
 {

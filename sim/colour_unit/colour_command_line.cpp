@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "base/numbers.h"
+#include "tool_support.h"
 
 namespace ortavel::sim {
 namespace {
@@ -38,103 +38,76 @@ constexpr std::string_view kUsage =
 constexpr int kLargestPort = 65535;
 constexpr int kLargestNumber = std::numeric_limits<int>::max();
 
+using Rule = OptionRule<ColourCommandLine>;
+
 int NumberIn(std::string_view option, std::string_view value, int low, int high)
 {
-    const std::optional<int> number = TryStrToInt(value);
-    if (!number || *number < low || *number > high) {
-        throw ColourCommandLineError("valore non valido per " + std::string(option) + ": " +
-                                     std::string(value));
-    }
-    return *number;
+    return sim::NumberIn<ColourCommandLineError>(option, value, low, high);
 }
 
-struct OptionRule {
-    std::string_view Name;
-    bool TakesValue;
-    void (*Apply)(ColourCommandLine& line, std::string_view name, std::string_view value);
-};
-
 constexpr std::array kRules{
-    OptionRule{"--porta", true,
-               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.LinkPort = NumberIn(name, value, 0, kLargestPort);
-               }},
-    OptionRule{"--porta-telnet", true,
-               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.TelnetPort = NumberIn(name, value, 0, kLargestPort);
-               }},
-    OptionRule{"--porta-risveglio", true,
-               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.WakeUpPort = NumberIn(name, value, 0, kLargestPort);
-               }},
-    OptionRule{"--seme", true,
-               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.Seed =
-                       static_cast<std::uint32_t>(NumberIn(name, value, 0, kLargestNumber));
-               }},
-    OptionRule{"--posizione", true,
-               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.WindowPlacement =
-                       static_cast<std::uint8_t>(NumberIn(name, value, 0, 255));
-               }},
-    OptionRule{"--dati-ogni", true,
-               [](ColourCommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.RecordPeriod =
-                       std::chrono::milliseconds{NumberIn(name, value, 1, kLargestNumber)};
-               }},
-    OptionRule{"--versione", true,
-               [](ColourCommandLine& line, std::string_view, std::string_view value) {
-                   line.Options.FirstInfoLine = std::string(value);
-               }},
-    OptionRule{"--riavvio-dopo-halt", false,
-               [](ColourCommandLine& line, std::string_view, std::string_view) {
-                   line.Options.RestartAfterHalt = true;
-               }},
-    OptionRule{"--rifiuta", false,
-               [](ColourCommandLine& line, std::string_view, std::string_view) {
-                   line.Options.InitialFaults.Refuse = true;
-               }},
-    OptionRule{"--muto", false,
-               [](ColourCommandLine& line, std::string_view, std::string_view) {
-                   line.Options.InitialFaults.Silent = true;
-               }},
-    OptionRule{"--spazzatura", false,
-               [](ColourCommandLine& line, std::string_view, std::string_view) {
-                   line.Options.InitialFaults.Garbage = true;
-               }},
-    OptionRule{"--fuori-misura", false,
-               [](ColourCommandLine& line, std::string_view, std::string_view) {
-                   line.Options.InitialFaults.OversizedFrame = true;
-               }},
-    OptionRule{"--help", false,
-               [](ColourCommandLine& line, std::string_view, std::string_view) {
-                   line.HelpRequested = true;
-               }},
+    Rule{"--porta", true,
+         [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.LinkPort = NumberIn(name, value, 0, kLargestPort);
+         }},
+    Rule{"--porta-telnet", true,
+         [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.TelnetPort = NumberIn(name, value, 0, kLargestPort);
+         }},
+    Rule{"--porta-risveglio", true,
+         [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.WakeUpPort = NumberIn(name, value, 0, kLargestPort);
+         }},
+    Rule{"--seme", true,
+         [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.Seed =
+                 static_cast<std::uint32_t>(NumberIn(name, value, 0, kLargestNumber));
+         }},
+    Rule{"--posizione", true,
+         [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.WindowPlacement =
+                 static_cast<std::uint8_t>(NumberIn(name, value, 0, 255));
+         }},
+    Rule{"--dati-ogni", true,
+         [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.RecordPeriod =
+                 std::chrono::milliseconds{NumberIn(name, value, 1, kLargestNumber)};
+         }},
+    Rule{"--versione", true,
+         [](ColourCommandLine& line, std::string_view, std::string_view value) {
+             line.Options.FirstInfoLine = std::string(value);
+         }},
+    Rule{"--riavvio-dopo-halt", false,
+         [](ColourCommandLine& line, std::string_view, std::string_view) {
+             line.Options.RestartAfterHalt = true;
+         }},
+    Rule{"--rifiuta", false,
+         [](ColourCommandLine& line, std::string_view, std::string_view) {
+             line.Options.InitialFaults.Refuse = true;
+         }},
+    Rule{"--muto", false,
+         [](ColourCommandLine& line, std::string_view, std::string_view) {
+             line.Options.InitialFaults.Silent = true;
+         }},
+    Rule{"--spazzatura", false,
+         [](ColourCommandLine& line, std::string_view, std::string_view) {
+             line.Options.InitialFaults.Garbage = true;
+         }},
+    Rule{"--fuori-misura", false,
+         [](ColourCommandLine& line, std::string_view, std::string_view) {
+             line.Options.InitialFaults.OversizedFrame = true;
+         }},
+    Rule{"--help", false,
+         [](ColourCommandLine& line, std::string_view, std::string_view) {
+             line.HelpRequested = true;
+         }},
 };
 
 }  // namespace
 
 ColourCommandLine ParseColourCommandLine(const std::vector<std::string>& arguments)
 {
-    ColourCommandLine line;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string& name = arguments[index];
-        const auto rule =
-            std::find_if(kRules.begin(), kRules.end(),
-                         [&name](const OptionRule& each) { return each.Name == name; });
-        if (rule == kRules.end()) {
-            throw ColourCommandLineError("opzione sconosciuta: " + name);
-        }
-        std::string_view value;
-        if (rule->TakesValue) {
-            if (index + 1 == arguments.size()) {
-                throw ColourCommandLineError("manca il valore di " + name);
-            }
-            value = arguments[++index];
-        }
-        rule->Apply(line, name, value);
-    }
-    return line;
+    return ParseOptions<ColourCommandLineError>(kRules, arguments);
 }
 
 std::string_view ColourUsageText()

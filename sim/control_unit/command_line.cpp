@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "base/numbers.h"
 #include "control_unit/bin_signal.h"
+#include "tool_support.h"
 
 namespace ortavel::sim {
 namespace {
@@ -35,107 +35,78 @@ constexpr std::string_view kUsage =
     "                        invece delle tazze passate, per scaricare i cassoni in fretta\n"
     "  --help                mostra questo aiuto\n";
 
-int NumberIn(std::string_view option, std::string_view value, int low, int high)
-{
-    const std::optional<int> number = TryStrToInt(value);
-    if (!number || *number < low || *number > high) {
-        throw CommandLineError("valore non valido per " + std::string(option) + ": " +
-                               std::string(value));
-    }
-    return *number;
-}
-
 constexpr int kLargestNumber = std::numeric_limits<int>::max();
 
-struct OptionRule {
-    std::string_view Name;
-    bool TakesValue;
-    void (*Apply)(CommandLine& line, std::string_view name, std::string_view value);
-};
+using Rule = OptionRule<CommandLine>;
+
+int NumberIn(std::string_view option, std::string_view value, int low, int high)
+{
+    return sim::NumberIn<CommandLineError>(option, value, low, high);
+}
 
 constexpr std::array kRules{
-    OptionRule{"--versione", true,
-               [](CommandLine& line, std::string_view, std::string_view value) {
-                   line.Options.FirmwareVersion = std::string(value);
-               }},
-    OptionRule{"--scheda", true,
-               [](CommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.BoardType = NumberIn(name, value, 0, 4);
-               }},
-    OptionRule{"--perde-programmi", false,
-               [](CommandLine& line, std::string_view, std::string_view) {
-                   line.Options.LosesPrograms = true;
-               }},
-    OptionRule{"--muto", false,
-               [](CommandLine& line, std::string_view, std::string_view) {
-                   line.Options.InitialFaults.Silent = true;
-               }},
-    OptionRule{"--senza-eco", false,
-               [](CommandLine& line, std::string_view, std::string_view) {
-                   line.Options.InitialFaults.NoEcho = true;
-               }},
-    OptionRule{"--eco-errata", true,
-               [](CommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.InitialFaults.WrongEchoPosition =
-                       NumberIn(name, value, 1, kLargestNumber);
-               }},
-    OptionRule{"--eco-lenta", true,
-               [](CommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.InitialFaults.EchoDelay =
-                       std::chrono::milliseconds{NumberIn(name, value, 0, kLargestNumber)};
-               }},
-    OptionRule{"--lunghezza-errata", false,
-               [](CommandLine& line, std::string_view, std::string_view) {
-                   line.Options.InitialFaults.ReplyLength = ReplyLengthFault::OneShort;
-               }},
-    OptionRule{
-        "--19200", false,
-        [](CommandLine& line, std::string_view, std::string_view) { line.Options.Paced = true; }},
-    OptionRule{"--seme", true,
-               [](CommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.Seed =
-                       static_cast<std::uint32_t>(NumberIn(name, value, 0, kLargestNumber));
-               }},
-    OptionRule{"--programma", true,
-               [](CommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.PreloadedProgram = NumberIn(name, value, 0, 99);
-               }},
-    OptionRule{"--cassone-ogni", true,
-               [](CommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.CupsPerBin = NumberIn(name, value, 0, kLargestNumber);
-               }},
-    OptionRule{"--traccia-per-stato", true,
-               [](CommandLine& line, std::string_view name, std::string_view value) {
-                   line.Options.TraceCountPerPoll = NumberIn(name, value, 0, kLargestTraceCount);
-               }},
-    OptionRule{
-        "--help", false,
-        [](CommandLine& line, std::string_view, std::string_view) { line.HelpRequested = true; }},
+    Rule{"--versione", true,
+         [](CommandLine& line, std::string_view, std::string_view value) {
+             line.Options.FirmwareVersion = std::string(value);
+         }},
+    Rule{"--scheda", true,
+         [](CommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.BoardType = NumberIn(name, value, 0, 4);
+         }},
+    Rule{"--perde-programmi", false,
+         [](CommandLine& line, std::string_view, std::string_view) {
+             line.Options.LosesPrograms = true;
+         }},
+    Rule{"--muto", false,
+         [](CommandLine& line, std::string_view, std::string_view) {
+             line.Options.InitialFaults.Silent = true;
+         }},
+    Rule{"--senza-eco", false,
+         [](CommandLine& line, std::string_view, std::string_view) {
+             line.Options.InitialFaults.NoEcho = true;
+         }},
+    Rule{"--eco-errata", true,
+         [](CommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.InitialFaults.WrongEchoPosition =
+                 NumberIn(name, value, 1, kLargestNumber);
+         }},
+    Rule{"--eco-lenta", true,
+         [](CommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.InitialFaults.EchoDelay =
+                 std::chrono::milliseconds{NumberIn(name, value, 0, kLargestNumber)};
+         }},
+    Rule{"--lunghezza-errata", false,
+         [](CommandLine& line, std::string_view, std::string_view) {
+             line.Options.InitialFaults.ReplyLength = ReplyLengthFault::OneShort;
+         }},
+    Rule{"--19200", false,
+         [](CommandLine& line, std::string_view, std::string_view) { line.Options.Paced = true; }},
+    Rule{"--seme", true,
+         [](CommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.Seed =
+                 static_cast<std::uint32_t>(NumberIn(name, value, 0, kLargestNumber));
+         }},
+    Rule{"--programma", true,
+         [](CommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.PreloadedProgram = NumberIn(name, value, 0, 99);
+         }},
+    Rule{"--cassone-ogni", true,
+         [](CommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.CupsPerBin = NumberIn(name, value, 0, kLargestNumber);
+         }},
+    Rule{"--traccia-per-stato", true,
+         [](CommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.TraceCountPerPoll = NumberIn(name, value, 0, kLargestTraceCount);
+         }},
+    Rule{"--help", false,
+         [](CommandLine& line, std::string_view, std::string_view) { line.HelpRequested = true; }},
 };
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
-    CommandLine line;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string& name = arguments[index];
-        const auto rule =
-            std::find_if(kRules.begin(), kRules.end(),
-                         [&name](const OptionRule& each) { return each.Name == name; });
-        if (rule == kRules.end()) {
-            throw CommandLineError("opzione sconosciuta: " + name);
-        }
-        std::string_view value;
-        if (rule->TakesValue) {
-            if (index + 1 == arguments.size()) {
-                throw CommandLineError("manca il valore di " + name);
-            }
-            value = arguments[++index];
-        }
-        rule->Apply(line, name, value);
-    }
-    return line;
+    return ParseOptions<CommandLineError>(kRules, arguments);
 }
 
 std::string_view UsageText()

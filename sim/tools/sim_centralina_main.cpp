@@ -3,7 +3,6 @@
 // path to the workstation's port settings.
 #include <poll.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,24 +13,13 @@
 #include <vector>
 
 #include "control_unit/simulator.h"
+#include "tool_support.h"
 
 namespace {
 
 using ortavel::sim::CommandLine;
 using ortavel::sim::PseudoTerminalServer;
-
-// SIGINT and SIGTERM end the tool, SIGUSR1 makes the unit lose its programs. They are blocked
-// before the serving thread starts, so they are all taken here, from the descriptor.
-int TakeSignalsAsDescriptor()
-{
-    sigset_t signals;
-    ::sigemptyset(&signals);
-    ::sigaddset(&signals, SIGINT);
-    ::sigaddset(&signals, SIGTERM);
-    ::sigaddset(&signals, SIGUSR1);
-    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return ::signalfd(-1, &signals, SFD_CLOEXEC);
-}
+using ortavel::sim::TakeSignalsAsDescriptor;
 
 // True while the tool should go on: the signal was SIGUSR1 and has been acted on.
 bool HandleSignal(int signalDescriptor, PseudoTerminalServer& server)
@@ -88,7 +76,8 @@ int main(int argc, char** argv)
         std::cout << ortavel::sim::UsageText();
         return 0;
     }
-    const int signalDescriptor = TakeSignalsAsDescriptor();
+    // SIGUSR1 makes the unit lose its programs.
+    const int signalDescriptor = TakeSignalsAsDescriptor({SIGUSR1});
     if (signalDescriptor < 0) {
         std::perror("ortavel-sim-centralina: signalfd");
         return 1;

@@ -3,7 +3,6 @@
 // write them into the workstation's settings; then one line for each halt and each wake-up.
 #include <poll.h>
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,23 +14,13 @@
 
 #include "colour_unit/colour_command_line.h"
 #include "colour_unit/colour_unit_simulator.h"
+#include "tool_support.h"
 
 namespace {
 
 using ortavel::sim::ColourCommandLine;
 using ortavel::sim::ColourUnitSimulator;
-
-// SIGINT and SIGTERM end the tool. They are blocked before the serving thread starts, so they
-// are taken here, from the descriptor.
-int TakeSignalsAsDescriptor()
-{
-    sigset_t signals;
-    ::sigemptyset(&signals);
-    ::sigaddset(&signals, SIGINT);
-    ::sigaddset(&signals, SIGTERM);
-    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return ::signalfd(-1, &signals, SFD_CLOEXEC);
-}
+using ortavel::sim::TakeSignalsAsDescriptor;
 
 // True while standard input is open; what arrives on it is not used.
 bool DiscardInput()
