@@ -2,61 +2,21 @@
 // 127.0.0.1, never to a broadcast or network address.
 #include "colour/wake_up.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "config/machine_config.h"
 #include "config/profile_ini.h"
 #include "platform/udp_datagram.h"
+#include "support/loopback_udp_receiver.h"
 #include "support/temp_folder.h"
 
 namespace ortavel {
 namespace {
 
+using testing::LoopbackUdpReceiver;
 using testing::TempFolder;
-
-// A UDP socket on loopback that the sends under test go to.
-class LoopbackReceiver {
-public:
-    LoopbackReceiver()
-    {
-        descriptor_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(descriptor_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~LoopbackReceiver() { ::close(descriptor_); }
-    LoopbackReceiver(const LoopbackReceiver&) = delete;
-    LoopbackReceiver& operator=(const LoopbackReceiver&) = delete;
-
-    int Port() const { return port_; }
-    // The next datagram; empty when none comes within a second.
-    std::string Receive() const
-    {
-        pollfd ready{descriptor_, POLLIN, 0};
-        if (::poll(&ready, 1, 1000) != 1) {
-            return {};
-        }
-        std::string bytes(2048, '\0');
-        const ssize_t count = ::recv(descriptor_, bytes.data(), bytes.size(), 0);
-        bytes.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-        return bytes;
-    }
-
-private:
-    int descriptor_ = -1;
-    int port_ = 0;
-};
 
 TEST(WakeUpDatagramTest, TheDefaultAddressFillsItsPlacesAroundTheFixedBytes)
 {
@@ -90,11 +50,11 @@ TEST(WakeUpDatagramTest, EachByteOfTheAddressGoesToItsOwnPlace)
 
 TEST(UdpDatagramTest, TheBytesArriveWholeAndNoStepFails)
 {
-    LoopbackReceiver receiver;
+    LoopbackUdpReceiver receiver;
     const std::string bytes = WakeUpDatagram({1, 2, 3, 4, 5, 6});
 
     EXPECT_TRUE(SendUdpDatagram("127.0.0.1", receiver.Port(), bytes).empty());
-    EXPECT_EQ(receiver.Receive(), bytes);
+    EXPECT_EQ(receiver.Receive(std::chrono::seconds(1)), bytes);
 }
 
 TEST(UdpDatagramTest, AnAddressThatIsNoAddressFailsOnlyTheSend)

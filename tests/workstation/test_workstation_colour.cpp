@@ -1,16 +1,12 @@
 // The colour system inside the workstation: woken at start-up (on loopback only), stepped by
 // the loop, asked about at the exit, named in the about view.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "colour/wake_up.h"
 #include "service/about.h"
+#include "support/loopback_udp_receiver.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 #include "support/test_settings.h"
@@ -19,49 +15,18 @@
 namespace ortavel {
 namespace {
 
+using testing::LoopbackUdpReceiver;
 using testing::ScriptedUi;
 using testing::TempFolder;
 
 constexpr std::string_view kColourOn = "[custom]\r\nConnColore=si\r\nColore Enable=si\r\n";
 
-// A UDP socket on 127.0.0.1 that stands for the colour unit's network card.
-class WakeUpListener {
-public:
-    WakeUpListener()
-    {
-        descriptor_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(descriptor_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~WakeUpListener() { ::close(descriptor_); }
-    WakeUpListener(const WakeUpListener&) = delete;
-    WakeUpListener& operator=(const WakeUpListener&) = delete;
-
-    int Port() const { return port_; }
-    // What is waiting, without waiting for more; empty when nothing came.
-    std::string Received() const
-    {
-        std::string bytes(2048, '\0');
-        const ssize_t count = ::recv(descriptor_, bytes.data(), bytes.size(), MSG_DONTWAIT);
-        bytes.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-        return bytes;
-    }
-
-private:
-    int descriptor_ = -1;
-    int port_ = 0;
-};
-
 class WorkstationColourTest : public ::testing::Test {
 protected:
     TempFolder folder;
     ScriptedUi ui;
-    WakeUpListener card;
+    // Stands for the colour unit's network card.
+    LoopbackUdpReceiver card;
 
     // The test settings, with the wake-up sent to this test's own socket on loopback.
     void WriteSettings(std::string_view more) const
@@ -99,7 +64,7 @@ TEST_F(WorkstationColourTest, WithColourStartUpWakesTheUnitAndTheLoopStepsIt)
     Workstation workstation(ui, Setup());
     workstation.FormShow();
 
-    EXPECT_EQ(card.Received(), WakeUpDatagram(workstation.Config().ColourUnitMac));
+    EXPECT_EQ(card.Receive(), WakeUpDatagram(workstation.Config().ColourUnitMac));
     EXPECT_EQ(workstation.Colour().FrameBuffer().size(), kColourFrameBufferSize);
     EXPECT_EQ(FirmColor(workstation), "non rilevata");
     workstation.IdlePass();
@@ -116,7 +81,7 @@ TEST_F(WorkstationColourTest, WithoutColourNothingIsWokenAndTheAboutViewSaysSo)
     workstation.FormShow();
     workstation.IdlePass();
 
-    EXPECT_EQ(card.Received(), "");
+    EXPECT_EQ(card.Receive(), "");
     EXPECT_TRUE(workstation.Colour().FrameBuffer().empty());
     EXPECT_EQ(workstation.State().ColourHoldOff, 50);
     EXPECT_EQ(FirmColor(workstation), "not enabled");

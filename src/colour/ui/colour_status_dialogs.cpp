@@ -7,24 +7,12 @@
 
 namespace ortavel {
 
-namespace {
-
-template <class Model, class Dialog>
-void RegisterDialog(ViewRegistry& views)
-{
-    views.Register<Model>([](Model& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-        return std::make_unique<Dialog>(model, parent);
-    });
-}
-
-}  // namespace
-
 void RegisterColourStatusViews(ViewRegistry& views)
 {
-    RegisterDialog<EncoderStatusModel, TColEncStatus>(views);
-    RegisterDialog<VideoStatusModel, TColVideoStatus>(views);
-    RegisterDialog<GeneralColourStatusModel, TColColStatus>(views);
-    RegisterDialog<StoredDataModel, TColDatiMem>(views);
+    views.RegisterDialog<EncoderStatusModel, TColEncStatus>();
+    views.RegisterDialog<VideoStatusModel, TColVideoStatus>();
+    views.RegisterDialog<GeneralColourStatusModel, TColColStatus>();
+    views.RegisterDialog<StoredDataModel, TColDatiMem>();
 }
 
 }  // namespace ortavel

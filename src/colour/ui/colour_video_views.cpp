@@ -7,12 +7,8 @@ namespace ortavel {
 
 void RegisterColourVideoViews(ViewRegistry& views)
 {
-    views.Register<DirectVideoModel>([](DirectVideoModel& model, QWidget* parent) {
-        return std::unique_ptr<QDialog>(std::make_unique<TColDirVideo>(model, parent));
-    });
-    views.Register<SyncVideoModel>([](SyncVideoModel& model, QWidget* parent) {
-        return std::unique_ptr<QDialog>(std::make_unique<TColVideoSync>(model, parent));
-    });
+    views.RegisterDialog<DirectVideoModel, TColDirVideo>();
+    views.RegisterDialog<SyncVideoModel, TColVideoSync>();
 }
 
 }  // namespace ortavel

@@ -10,27 +10,15 @@
 
 namespace ortavel {
 
-namespace {
-
-template <class Model, class Dialog>
-void RegisterDialog(ViewRegistry& views)
-{
-    views.Register<Model>([](Model& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-        return std::make_unique<Dialog>(model, parent);
-    });
-}
-
-}  // namespace
-
 void RegisterDiagnosticViews(ViewRegistry& views)
 {
-    RegisterDialog<CellTestModel, TTestCelle>(views);
-    RegisterDialog<StoredNetTestModel, TTestMem>(views);
-    RegisterDialog<LineCalibrationModel, TCalibrazione_Linee>(views);
-    RegisterDialog<EncoderTestModel, TTestEncoder>(views);
-    RegisterDialog<MagnetTestModel, TTestMagneti>(views);
-    RegisterDialog<EmptyCupsTestModel, TTestTazzeVuote>(views);
-    RegisterDialog<OscilloscopeModel, TTestOscilloscopio>(views);
+    views.RegisterDialog<CellTestModel, TTestCelle>();
+    views.RegisterDialog<StoredNetTestModel, TTestMem>();
+    views.RegisterDialog<LineCalibrationModel, TCalibrazione_Linee>();
+    views.RegisterDialog<EncoderTestModel, TTestEncoder>();
+    views.RegisterDialog<MagnetTestModel, TTestMagneti>();
+    views.RegisterDialog<EmptyCupsTestModel, TTestTazzeVuote>();
+    views.RegisterDialog<OscilloscopeModel, TTestOscilloscopio>();
 }
 
 }  // namespace ortavel

@@ -26,6 +26,14 @@ public:
             return make(static_cast<Model&>(view), parent);
         };
     }
+    // Shows the model in a Dialog made as Dialog(model, parent).
+    template <class Model, class Dialog>
+    void RegisterDialog()
+    {
+        Register<Model>([](Model& model, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<Dialog>(model, parent);
+        });
+    }
     void SetListDialog(ListDialog dialog) { listDialog_ = std::move(dialog); }
 
     // The dialog for the view's model; nullptr when none is registered.
