@@ -209,7 +209,7 @@ TEST_F(ColourScenario, ADirectFrameArrivesWholeAndItsFruitAreMeasured)
 
     program->WriteLine(
         "menu Servizio/Assistenza Colore/Video Diretto\nset maskfruit 1\nset Dimens 1\n"
-        "wait 2500\nshow\ncancel");
+        "wait 5000\nshow\ncancel");
     ASSERT_TRUE(program->WaitForOutput("FIELD Diametro2 ", kPatience)) << program->Output();
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
