@@ -47,8 +47,8 @@ void ColourSystem::WakeColourUnit()
     }
 }
 
-// The link is made once: a unit that is not up now stays "(C) OFF" or "(C) NOSOFT" until the
-// program starts again.
+// The link is made once; while the unit is not up it keeps trying to connect, so a unit woken
+// a moment ago comes up by itself once it has booted.
 void ColourSystem::StartColourLink()
 {
     if (!context_.config.ColourEnabled || !context_.makeLink) {

@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, CaptionIsShownBeforeAndAfterStartUp)
 TEST_F(MainWindowTest, StatusBarHasFivePanelsOfTheirWidths)
 {
     window_.show();
-    constexpr std::array<int, kStatusPanelCount> widths{210, 80, 270, 105, 50};
+    constexpr std::array<int, kStatusPanelCount> widths{210, 80, 270, 105, 110};
     EXPECT_EQ(window_.statusBar()->findChildren<QLabel*>().size(), kStatusPanelCount);
     for (int index = 0; index < kStatusPanelCount; ++index) {
         SCOPED_TRACE(index);
@@ -148,6 +148,10 @@ TEST_F(MainWindowTest, StatusBarHasFivePanelsOfTheirWidths)
         const Qt::Alignment horizontal = Panel(index)->alignment() & Qt::AlignHorizontal_Mask;
         EXPECT_EQ(horizontal, index == 2 ? Qt::AlignRight : Qt::AlignLeft);
     }
+    // The colour unit's longest state shows whole.
+    QLabel* colour = Panel(4);
+    EXPECT_LE(colour->fontMetrics().horizontalAdvance(QStringLiteral("(C)updating..")),
+              colour->contentsRect().width());
 }
 
 TEST_F(MainWindowTest, SetPanelReachesThePanelWithItsAlignment)
