@@ -1,42 +1,17 @@
 #include "diagnostics/ui/test_dialog.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionFrame>
-#include <algorithm>
 
+#include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
 
 namespace ortavel {
-
-namespace {
-
-// The width the field needs for so many characters (digits, a sign), with its frame and
-// margins as the style draws them.
-int FittingWidth(const QLineEdit& field, int characters)
-{
-    constexpr int kInnerMargins = 4;
-    const QFontMetrics metrics = field.fontMetrics();
-    int widest = 0;
-    for (const QChar character : QStringLiteral("0+-/")) {
-        widest = std::max(widest, metrics.horizontalAdvance(character));
-    }
-    const QMargins text = field.textMargins();
-    QStyleOptionFrame option;
-    option.initFrom(&field);
-    const QSize contents(characters * widest + kInnerMargins + text.left() + text.right(),
-                         metrics.height());
-    return field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &field).width();
-}
-
-}  // namespace
 
 TestDialog::TestDialog(LiveView& view, const char* objectName, QWidget* parent)
     : LiveDialog(parent), view_(view)
@@ -83,7 +58,7 @@ QLineEdit* TestDialog::Shown(const std::string& component, int characters)
     // A field only to read takes no part in the keyboard's round of the controls.
     field->setFocusPolicy(Qt::NoFocus);
     field->setAlignment(Qt::AlignRight);
-    field->setFixedWidth(FittingWidth(*field, characters));
+    field->setFixedWidth(FittingWidth(*field, characters, FieldCharacters::Figures));
     Bind(component, field, [field](const QString& text) {
         if (field->text() != text) {
             field->setText(text);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
 
@@ -23,6 +24,7 @@ TModDati::TModDati(LotHeaderModel& model, QWidget* parent) : QDialog(parent), mo
         auto* entry = new QLineEdit(ToQString(model_.Field(name).Text));
         entry->setObjectName(ToQString(name));
         entry->setMaxLength(static_cast<int>(component.MaxLength));
+        FitToCharacters(*entry, static_cast<int>(component.MaxLength));
         // The model cuts a text that is one character too long; the entry shows the cut.
         connect(entry, &QLineEdit::textEdited, this, [this, entry, name](const QString& text) {
             model_.Edit(name, FromQString(text), static_cast<std::size_t>(entry->cursorPosition()));

@@ -16,6 +16,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
 
@@ -164,6 +165,7 @@ QLineEdit* TNewBolla::MakeEntry(const std::string& component)
     entry->setObjectName(ToQString(component));
     if (field->MaxLength > 0) {
         entry->setMaxLength(static_cast<int>(field->MaxLength));
+        FitToCharacters(*entry, static_cast<int>(field->MaxLength));
     }
     const bool total = field->Kind == NoteFieldKind::Total;
     if (total) {

@@ -1,11 +1,21 @@
 #include "operator/ui/view_registry.h"
 
+#include "operator/ui/fitting.h"
+
 namespace ortavel {
 
 std::unique_ptr<QDialog> ViewRegistry::Create(ModalView& view, QWidget* parent) const
 {
     const auto found = factories_.find(std::type_index(typeid(view)));
-    return found == factories_.end() ? nullptr : found->second(view, parent);
+    if (found == factories_.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<QDialog> dialog = found->second(view, parent);
+    // Every view's title shows whole, however narrow its fields.
+    if (dialog) {
+        KeepTitleWhole(*dialog);
+    }
+    return dialog;
 }
 
 std::optional<std::size_t> ViewRegistry::SelectFromList(ListSelection& selection,

@@ -5,9 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "base/formats.h"
+#include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
 
 namespace ortavel {
@@ -16,6 +18,8 @@ namespace {
 
 constexpr std::size_t kCountWidth = 4;
 constexpr QSize kStartSize(420, 480);
+// The item's own margins on both sides of its text.
+constexpr int kRowMargins = 12;
 
 QLabel* MakeLabel(const char* name, const QString& text)
 {
@@ -49,9 +53,15 @@ TListaProgrammi::TListaProgrammi(const ListSelection& selection, QWidget* parent
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("ListaBox"));
     list_->setFont(fixedPitch);
+    QStringList rows;
     for (const std::string& row : selection.Rows) {
-        list_->addItem(ToQString(row));
+        rows.append(ToQString(row));
     }
+    list_->addItems(rows);
+    // As wide as the longest row, so that no row is cut at the right.
+    list_->setMinimumWidth(WithinScreen(*this, WidestText(*list_, rows) +
+                                                   list_->verticalScrollBar()->sizeHint().width() +
+                                                   2 * list_->frameWidth() + kRowMargins));
     // Enter chooses the highlighted row, so the first one is highlighted from the start.
     if (list_->count() > 0) {
         list_->setCurrentRow(0);
@@ -77,6 +87,7 @@ TListaProgrammi::TListaProgrammi(const ListSelection& selection, QWidget* parent
     layout->addWidget(MakeLabel("Label1", ToQString(selection.FirstLabel)));
     layout->addWidget(list_);
     layout->addLayout(countRow);
+    KeepTitleWhole(*this);
 }
 
 void TListaProgrammi::ReadNoteOptions(ListSelection& selection) const

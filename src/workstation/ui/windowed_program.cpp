@@ -38,7 +38,7 @@ void StartUp(Workstation& workstation, QtUi& ui)
 
 }  // namespace
 
-int RunWindowedProgram(const WorkstationSetup& setup)
+int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& shown)
 {
     QtUi ui;
     RegisterProgramViews(ui.Views());
@@ -73,6 +73,9 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     ui.AttachLoopDriver(&driver);
 
     window.showMaximized();
+    if (shown) {
+        shown(window);
+    }
     QTimer::singleShot(0, &window, [&workstation, &ui] { StartUp(workstation, ui); });
     return QApplication::exec();
 }
