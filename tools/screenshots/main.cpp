@@ -44,6 +44,7 @@ std::vector<TourStep> GradingTour()
     return {
         {Kind::WaitForPanel, QStringLiteral("Lav."), {}},
         {Kind::Screen, QStringLiteral("principale_contabilita"), {}},
+        {Kind::Part, QStringLiteral("TraceabilityArea"), {}, QStringLiteral("tracciabilita")},
         {Kind::Click, QStringLiteral("plav"), {}},
         {Kind::Screen, QStringLiteral("principale_lavoro"), {}},
         {Kind::Click, QStringLiteral("pcont"), {}},
@@ -62,7 +63,7 @@ std::vector<TourStep> GradingTour()
         Menu("RegolazioneMagneti1", {Picture("", TourReply::Yes), Picture("regolazione_magneti")}),
         Menu("ControlloCelle1", {Picture("test_celle")}),
         Menu("Encoder1", {Picture("test_encoder")}),
-        Menu("Oscilloscopio1", {Picture("oscilloscopio")}),
+        Menu("Oscilloscopio1", {Picture("", TourReply::Yes), Picture("oscilloscopio")}),
         Menu("StatoEncoder1", {Picture("stato_encoder_colore")}),
         Menu("StatoVideo1", {Picture("stato_video_colore")}),
         Menu("StatoColore1", {Picture("stato_colore")}),

@@ -120,6 +120,15 @@ void ScreenshotTour::BeginStep()
             Save(window_.screen()->grabWindow(0), step.Target);
             NextStep();
             return;
+        case TourStep::Kind::Part: {
+            if (QWidget* part = Find(step.Target)) {
+                Save(part->grab(), step.Picture);
+            } else {
+                Fail(QStringLiteral("nessun componente visibile %1").arg(step.Target));
+            }
+            NextStep();
+            return;
+        }
         case TourStep::Kind::Click: {
             QWidget* target = Find(step.Target);
             if (target == nullptr) {

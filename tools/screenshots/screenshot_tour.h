@@ -27,12 +27,14 @@ struct TourStep {
     enum class Kind {
         WaitForPanel,  // Target: a status panel's text to wait for ("Lav.")
         Screen,        // Target: the picture of the whole screen
+        Part,          // Target: the component whose picture is taken, as Picture
         Click,         // Target: the component clicked (a frame's heading)
         Menu,          // Target: the menu entry's component name
     };
     Kind What;
     QString Target;
     std::vector<TourModal> Modals;
+    QString Picture;
 };
 
 class ScreenshotTour : public QObject {
