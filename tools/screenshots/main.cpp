@@ -22,9 +22,15 @@ namespace {
 
 using Kind = TourStep::Kind;
 
+TourStep Step(Kind what, const char* target, std::vector<TourModal> modals = {},
+              const char* picture = "")
+{
+    return {what, QString::fromLatin1(target), std::move(modals), QString::fromLatin1(picture)};
+}
+
 TourStep Menu(const char* entry, std::vector<TourModal> modals)
 {
-    return {Kind::Menu, QString::fromLatin1(entry), std::move(modals)};
+    return Step(Kind::Menu, entry, std::move(modals));
 }
 
 TourModal Picture(const char* name, TourReply reply = TourReply::Reject)
@@ -35,19 +41,19 @@ TourModal Picture(const char* name, TourReply reply = TourReply::Reject)
 // The unit off: the window as it is before the machine is switched on.
 std::vector<TourStep> SwitchedOffTour()
 {
-    return {{Kind::Screen, QStringLiteral("principale_spenta"), {}}};
+    return {Step(Kind::Screen, "principale_spenta")};
 }
 
 // The machine grading: both frames, then every window the operator and the service staff open.
 std::vector<TourStep> GradingTour()
 {
     return {
-        {Kind::WaitForPanel, QStringLiteral("Lav."), {}},
-        {Kind::Screen, QStringLiteral("principale_contabilita"), {}},
-        {Kind::Part, QStringLiteral("TraceabilityArea"), {}, QStringLiteral("tracciabilita")},
-        {Kind::Click, QStringLiteral("plav"), {}},
-        {Kind::Screen, QStringLiteral("principale_lavoro"), {}},
-        {Kind::Click, QStringLiteral("pcont"), {}},
+        Step(Kind::WaitForPanel, "Lav."),
+        Step(Kind::Screen, "principale_contabilita"),
+        Step(Kind::Part, "TraceabilityArea", {}, "tracciabilita"),
+        Step(Kind::Click, "plav"),
+        Step(Kind::Screen, "principale_lavoro"),
+        Step(Kind::Click, "pcont"),
         Menu("ProgrammaLavoro1", {Picture("lista_programmi")}),
         Menu("ModificaProgramma1", {Picture("", TourReply::Accept), Picture("editor_programma")}),
         Menu("ParametriProgramma1", {Picture("parametri_programma")}),
