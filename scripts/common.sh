@@ -11,6 +11,7 @@ ORTAVEL_PACKAGES=(
   fonts-dejavu-core poppler-utils telnet
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  desktop-file-utils dpkg-dev
 )
 
 as_root() {

@@ -1,8 +1,10 @@
 // Ortavel: the operator's workstation of a fruit and vegetable grading machine.
 //
-//   ortavel [--headless] [--workdir DIR]
+//   ortavel [--headless] [--workdir DIR] [--help] [--version]
 //
-// Without a display the program runs as the headless console.
+// Without a display the program runs as the headless console. The command line is read before
+// anything else, so "--help" and "--version" answer without a display and without taking the
+// single-instance lock.
 
 #include <unistd.h>
 
@@ -19,27 +21,50 @@
 
 namespace {
 
+enum class Request { Run, Help, Version, Invalid };
+
 struct CommandLine {
+    Request Action = Request::Run;
     bool Headless = false;
     std::filesystem::path WorkingFolder;
 };
 
-constexpr std::string_view kUsage = "uso: ortavel [--headless] [--workdir CARTELLA]";
+constexpr std::string_view kUsage =
+    "uso: ortavel [--headless] [--workdir CARTELLA] [--help] [--version]";
 
-bool ParseCommandLine(int argc, char** argv, CommandLine& options)
+constexpr std::string_view kHelp =
+    "Postazione operatore della calibratrice di frutta e verdura.\n"
+    "\n"
+    "Opzioni:\n"
+    "  --headless          nessuna finestra: la console su standard input e output\n"
+    "  --workdir CARTELLA  la cartella di lavoro (predefinita: la cartella corrente)\n"
+    "  --help              mostra questo aiuto ed esce\n"
+    "  --version           mostra la versione ed esce\n"
+    "\n"
+    "La cartella di lavoro contiene le impostazioni \"ov7.ini\", gli archivi dei programmi e\n"
+    "delle bolle e il registro \"lm3.log\".\n"
+    "Senza uno schermo il programma avvia la console senza finestre, come con --headless.\n";
+
+CommandLine ParseCommandLine(int argc, char** argv)
 {
+    CommandLine options;
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
         if (argument == "--headless") {
             options.Headless = true;
         } else if (argument == "--workdir" && index + 1 < argc) {
             options.WorkingFolder = argv[++index];
+        } else if (argument == "--help") {
+            options.Action = Request::Help;
+        } else if (argument == "--version") {
+            options.Action = Request::Version;
         } else {
             std::cerr << "argomento non riconosciuto: " << argument << "\n" << kUsage << "\n";
-            return false;
+            options.Action = Request::Invalid;
+            return options;
         }
     }
-    return true;
+    return options;
 }
 
 bool HasDisplay()
@@ -55,9 +80,18 @@ bool HasDisplay()
 
 int main(int argc, char** argv)
 {
-    CommandLine options;
-    if (!ParseCommandLine(argc, argv, options)) {
-        return 2;
+    CommandLine options = ParseCommandLine(argc, argv);
+    switch (options.Action) {
+        case Request::Invalid:
+            return 2;
+        case Request::Help:
+            std::cout << kUsage << "\n\n" << kHelp;
+            return 0;
+        case Request::Version:
+            std::cout << "ortavel " << ORTAVEL_VERSION << "\n";
+            return 0;
+        case Request::Run:
+            break;
     }
     if (!options.WorkingFolder.empty() && ::chdir(options.WorkingFolder.c_str()) != 0) {
         std::cerr << "cartella di lavoro non accessibile: " << options.WorkingFolder.string()

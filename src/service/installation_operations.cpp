@@ -1,5 +1,6 @@
 #include "service/installation_operations.h"
 
+#include <optional>
 #include <system_error>
 
 #include "config/profile_ini.h"
@@ -18,6 +19,23 @@ constexpr std::string_view kConfirmation =
 constexpr std::string_view kPortUnavailable =
     "Com non disponibile nel computer, il programma terminera!";
 constexpr std::string_view kHelpContents = "help/index.html";
+
+// The guide beside the program, as the build leaves it, else the one an installed program
+// finds in its share folder (the program in /usr/bin, the guide in /usr/share/ortavel).
+// Nothing when neither exists.
+std::optional<std::filesystem::path> FindHelpContents(const std::filesystem::path& programFolder)
+{
+    const std::filesystem::path candidates[] = {
+        programFolder / kHelpContents,
+        (programFolder / "../share/ortavel" / kHelpContents).lexically_normal()};
+    for (const std::filesystem::path& contents : candidates) {
+        std::error_code error;
+        if (std::filesystem::exists(contents, error)) {
+            return contents;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -106,16 +124,16 @@ void ServiceInstallation::Print()
 
 void ServiceInstallation::Aiuto1Click()
 {
-    const std::filesystem::path contents = programFolder_ / kHelpContents;
-    std::error_code error;
-    if (!std::filesystem::exists(contents, error)) {
-        ui_.ShowMessage(MessageKind::Error, "Guida non trovata: " + contents.string());
+    const std::optional<std::filesystem::path> contents = FindHelpContents(programFolder_);
+    if (!contents) {
+        ui_.ShowMessage(MessageKind::Error,
+                        "Guida non trovata: " + (programFolder_ / kHelpContents).string());
         return;
     }
     if (links_.openHelp) {
-        links_.openHelp(contents);
+        links_.openHelp(*contents);
     } else {
-        ui_.ShowMessage(MessageKind::Information, "Guida: " + contents.string());
+        ui_.ShowMessage(MessageKind::Information, "Guida: " + contents->string());
     }
 }
 

@@ -194,7 +194,7 @@ protected:
                                  .clock = [] { return LocalDateTime{2024, 3, 7, 9, 5, 2}; },
                                  .workingFolder = folder.Path(),
                                  .settingsFile = folder / "ov7.ini",
-                                 .programFolder = folder.Path(),
+                                 .programFolder = folder / "bin",
                                  .version = "1.2.3"}};
 };
 
@@ -288,16 +288,22 @@ TEST_F(ServiceInstallationTest, StampaPrintsWhatTheViewShowsAndLeavesItOpen)
     EXPECT_EQ(config.SerialPort, 1);
 }
 
-TEST_F(ServiceInstallationTest, TheHelpOpensItsContentsPageOrSaysItIsMissing)
+TEST_F(ServiceInstallationTest, TheHelpOpensTheGuideBesideTheProgramElseTheInstalledOne)
 {
+    // The program in <folder>/bin, as an installed one in /usr/bin.
+    const std::filesystem::path beside = folder / "bin/help/index.html";
+    const std::filesystem::path installed = folder / "share/ortavel/help/index.html";
     service.Aiuto1Click();
-    EXPECT_EQ(ui.Shown.back(), "ERROR Guida non trovata: " + (folder / "help/index.html").string());
+    EXPECT_EQ(ui.Shown.back(), "ERROR Guida non trovata: " + beside.string());
     EXPECT_TRUE(helpOpened.empty());
 
-    std::filesystem::create_directories(folder / "help");
-    folder.Write("help/index.html", "<html></html>");
+    std::filesystem::create_directories(installed.parent_path());
+    folder.Write("share/ortavel/help/index.html", "<html></html>");
     service.Aiuto1Click();
-    EXPECT_EQ(helpOpened, std::vector<std::filesystem::path>{folder / "help/index.html"});
+    std::filesystem::create_directories(beside.parent_path());
+    folder.Write("bin/help/index.html", "<html></html>");
+    service.Aiuto1Click();
+    EXPECT_EQ(helpOpened, (std::vector<std::filesystem::path>{installed, beside}));
 }
 
 TEST_F(ServiceInstallationTest, TheAboutViewShowsTheVersionTheBoardAndTheCustomersCopyright)
