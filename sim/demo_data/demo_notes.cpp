@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kProgramDigits = 2;
 constexpr double kGramsPerKilogram = 1000.0;
 
-struct NoteSpec {
+struct NoteEntry {
     int Program = 0;
     std::string_view Date;  // dd-mm-yy
     std::string_view Time;  // hh:mm, when the lot ended
@@ -29,30 +29,30 @@ struct NoteSpec {
 
 // The machine counts grams, as the end of a lot stores them; the lot total is the whole
 // kilograms of what was graded and what selection threw out.
-DeliveryNote Built(const NoteSpec& spec)
+DeliveryNote Built(const NoteEntry& entry)
 {
     DeliveryNote note;
-    note.ProgramNumber = ZeroFilledNumber(spec.Program, kProgramDigits);
-    note.NoteDate = spec.Date;
-    note.NoteTime = spec.Time;
-    note.NoteNumber = spec.Number;
-    note.ProducerCode = spec.ProducerCode;
-    note.ProducerName = spec.ProducerName;
-    note.Remark = spec.Remark;
+    note.ProgramNumber = ZeroFilledNumber(entry.Program, kProgramDigits);
+    note.NoteDate = entry.Date;
+    note.NoteTime = entry.Time;
+    note.NoteNumber = entry.Number;
+    note.ProducerCode = entry.ProducerCode;
+    note.ProducerName = entry.ProducerName;
+    note.Remark = entry.Remark;
     note.CalibreTotal.fill("0");
-    for (std::size_t calibre = 0; calibre < spec.CalibreGrams.size(); ++calibre) {
-        note.CalibreTotal[calibre] = std::to_string(spec.CalibreGrams[calibre]);
+    for (std::size_t calibre = 0; calibre < entry.CalibreGrams.size(); ++calibre) {
+        note.CalibreTotal[calibre] = std::to_string(entry.CalibreGrams[calibre]);
     }
-    note.BenchReject = std::to_string(spec.BenchGrams);
-    note.SelectionReject = std::to_string(spec.SelectionGrams);
+    note.BenchReject = std::to_string(entry.BenchGrams);
+    note.SelectionReject = std::to_string(entry.SelectionGrams);
     const long long graded =
-        std::accumulate(spec.CalibreGrams.begin(), spec.CalibreGrams.end(), 0LL);
+        std::accumulate(entry.CalibreGrams.begin(), entry.CalibreGrams.end(), 0LL);
     note.LotTotal = std::to_string(
-        RoundHalfEven(static_cast<double>(graded + spec.SelectionGrams) / kGramsPerKilogram));
+        RoundHalfEven(static_cast<double>(graded + entry.SelectionGrams) / kGramsPerKilogram));
     return note;
 }
 
-const std::vector<NoteSpec> kNotes{
+const std::vector<NoteEntry> kNotes{
     {8,
      "12-02-26",
      "17:25",
@@ -130,8 +130,8 @@ const std::vector<NoteSpec> kNotes{
 std::vector<DeliveryNote> DemoNotes()
 {
     std::vector<DeliveryNote> notes;
-    for (const NoteSpec& spec : kNotes) {
-        notes.push_back(Built(spec));
+    for (const NoteEntry& entry : kNotes) {
+        notes.push_back(Built(entry));
     }
     return notes;
 }

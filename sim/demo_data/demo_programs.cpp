@@ -26,7 +26,7 @@ struct ClassRows {
     ColourRanges Colour{};
 };
 
-struct ProgramSpec {
+struct ProgramEntry {
     int Number = 0;
     std::string_view Name;
     int GraderSpeed = 0;  // tenths of a cup per second
@@ -98,30 +98,30 @@ void FillClass(GradingProgram& program, int variant, const ClassRows& rows)
 }
 
 // The packaging of each calibre row follows the base class's rows.
-void FillPackaging(GradingProgram& program, const ProgramSpec& spec)
+void FillPackaging(GradingProgram& program, const ProgramEntry& entry)
 {
-    const std::vector<CalibreRow>& rows = spec.Classes.front().Rows;
+    const std::vector<CalibreRow>& rows = entry.Classes.front().Rows;
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        program.PackType[row] = spec.PackType;
-        program.PackWeight[row] = std::to_string(spec.PackWeight);
+        program.PackType[row] = entry.PackType;
+        program.PackWeight[row] = std::to_string(entry.PackWeight);
         program.PackCount[row] = std::to_string(rows[row].PackCount);
     }
 }
 
-GradingProgram Built(const ProgramSpec& spec)
+GradingProgram Built(const ProgramEntry& entry)
 {
-    GradingProgram program = BlankProgram(spec.Name);
-    const bool sortsByColour = spec.Classes.size() > 1;
-    for (std::size_t variant = 0; variant < spec.Classes.size(); ++variant) {
-        ClassRows rows = spec.Classes[variant];
+    GradingProgram program = BlankProgram(entry.Name);
+    const bool sortsByColour = entry.Classes.size() > 1;
+    for (std::size_t variant = 0; variant < entry.Classes.size(); ++variant) {
+        ClassRows rows = entry.Classes[variant];
         if (!sortsByColour) {
             rows.Colour = kUnusedClassColours[variant];
         }
         FillClass(program, static_cast<int>(variant), rows);
     }
-    FillPackaging(program, spec);
-    program.GraderSpeed = std::to_string(spec.GraderSpeed);
-    program.FeedSpeed = std::to_string(spec.FeedSpeed);
+    FillPackaging(program, entry);
+    program.GraderSpeed = std::to_string(entry.GraderSpeed);
+    program.FeedSpeed = std::to_string(entry.FeedSpeed);
     return program;
 }
 
@@ -154,7 +154,7 @@ std::vector<CalibreRow> FujiRows(std::array<int, 5> exits)
 
 // Golden by the ground colour, green to gold; Fuji by the share of red skin. Ranges: base
 // colour min and max, surface colour (hue) min and max, coverage (%) min and max.
-std::vector<ProgramSpec> Specs()
+std::vector<ProgramEntry> Entries()
 {
     return {
         {1, "PESCHE GIALLE", 80, 190, "Peso", 5000, {{"CLASSE BASE", 80, kPeachRows, {}}}},
@@ -252,8 +252,8 @@ std::vector<ProgramSpec> Specs()
 std::vector<DemoProgram> DemoPrograms()
 {
     std::vector<DemoProgram> programs;
-    for (const ProgramSpec& spec : Specs()) {
-        programs.push_back({spec.Number, Built(spec)});
+    for (const ProgramEntry& entry : Entries()) {
+        programs.push_back({entry.Number, Built(entry)});
     }
     return programs;
 }
