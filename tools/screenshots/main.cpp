@@ -49,12 +49,14 @@ std::vector<TourStep> GradingTour()
 {
     return {
         Step(Kind::WaitForPanel, "Lav."),
+        // The stored program 1 goes to the unit, so that the frames' calibres are its own.
+        Menu("ProgrammaLavoro1", {Picture("lista_programmi", TourReply::Accept)}),
+        Step(Kind::WaitForPanel, "Lav."),
         Step(Kind::Screen, "principale_contabilita"),
         Step(Kind::Part, "TraceabilityArea", {}, "tracciabilita"),
         Step(Kind::Click, "plav"),
         Step(Kind::Screen, "principale_lavoro"),
         Step(Kind::Click, "pcont"),
-        Menu("ProgrammaLavoro1", {Picture("lista_programmi")}),
         Menu("ModificaProgramma1", {Picture("", TourReply::Accept), Picture("editor_programma")}),
         Menu("ParametriProgramma1", {Picture("parametri_programma")}),
         Menu("Dati1", {Picture("dati_bolla")}),
