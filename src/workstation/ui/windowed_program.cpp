@@ -72,7 +72,7 @@ int RunWindowedProgram(const WorkstationSetup& setup)
     ui.AttachMainWindow(&window);
     ui.AttachLoopDriver(&driver);
 
-    window.showMaximized();
+    window.ShowFittingScreen();
     QTimer::singleShot(0, &window, [&workstation, &ui] { StartUp(workstation, ui); });
     return QApplication::exec();
 }
