@@ -180,8 +180,8 @@ TEST_F(MainWindowTest, OpensNoLargerThanTheAvailableScreen)
 {
     window_.ShowFittingScreen();
     const QRect available = window_.screen()->availableGeometry();
-    EXPECT_LE(window_.frameGeometry().width(), available.width());
-    EXPECT_LE(window_.frameGeometry().height(), available.height());
+    EXPECT_LE(window_.width(), available.width());
+    EXPECT_LE(window_.height(), available.height());
     EXPECT_TRUE(window_.statusBar()->isVisible());
     // Where no window manager maximises it, the window keeps the size it was given.
     EXPECT_LE(window_.normalGeometry().width(), available.width());

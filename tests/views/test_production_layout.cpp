@@ -135,12 +135,20 @@ protected:
         return frame;
     }
 
-    // Where every label of the frame sits in the window.
-    std::vector<QRect> Places(const QWidget& frame) const
+    // Where every label of the frame sits in the window, by name or text.
+    std::vector<std::string> Places(const QWidget& frame) const
     {
-        std::vector<QRect> places;
+        std::vector<std::string> places;
         for (const QLabel* label : frame.findChildren<QLabel*>()) {
-            places.emplace_back(label->mapTo(&window_, QPoint(0, 0)), label->size());
+            const QPoint at = label->mapTo(&window_, QPoint(0, 0));
+            places.push_back((label->objectName().isEmpty() ? label->text() : label->objectName())
+                                 .toStdString() +
+                             QStringLiteral(" %1,%2 %3x%4")
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(label->width())
+                                 .arg(label->height())
+                                 .toStdString());
         }
         return places;
     }
@@ -192,7 +200,7 @@ TEST_P(ProductionLayoutTest, WidestFiguresShowWholeAndMoveNothing)
     {
         SCOPED_TRACE("TFrame1");
         TFrame1* frame = ShowFrame<TFrame1>(0, ShownEmpty<AccountingFrameModel>());
-        const std::vector<QRect> empty = Places(*frame);
+        const std::vector<std::string> empty = Places(*frame);
         for (const int grams : {0, 1}) {
             ShowFrame<TFrame1>(0, WidestAccounting(Widest(), UnitCaption(grams)));
             ExpectNothingClipped(*frame);
@@ -202,7 +210,7 @@ TEST_P(ProductionLayoutTest, WidestFiguresShowWholeAndMoveNothing)
     {
         SCOPED_TRACE("TFrame2");
         TFrame2* frame = ShowFrame<TFrame2>(1, ShownEmpty<WorkFrameModel>());
-        const std::vector<QRect> empty = Places(*frame);
+        const std::vector<std::string> empty = Places(*frame);
         ShowFrame<TFrame2>(1, WidestWork(Widest()));
         ExpectNothingClipped(*frame);
         EXPECT_EQ(Places(*frame), empty);
@@ -210,8 +218,8 @@ TEST_P(ProductionLayoutTest, WidestFiguresShowWholeAndMoveNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, ProductionLayoutTest, ::testing::Values(kSmallPanel, kLargePanel),
-                         [](const auto& info) {
-                             return "Width" + std::to_string(info.param.width());
+                         [](const auto& panel) {
+                             return "Width" + std::to_string(panel.param.width());
                          });
 
 // Read from two metres on the smallest panel, larger on a larger one.

@@ -363,9 +363,8 @@ void ProductionFrame::Scale(int pixels)
             }
             label->setFixedWidth(widest + border);
         }
-        if (label->frameWidth() > 0) {
-            label->setFixedHeight(metrics.height() + border);
-        }
+        // Empty or filled, a row keeps its height.
+        label->setFixedHeight(metrics.height() + border);
     }
     const int spacing = std::max(2, pixels / 4);
     for (QGridLayout* grid : {table_, indicators_}) {
