@@ -348,9 +348,11 @@ void ProductionFrame::Scale(int pixels)
         }
         sized.Widget->setFont(font);
         const QFontMetrics metrics(font);
+        if (auto* bar = qobject_cast<QScrollBar*>(sized.Widget)) {
+            bar->setFixedHeight(metrics.height());
+        }
         auto* label = qobject_cast<QLabel*>(sized.Widget);
         if (label == nullptr) {
-            sized.Widget->setFixedHeight(metrics.height());
             continue;
         }
         const int margin = label->frameWidth() > 0 ? std::max(1, pixels / 8) : 0;

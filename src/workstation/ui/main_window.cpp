@@ -284,8 +284,10 @@ void TMain::SetPanel(int index, const QString& text, PanelAlignment alignment)
 
 void TMain::ShowFittingScreen()
 {
+    // The whole available screen before the maximising, so the window fills it even where
+    // nothing maximises it.
     const QRect available = screen()->availableGeometry();
-    resize(size().boundedTo(available.size()));
+    resize(available.size());
     move(available.topLeft());
     showMaximized();
 }
