@@ -20,6 +20,28 @@ constexpr std::size_t kLabelCostWidth = 6;
 constexpr std::size_t kReportEuroWidth = 10;
 constexpr int kEuroDecimals = 3;
 
+std::string ProductionLine(long long quintalsPerHour)
+{
+    return "Produzione oraria = " + RightAlignedNumber(quintalsPerHour, kProductionWidth) + " ql/h";
+}
+
+std::string CostLine(double lirePerKg, double euroPerKg)
+{
+    return "Costo/Kg = L."_cp + FormatFixed(lirePerKg, kLabelCostWidth, 0) + " ( €"_cp +
+           FormatFixed(euroPerKg, kLabelCostWidth, kEuroDecimals) + ")";
+}
+
+// The largest figure a field of that many characters holds with its decimals.
+double Largest(std::size_t width, int decimals)
+{
+    const std::size_t digits = width - (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);
+    double largest = 0;
+    for (std::size_t digit = 0; digit < digits; ++digit) {
+        largest = largest * 10 + 9;
+    }
+    return largest;
+}
+
 std::string ProductionText(const ProductionMeasure& measure)
 {
     const double minutes = measure.CurrentTime - measure.LotStartTime;
@@ -29,7 +51,7 @@ std::string ProductionText(const ProductionMeasure& measure)
         quintalsPerHour = RoundHalfEven(static_cast<double>(gain) / (minutes / kMinutesPerHour) /
                                         kGramsPerQuintal);
     }
-    return "Produzione oraria = " + RightAlignedNumber(quintalsPerHour, kProductionWidth) + " ql/h";
+    return ProductionLine(quintalsPerHour);
 }
 
 // The cost accrued since the start, spread over the kilograms gained. With nothing gained the
@@ -48,8 +70,7 @@ std::string CostText(ProductionMeasure& measure)
                              kGramsPerKilogram;
     measure.CostPerKgLire = measure.RunningCost / kilograms;
     measure.CostPerKgEuro = measure.RunningCost / kilograms / LIRE_PER_EURO;
-    return "Costo/Kg = L."_cp + FormatFixed(measure.CostPerKgLire, kLabelCostWidth, 0) + " ( €"_cp +
-           FormatFixed(measure.CostPerKgEuro, kLabelCostWidth, kEuroDecimals) + ")";
+    return CostLine(measure.CostPerKgLire, measure.CostPerKgEuro);
 }
 
 }  // namespace
@@ -59,6 +80,15 @@ int RoundToLire(double lire)
     constexpr auto kLowest = static_cast<double>(std::numeric_limits<int>::min());
     constexpr auto kHighest = static_cast<double>(std::numeric_limits<int>::max());
     return static_cast<int>(RoundHalfEven(std::clamp(lire, kLowest, kHighest)));
+}
+
+MeasureTexts WidestMeasureTexts()
+{
+    MeasureTexts texts;
+    texts.Production = ProductionLine(static_cast<long long>(Largest(kProductionWidth, 0)));
+    texts.CostShown = true;
+    texts.Cost = CostLine(Largest(kLabelCostWidth, 0), Largest(kLabelCostWidth, kEuroDecimals));
+    return texts;
 }
 
 MeasureTexts UpdateProductionMeasure(ProductionMeasure& measure, int overallWeight, double now)

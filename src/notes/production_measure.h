@@ -45,6 +45,9 @@ struct MeasureTexts {
 // texts of the production views.
 MeasureTexts UpdateProductionMeasure(ProductionMeasure& measure, int overallWeight, double now);
 
+// The widest texts a refresh can show, by the same rules, so that the views keep room for them.
+MeasureTexts WidestMeasureTexts();
+
 // A lot starts over from the counters just zeroed: one gram, not 0, so that the next refresh
 // does not take its own weight as the start.
 void RestartAfterCounterReset(ProductionMeasure& measure, double now);

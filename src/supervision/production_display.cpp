@@ -31,10 +31,33 @@ constexpr std::size_t kSpeedPositionWidth = 3;
 constexpr std::size_t kBareSpeedCommandLength = 8;
 constexpr int kSpeedCommandPasses = 3;
 constexpr const char* kNoExit = "00";
+constexpr double kWholeShare = 100.0;
+constexpr double kGramsPerKilogram = 1000.0;
 
 std::size_t Index(int value)
 {
     return static_cast<std::size_t>(value);
+}
+
+// The largest number a field of that many digits holds.
+long long Largest(std::size_t digits)
+{
+    long long largest = 0;
+    for (std::size_t digit = 0; digit < digits; ++digit) {
+        largest = largest * 10 + 9;
+    }
+    return largest;
+}
+
+const std::string& Longer(const std::string& first, const std::string& second)
+{
+    return second.size() > first.size() ? second : first;
+}
+
+// The same form as the program editor's feed speed, "78,4%".
+std::string SpeedText(int position)
+{
+    return FormatFixedComma(position * kWholeShare / kSpeedBarMaximum, 0, 1) + "%";
 }
 
 template <typename Array>
@@ -79,6 +102,32 @@ void ProductionDisplay::ForBothFrames(Change change)
 void ProductionDisplay::Changed()
 {
     ui_.MainWindowChanged();
+}
+
+// The frames use fixed-pitch fonts for their figures, so the widest text is the longest one.
+WidestFieldTexts ProductionDisplay::WidestTexts() const
+{
+    WidestFieldTexts widest;
+    const EditorField* name = editor_.Field(CalibreNameComponent(0, 1));
+    const std::size_t nameLength = name != nullptr ? name->MaxLength : 0;
+    widest.CalibreName = CutName({std::string(nameLength, '8'), 0}, nameLength).Text;
+    const std::string limit = ZeroFilledNumber(Largest(kRangeLimitWidth), kRangeLimitWidth);
+    widest.Range = limit + "-" + limit;
+    for (std::size_t exit = 0; exit < kOwnExitColumns; ++exit) {
+        const std::string text(kExitWidth, '8');
+        widest.Exits += widest.Exits.empty() ? text : " " + text;
+    }
+    // The gram form's widest total, in either unit, since the unit can change while running.
+    const long long grams = Largest(kGramWidth);
+    widest.Weight =
+        Longer(RightAlignedNumber(grams, kGramWidth),
+               FormatFixedComma(static_cast<double>(grams) / kGramsPerKilogram, kKilogramWidth, 1));
+    widest.Share = Longer(FormatFixed(kWholeShare, kShareWidth, 2),
+                          FormatFixedComma(kWholeShare, kShareWidth, 2));
+    widest.Pieces = RightAlignedNumber(Largest(kPieceWidth), kPieceWidth);
+    widest.TotalPieces = RightAlignedNumber(Largest(kPieceTotalWidth), kPieceTotalWidth);
+    widest.Speed = SpeedText(kSpeedBarMaximum);
+    return widest;
 }
 
 // ---- Start-up ---------------------------------------------------------------------------------
@@ -234,7 +283,7 @@ std::string ProductionDisplay::WeightText(long long units) const
     if (config_.TotalsInGrams != 0) {
         return RightAlignedNumber(grams, kGramWidth);
     }
-    return FormatFixedComma(static_cast<double>(grams) / 1000.0, kKilogramWidth, 1);
+    return FormatFixedComma(static_cast<double>(grams) / kGramsPerKilogram, kKilogramWidth, 1);
 }
 
 // A share of the overall weight. Part and whole are both in the unit's units, so the
@@ -244,7 +293,7 @@ std::string ProductionDisplay::ShareText(long long units, long long whole) const
     if (whole < 1) {
         return "";
     }
-    const double share = static_cast<double>(units) / static_cast<double>(whole) * 100.0;
+    const double share = static_cast<double>(units) / static_cast<double>(whole) * kWholeShare;
     if (config_.TotalsInGrams != 0) {
         return FormatFixed(share, kShareWidth, 2);
     }
@@ -274,10 +323,11 @@ void ProductionDisplay::ShowWorkTotals()
     const long long total = totals_.TotalPieces;
     for (std::size_t exit = 0; exit < pieces.size(); ++exit) {
         work_.TotN[exit] = RightAlignedNumber(pieces[exit], kPieceWidth);
-        work_.TotP[exit] = total < 1 ? "0,00"
-                                     : FormatFixedComma(static_cast<double>(pieces[exit]) /
-                                                            static_cast<double>(total) * 100.0,
-                                                        kShareWidth, 2);
+        work_.TotP[exit] = total < 1
+                               ? "0,00"
+                               : FormatFixedComma(static_cast<double>(pieces[exit]) /
+                                                      static_cast<double>(total) * kWholeShare,
+                                                  kShareWidth, 2);
     }
     work_.Totale = RightAlignedNumber(total, kPieceTotalWidth);
 }
@@ -329,8 +379,7 @@ void ProductionDisplay::MoveSpeedBar(int position)
 void ProductionDisplay::ApplySpeedBar(int position)
 {
     const int kept = std::clamp(position, 0, kSpeedBarMaximum);
-    // The same form as the program editor's feed speed, "78,4%".
-    const std::string percentage = FormatFixedComma(kept * 100.0 / kSpeedBarMaximum, 0, 1) + "%";
+    const std::string percentage = SpeedText(kept);
     ForBothFrames([&](FrameIndicators& frame) {
         frame.ScrollBar2 = kept;
         frame.SpeedAlim = percentage;

@@ -89,6 +89,19 @@ struct WorkFrameModel : FrameIndicators {
     std::string Totale;
 };
 
+// The widest text each field of the frames can hold, by the rules that write it, so that the
+// frames size every field once and nothing moves as figures arrive.
+struct WidestFieldTexts {
+    std::string CalibreName;  // NomeCal
+    std::string Range;        // PesoCal
+    std::string Exits;        // Uscite
+    std::string Weight;       // TotC and the accounting totals, in either unit
+    std::string Share;        // every percentage
+    std::string Pieces;       // TotN
+    std::string TotalPieces;  // the work frame's Totale
+    std::string Speed;        // SpeedAlim
+};
+
 class ProductionDisplay {
 public:
     ProductionDisplay(Ui& ui, const MachineConfig& config, SupervisionState& state,
@@ -97,6 +110,7 @@ public:
 
     const AccountingFrameModel& Accounting() const { return accounting_; }
     const WorkFrameModel& Work() const { return work_; }
+    WidestFieldTexts WidestTexts() const;
 
     // Start-up: every production field empty, the weight heading for the totals' unit, the
     // hourly production, the class tabs and the speed controls shown as the settings say.

@@ -6,10 +6,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QRect>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStringList>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "base/text.h"
 #include "operator/ui/qt_text.h"
@@ -139,19 +143,52 @@ TEST_F(MainWindowTest, CaptionIsShownBeforeAndAfterStartUp)
 TEST_F(MainWindowTest, StatusBarHasFivePanelsOfTheirWidths)
 {
     window_.show();
+    // The speed and the unit's state are read from the machine: their panels grow with the
+    // window, at least as wide as the others' fixed widths.
     constexpr std::array<int, kStatusPanelCount> widths{210, 80, 270, 105, 110};
     EXPECT_EQ(window_.statusBar()->findChildren<QLabel*>().size(), kStatusPanelCount);
     for (int index = 0; index < kStatusPanelCount; ++index) {
         SCOPED_TRACE(index);
         ASSERT_NE(Panel(index), nullptr);
-        EXPECT_EQ(Panel(index)->width(), widths[static_cast<std::size_t>(index)]);
+        if (index == 1 || index == 3) {
+            EXPECT_GE(Panel(index)->width(), widths[static_cast<std::size_t>(index)]);
+        } else {
+            EXPECT_EQ(Panel(index)->width(), widths[static_cast<std::size_t>(index)]);
+        }
         const Qt::Alignment horizontal = Panel(index)->alignment() & Qt::AlignHorizontal_Mask;
         EXPECT_EQ(horizontal, index == 2 ? Qt::AlignRight : Qt::AlignLeft);
     }
-    // The colour unit's longest state shows whole.
-    QLabel* colour = Panel(4);
-    EXPECT_LE(colour->fontMetrics().horizontalAdvance(QStringLiteral("(C)updating..")),
-              colour->contentsRect().width());
+    // Each panel's longest text shows whole, at the small size and at a large one.
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        window_.resize(size);
+        for (const auto& [index, texts] :
+             {std::pair<int, QStringList>{1, {"88,8 tz/s"}},
+              {3, {"(0) On ", "(1)STBY", "(2)Enc.", "(3)Tara", "(4)Lav.", "off"}},
+              {4, {"(C)updating.."}}}) {
+            QLabel* panel = Panel(index);
+            for (const QString& text : texts) {
+                SCOPED_TRACE(text.toStdString());
+                EXPECT_LE(panel->fontMetrics().horizontalAdvance(text),
+                          panel->contentsRect().width());
+            }
+        }
+    }
+    EXPECT_GT(Panel(3)->font().pixelSize(), Panel(0)->fontInfo().pixelSize());
+}
+
+TEST_F(MainWindowTest, OpensNoLargerThanTheAvailableScreen)
+{
+    window_.ShowFittingScreen();
+    const QRect available = window_.screen()->availableGeometry();
+    EXPECT_LE(window_.width(), available.width());
+    EXPECT_LE(window_.height(), available.height());
+    EXPECT_TRUE(window_.statusBar()->isVisible());
+    // Where no window manager maximises it, the window keeps the size it was given.
+    EXPECT_LE(window_.normalGeometry().width(), available.width());
+    EXPECT_LE(window_.normalGeometry().height(), available.height());
+    // Nothing keeps it from fitting the smallest panel of the machine.
+    EXPECT_LE(window_.minimumSizeHint().width(), 1024);
+    EXPECT_LE(window_.minimumSizeHint().height(), 768);
 }
 
 TEST_F(MainWindowTest, SetPanelReachesThePanelWithItsAlignment)

@@ -34,8 +34,8 @@ QString Text(const QWidget& frame, const char* component)
 
 TEST(ProductionFramesTest, EveryComponentIsANamedWidget)
 {
-    const TFrame1 accounting;
-    const TFrame2 work;
+    const TFrame1 accounting{WidestFieldTexts{}};
+    const TFrame2 work{WidestFieldTexts{}};
     EXPECT_EQ(accounting.objectName(), "TFrame1");
     EXPECT_EQ(work.objectName(), "TFrame2");
     for (const QWidget* frame :
@@ -76,7 +76,7 @@ TEST(ProductionFramesTest, RefreshShowsTheModel)
     accounting.ScrollBar2 = 128;
     accounting.SpeedAlim = "50,2%";
     accounting.SpeedControlsVisible = true;
-    TFrame1 frame1;
+    TFrame1 frame1{WidestFieldTexts{}};
     frame1.Refresh(accounting);
     EXPECT_EQ(Text(frame1, "pcont"), QString::fromUtf8("Contabilità"));
     EXPECT_EQ(Text(frame1, "plav"), "Lavorazione");
@@ -101,7 +101,7 @@ TEST(ProductionFramesTest, RefreshShowsTheModel)
     work.TotN[29] = "     175";
     work.TotP[29] = "87,50";
     work.Totale = "      200";
-    TFrame2 frame2;
+    TFrame2 frame2{WidestFieldTexts{}};
     frame2.Refresh(work);
     EXPECT_EQ(Text(frame2, "Uscite1"), "01 03");
     EXPECT_EQ(Text(frame2, "TotN30"), "     175");

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -38,6 +40,14 @@ protected:
 };
 
 constexpr int kExitsPerColumn = 15;
+// The figures' pixel size: never so small that nothing is readable, never larger than a panel
+// of the machine needs. Two sizes measured at start give the frame's growth with its figures.
+constexpr int kSmallestPixels = 9;
+constexpr int kLargestPixels = 72;
+constexpr int kFirstMeasure = 12;
+constexpr int kSecondMeasure = 24;
+// A frame shrinks freely: its fonts follow, so the window never outgrows a small screen.
+constexpr QSize kSmallestFrame(320, 240);
 
 QString Numbered(const char* component, std::size_t index)
 {
@@ -57,68 +67,42 @@ void SetTexts(Labels& labels, const Texts& texts)
     }
 }
 
-QLabel* Caption(QGridLayout& grid, const QString& text, int row, int column, int columnSpan = 1)
+// Shows or hides; true when that changed what the frame holds.
+bool ShowIf(QWidget* widget, bool visible)
 {
-    auto* label = new QLabel(text);
-    grid.addWidget(label, row, column, 1, columnSpan);
-    return label;
+    const bool changed = widget->isHidden() == visible;
+    widget->setVisible(visible);
+    return changed;
 }
 
-// A value field: fixed pitch, because its leading blanks line up the figures.
-QLabel* Value(QGridLayout& grid, const QString& name, int row, int column,
-              Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
+bool FitsIn(const QSize& needed, const QSize& room)
 {
-    auto* label = new QLabel;
-    label->setObjectName(name);
-    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    label->setAlignment(alignment);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    grid.addWidget(label, row, column);
-    return label;
-}
-
-QLabel* Indicator(QVBoxLayout& column, const char* name)
-{
-    auto* label = new QLabel;
-    label->setObjectName(QString::fromLatin1(name));
-    column.addWidget(label);
-    return label;
-}
-
-// The calibre rows shared by both frames: row number, name and weight range. Gives the weight
-// column's heading.
-QLabel* AddCalibreRows(QGridLayout& grid, std::array<QLabel*, kDisplayedCalibres>& names,
-                       std::array<QLabel*, kDisplayedCalibres>& ranges)
-{
-    Caption(grid, QStringLiteral("Calibro"), 0, 1);
-    QLabel* heading = Caption(grid, QStringLiteral("Peso"), 0, 2);
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        const int row = static_cast<int>(index) + 1;
-        Caption(grid, QString::number(row), row, 0);
-        names[index] =
-            Value(grid, Numbered("NomeCal", index), row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-        ranges[index] = Value(grid, Numbered("PesoCal", index), row, 2);
-    }
-    return heading;
+    return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
 }  // namespace
 
 // ---- Both frames ------------------------------------------------------------------------------
 
-ProductionFrame::ProductionFrame(const char* objectName, bool accounting)
+ProductionFrame::ProductionFrame(const char* objectName, bool accounting,
+                                 const WidestFieldTexts& widest)
+    : widest_(widest)
 {
     setObjectName(QString::fromLatin1(objectName));
-    auto* layout = new QVBoxLayout(this);
+    setMinimumSize(kSmallestFrame);
+    auto* layout = new QHBoxLayout(this);
+
+    auto* left = new QVBoxLayout;
     BuildHeadings(accounting);
     auto* headings = new QHBoxLayout;
     headings->addWidget(pcont_);
     headings->addWidget(plav_);
     headings->addStretch(1);
-    layout->addLayout(headings);
+    left->addLayout(headings);
 
     tabs_ = new QTabBar;
     tabs_->setObjectName(QStringLiteral("TabControl1"));
+    Track(tabs_, Role::Caption);
     for (int tab = 0; tab < kDisplayedClasses; ++tab) {
         tabs_->addTab(QString());
     }
@@ -127,38 +111,27 @@ ProductionFrame::ProductionFrame(const char* objectName, bool accounting)
             TabChanged(tab);
         }
     });
-    layout->addWidget(tabs_, 0, Qt::AlignLeft);
-
-    auto* body = new QHBoxLayout;
+    left->addWidget(tabs_, 0, Qt::AlignLeft);
+    // The table keeps its own width: a wider tab bar above it never spreads its columns.
     table_ = new QGridLayout;
-    body->addLayout(table_);
-    body->addSpacing(24);
-    indicators_ = new QVBoxLayout;
-    body->addLayout(indicators_);
-    body->addStretch(1);
-    layout->addLayout(body);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->addLayout(table_);
+    tableRow->addStretch(1);
+    left->addLayout(tableRow);
+    left->addStretch(1);
+    layout->addLayout(left);
     layout->addStretch(1);
 
-    bollaNum_ = Indicator(*indicators_, "BollaNum");
-    numtazza_ = Indicator(*indicators_, "numtazza");
-    label53_ = Indicator(*indicators_, "Label53");
-    label53_->setText(QStringLiteral("Blocco Alimentazione"));
-    label53_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    costo_ = Indicator(*indicators_, "Costo");
-    production_ = Indicator(*indicators_, "Production");
-    lavorPrec_ = Indicator(*indicators_, "LavorPrec");
-    speedBar_ = new QScrollBar(Qt::Horizontal);
-    speedBar_->setObjectName(QStringLiteral("ScrollBar2"));
-    speedBar_->setRange(0, kSpeedBarMaximum);
-    speedBar_->setMinimumWidth(200);
-    connect(speedBar_, &QScrollBar::valueChanged, this, [this](int position) {
-        if (SpeedBarMoved) {
-            SpeedBarMoved(position);
-        }
-    });
-    indicators_->addWidget(speedBar_);
-    speedAlim_ = Indicator(*indicators_, "SpeedAlim");
-    indicators_->addStretch(1);
+    right_ = new QVBoxLayout;
+    logoArea_ = new QWidget;
+    logoArea_->setObjectName(QStringLiteral("LogoArea"));
+    right_->addWidget(logoArea_);
+    indicators_ = new QGridLayout;
+    indicators_->setColumnStretch(1, 1);
+    right_->addLayout(indicators_);
+    BuildIndicators();
+    right_->addStretch(1);
+    layout->addLayout(right_);
 }
 
 // Both headings sit on both frames: the frame's own one is bold, the other one switches.
@@ -168,15 +141,15 @@ void ProductionFrame::BuildHeadings(bool accounting)
     auto* plav = new HeadingLabel;
     pcont->setObjectName(QStringLiteral("pcont"));
     plav->setObjectName(QStringLiteral("plav"));
+    Track(pcont, Role::Heading);
+    Track(plav, Role::Heading);
     HeadingLabel* own = accounting ? pcont : plav;
     HeadingLabel* other = accounting ? plav : pcont;
     QFont bold = own->font();
     bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
     own->setFont(bold);
     QFont link = other->font();
     link.setUnderline(true);
-    link.setPointSize(link.pointSize() + 4);
     other->setFont(link);
     other->setCursor(Qt::PointingHandCursor);
     other->Clicked = [this] {
@@ -186,6 +159,231 @@ void ProductionFrame::BuildHeadings(bool accounting)
     };
     pcont_ = pcont;
     plav_ = plav;
+}
+
+// The indicators under the logo: the note and the cup with a caption each, the feed-block
+// warning (its place kept while hidden, so nothing below it jumps), the hourly production and
+// cost, and the feed speed.
+void ProductionFrame::BuildIndicators()
+{
+    Caption(*indicators_, QStringLiteral("Bolla"), 0, 0);
+    bollaNum_ = Indicator("BollaNum", Role::Figure, 0, 1);
+    Caption(*indicators_, QStringLiteral("Tazza"), 1, 0);
+    numtazza_ = Indicator("numtazza", Role::Figure, 1, 1);
+    label53_ = Indicator("Label53", Role::Notice, 2, 0, 2);
+    label53_->setText(QStringLiteral("Blocco Alimentazione"));
+    label53_->setStyleSheet(QStringLiteral("color: red;"));
+    QFont bold = label53_->font();
+    bold.setBold(true);
+    label53_->setFont(bold);
+    QSizePolicy kept = label53_->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    label53_->setSizePolicy(kept);
+    production_ = Indicator("Production", Role::Notice, 3, 0, 2);
+    costo_ = Indicator("Costo", Role::Notice, 4, 0, 2);
+    lavorPrec_ = Indicator("LavorPrec", Role::Notice, 5, 0, 2);
+    speedAlimCaption_ = Caption(*indicators_, QStringLiteral("Alimentazione"), 6, 0);
+    speedAlim_ = Value(*indicators_, QStringLiteral("SpeedAlim"), Role::Figure, widest_.Speed, 6, 1,
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    speedBar_ = new QScrollBar(Qt::Horizontal);
+    speedBar_->setObjectName(QStringLiteral("ScrollBar2"));
+    speedBar_->setRange(0, kSpeedBarMaximum);
+    speedBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Track(speedBar_, Role::Figure);
+    connect(speedBar_, &QScrollBar::valueChanged, this, [this](int position) {
+        if (SpeedBarMoved) {
+            SpeedBarMoved(position);
+        }
+    });
+    indicators_->addWidget(speedBar_, 7, 0, 1, 2);
+}
+
+// An indicator whose text another part writes: it takes the width the column has, so its text
+// never moves the column; Production and Costo keep room for their widest texts.
+QLabel* ProductionFrame::Indicator(const char* name, Role role, int row, int column, int columnSpan)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (role == Role::Figure) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setIndent(0);
+    }
+    Track(label, role);
+    indicators_->addWidget(label, row, column, 1, columnSpan);
+    return label;
+}
+
+void ProductionFrame::ReserveIndicatorText(const std::string& widest)
+{
+    for (Sized& sized : sized_) {
+        if (sized.Widget == production_ || sized.Widget == costo_) {
+            sized.Widest.append(ToQString(widest));
+        }
+    }
+    pixels_ = 0;
+    Fit();
+}
+
+QWidget* ProductionFrame::Track(QWidget* widget, Role role, const QStringList& widest)
+{
+    const bool fixedPitch = role == Role::Figure || role == Role::Detail;
+    widget->setFont(fixedPitch ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : font());
+    sized_.push_back({widget, role, widest});
+    return widget;
+}
+
+QLabel* ProductionFrame::Caption(QGridLayout& grid, const QString& text, int row, int column,
+                                 int columnSpan)
+{
+    auto* label = new QLabel(text);
+    Track(label, Role::Caption);
+    grid.addWidget(label, row, column, 1, columnSpan);
+    return label;
+}
+
+QLabel* ProductionFrame::ColumnHeading(QGridLayout& grid, const QString& text, int row, int column)
+{
+    QLabel* label = Caption(grid, text, row, column);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+// Figures and details are fixed pitch, because their leading blanks line up the figures.
+QLabel* ProductionFrame::Value(QGridLayout& grid, const QString& name, Role role,
+                               const std::string& widest, int row, int column,
+                               Qt::Alignment alignment)
+{
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setAlignment(alignment);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setIndent(0);
+    Track(label, role, {ToQString(widest)});
+    grid.addWidget(label, row, column);
+    return label;
+}
+
+void ProductionFrame::CalibreRows(std::array<QLabel*, kDisplayedCalibres>& names,
+                                  std::array<QLabel*, kDisplayedCalibres>& ranges)
+{
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const int row = static_cast<int>(index) + 1;
+        Caption(*table_, QString::number(row), row, 0);
+        names[index] = Value(*table_, Numbered("NomeCal", index), Role::Detail, widest_.CalibreName,
+                             row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        ranges[index] =
+            Value(*table_, Numbered("PesoCal", index), Role::Detail, widest_.Range, row, 2);
+    }
+}
+
+void ProductionFrame::ColumnGap(QGridLayout& grid, int column)
+{
+    gaps_.emplace_back(&grid, column);
+}
+
+void ProductionFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Fit();
+}
+
+void ProductionFrame::Fit()
+{
+    const QSize room = size();
+    Scale(kFirstMeasure);
+    const QSize first = Needed();
+    Scale(kSecondMeasure);
+    const QSize second = Needed();
+    // What the frame needs grows in a straight line with its figures (the logo and the
+    // traceability keep their size), so two measures give the size that fills the frame.
+    const auto largest = [](int available, int atFirst, int atSecond) {
+        if (atSecond <= atFirst) {
+            return static_cast<double>(kLargestPixels);
+        }
+        return kFirstMeasure + static_cast<double>(available - atFirst) *
+                                   (kSecondMeasure - kFirstMeasure) / (atSecond - atFirst);
+    };
+    int pixels = std::clamp(
+        static_cast<int>(std::min(largest(room.width(), first.width(), second.width()),
+                                  largest(room.height(), first.height(), second.height()))),
+        kSmallestPixels, kLargestPixels);
+    Scale(pixels);
+    while (pixels > kSmallestPixels && !FitsIn(Needed(), room)) {
+        Scale(--pixels);
+    }
+    while (pixels < kLargestPixels) {
+        Scale(pixels + 1);
+        if (!FitsIn(Needed(), room)) {
+            Scale(pixels);
+            break;
+        }
+        ++pixels;
+    }
+}
+
+// Every font at its role's size, every field as wide as its widest text and as high as its
+// font, the spacing in step with the figures.
+void ProductionFrame::Scale(int pixels)
+{
+    if (pixels == pixels_) {
+        return;
+    }
+    pixels_ = pixels;
+    const int small = std::max(kSmallestPixels, pixels * 3 / 4);
+    for (const Sized& sized : sized_) {
+        QFont font = sized.Widget->font();
+        switch (sized.Kind) {
+            case Role::Figure:
+            case Role::Notice:
+                font.setPixelSize(pixels);
+                break;
+            case Role::Detail:
+            case Role::Caption:
+                font.setPixelSize(small);
+                break;
+            case Role::Heading:
+                font.setPixelSize(pixels * 6 / 5);
+                break;
+        }
+        sized.Widget->setFont(font);
+        const QFontMetrics metrics(font);
+        if (auto* bar = qobject_cast<QScrollBar*>(sized.Widget)) {
+            bar->setFixedHeight(metrics.height());
+        }
+        auto* label = qobject_cast<QLabel*>(sized.Widget);
+        if (label == nullptr) {
+            continue;
+        }
+        const int margin = label->frameWidth() > 0 ? std::max(1, pixels / 8) : 0;
+        const int border = 2 * (label->frameWidth() + margin);
+        label->setMargin(margin);
+        if (!sized.Widest.isEmpty()) {
+            int widest = 0;
+            for (const QString& text : sized.Widest) {
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
+            label->setFixedWidth(widest + border);
+        }
+        // Empty or filled, a row keeps its height.
+        label->setFixedHeight(metrics.height() + border);
+    }
+    const int spacing = std::max(2, pixels / 4);
+    for (QGridLayout* grid : {table_, indicators_}) {
+        grid->setHorizontalSpacing(spacing * 2);
+        grid->setVerticalSpacing(spacing);
+    }
+    for (const auto& [grid, column] : gaps_) {
+        grid->setColumnMinimumWidth(column, pixels);
+    }
+    right_->setSpacing(spacing * 2);
+}
+
+QSize ProductionFrame::Needed()
+{
+    layout()->invalidate();
+    layout()->activate();
+    return layout()->minimumSize();
 }
 
 void ProductionFrame::RefreshIndicators(const FrameIndicators& model)
@@ -199,38 +397,47 @@ void ProductionFrame::RefreshIndicators(const FrameIndicators& model)
         }
         tabs_->setCurrentIndex(model.TabControl1.Selected);
     }
-    tabs_->setVisible(model.TabControl1.Visible);
     SetText(bollaNum_, model.BollaNum);
     SetText(numtazza_, model.numtazza);
     label53_->setVisible(model.Label53Visible);
     SetText(costo_, model.Costo);
     SetText(production_, model.Production);
-    production_->setVisible(model.ProductionVisible);
     SetText(lavorPrec_, model.LavorPrec);
     {
         const QSignalBlocker blocker(speedBar_);
         speedBar_->setValue(model.ScrollBar2);
     }
     SetText(speedAlim_, model.SpeedAlim);
-    speedBar_->setVisible(model.SpeedControlsVisible);
-    speedAlim_->setVisible(model.SpeedControlsVisible);
+    // What the settings show or hide changes the room the rest has.
+    bool changed = ShowIf(tabs_, model.TabControl1.Visible);
+    changed = ShowIf(production_, model.ProductionVisible) || changed;
+    for (QWidget* speed : {static_cast<QWidget*>(speedBar_), static_cast<QWidget*>(speedAlim_),
+                           static_cast<QWidget*>(speedAlimCaption_)}) {
+        changed = ShowIf(speed, model.SpeedControlsVisible) || changed;
+    }
+    if (changed) {
+        Fit();
+    }
 }
 
 // ---- TFrame1 ----------------------------------------------------------------------------------
 
-TFrame1::TFrame1(QWidget* parent) : ProductionFrame("TFrame1", true)
+TFrame1::TFrame1(const WidestFieldTexts& widest, QWidget* parent)
+    : ProductionFrame("TFrame1", true, widest)
 {
     setParent(parent);
     QGridLayout& grid = Table();
-    label2_ = AddCalibreRows(grid, nomeCal_, pesoCal_);
+    label2_ = ColumnHeading(grid, QStringLiteral("Peso"), 0, 2);
     label2_->setObjectName(QStringLiteral("Label2"));
-    label3_ = Caption(grid, QString(), 0, 3);
+    ColumnHeading(grid, QStringLiteral("Calibro"), 0, 1);
+    label3_ = ColumnHeading(grid, QString(), 0, 3);
     label3_->setObjectName(QStringLiteral("Label3"));
-    Caption(grid, QStringLiteral("%"), 0, 4);
+    ColumnHeading(grid, QStringLiteral("%"), 0, 4);
+    CalibreRows(nomeCal_, pesoCal_);
     for (std::size_t index = 0; index < totC_.size(); ++index) {
         const int row = static_cast<int>(index) + 1;
-        totC_[index] = Value(grid, Numbered("TotC", index), row, 3);
-        totP_[index] = Value(grid, Numbered("TotP", index), row, 4);
+        totC_[index] = Value(grid, Numbered("TotC", index), Role::Figure, widest.Weight, row, 3);
+        totP_[index] = Value(grid, Numbered("TotP", index), Role::Figure, widest.Share, row, 4);
     }
     struct TotalsRow {
         const char* Caption;
@@ -248,16 +455,18 @@ TFrame1::TFrame1(QWidget* parent) : ProductionFrame("TFrame1", true)
     int row = kDisplayedCalibres + 1;
     for (const TotalsRow& totals : rows) {
         Caption(grid, QString::fromLatin1(totals.Caption), row, 0, 3);
-        *totals.ValueLabel = Value(grid, QString::fromLatin1(totals.Value), row, 3);
+        *totals.ValueLabel =
+            Value(grid, QString::fromLatin1(totals.Value), Role::Figure, widest.Weight, row, 3);
         if (totals.Share != nullptr) {
-            *totals.ShareLabel = Value(grid, QString::fromLatin1(totals.Share), row, 4);
+            *totals.ShareLabel =
+                Value(grid, QString::fromLatin1(totals.Share), Role::Figure, widest.Share, row, 4);
         }
         ++row;
     }
     traceabilityArea_ = new QWidget;
     traceabilityArea_->setObjectName(QStringLiteral("TraceabilityArea"));
     // Before the stretch that closes the column.
-    Indicators().insertWidget(Indicators().count() - 1, traceabilityArea_);
+    RightColumn().insertWidget(RightColumn().count() - 1, traceabilityArea_);
 }
 
 void TFrame1::Refresh(const AccountingFrameModel& model)
@@ -280,28 +489,47 @@ void TFrame1::Refresh(const AccountingFrameModel& model)
 
 // ---- TFrame2 ----------------------------------------------------------------------------------
 
-TFrame2::TFrame2(QWidget* parent) : ProductionFrame("TFrame2", false)
+TFrame2::TFrame2(const WidestFieldTexts& widest, QWidget* parent)
+    : ProductionFrame("TFrame2", false, widest)
 {
     setParent(parent);
     QGridLayout& grid = Table();
-    AddCalibreRows(grid, nomeCal_, pesoCal_);
-    Caption(grid, QStringLiteral("Uscite"), 0, 3);
+    ColumnHeading(grid, QStringLiteral("Calibro"), 0, 1);
+    ColumnHeading(grid, QStringLiteral("Peso"), 0, 2);
+    ColumnHeading(grid, QStringLiteral("Uscite"), 0, 3);
+    CalibreRows(nomeCal_, pesoCal_);
     for (std::size_t index = 0; index < uscite_.size(); ++index) {
-        uscite_[index] = Value(grid, Numbered("Uscite", index), static_cast<int>(index) + 1, 3,
+        const int row = static_cast<int>(index) + 1;
+        uscite_[index] = Value(grid, Numbered("Uscite", index), Role::Detail, widest.Exits, row, 3,
                                Qt::AlignLeft | Qt::AlignVCenter);
     }
-    // The thirty exits in two columns of fifteen, right of the calibres.
+    // The thirty exits in two columns of fifteen, right of the calibres, each with its number,
+    // its pieces and their share.
     constexpr int kFirstExitColumn = 5;
-    grid.setColumnMinimumWidth(kFirstExitColumn - 1, 24);
+    constexpr int kExitColumns = 3;
+    for (int block = 0; block < kDisplayedExits / kExitsPerColumn; ++block) {
+        const int column = kFirstExitColumn + block * (kExitColumns + 1);
+        ColumnGap(grid, column - 1);
+        Caption(grid, QStringLiteral("Uscita"), 0, column);
+        ColumnHeading(grid, QStringLiteral("Pezzi"), 0, column + 1);
+        ColumnHeading(grid, QStringLiteral("%"), 0, column + 2);
+    }
     for (std::size_t index = 0; index < totN_.size(); ++index) {
         const int row = static_cast<int>(index) % kExitsPerColumn + 1;
-        const int column = kFirstExitColumn + static_cast<int>(index) / kExitsPerColumn * 3;
-        Caption(grid, QString::number(index + 1), row, column);
-        totN_[index] = Value(grid, Numbered("TotN", index), row, column + 1);
-        totP_[index] = Value(grid, Numbered("TotP", index), row, column + 2);
+        const int column =
+            kFirstExitColumn + static_cast<int>(index) / kExitsPerColumn * (kExitColumns + 1);
+        Caption(grid, QString::number(index + 1), row, column)
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totN_[index] =
+            Value(grid, Numbered("TotN", index), Role::Figure, widest.Pieces, row, column + 1);
+        totP_[index] =
+            Value(grid, Numbered("TotP", index), Role::Figure, widest.Share, row, column + 2);
     }
-    Caption(grid, QStringLiteral("TOTALE"), kExitsPerColumn + 1, kFirstExitColumn + 3, 2);
-    totale_ = Value(grid, QStringLiteral("Totale"), kExitsPerColumn + 1, kFirstExitColumn + 5);
+    const int lastBlock = kFirstExitColumn + kExitColumns + 1;
+    Caption(grid, QStringLiteral("TOTALE"), kExitsPerColumn + 1, lastBlock)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totale_ = Value(grid, QStringLiteral("Totale"), Role::Figure, widest.TotalPieces,
+                    kExitsPerColumn + 1, lastBlock + 1);
 }
 
 void TFrame2::Refresh(const WorkFrameModel& model)
@@ -323,9 +551,15 @@ void ProductionFrames::Refresh(const ProductionDisplay& display) const
     Work->Refresh(display.Work());
 }
 
+void ProductionFrames::ReserveIndicatorText(const std::string& widest) const
+{
+    Accounting->ReserveIndicatorText(widest);
+    Work->ReserveIndicatorText(widest);
+}
+
 namespace {
 
-// The frame goes to the left of the page's logo, over the page's whole height.
+// The frame takes the whole page; the page's logo goes into the frame's logo area.
 void PlaceInPage(QStackedWidget& frames, const char* pageName, QWidget& frame)
 {
     auto* page = frames.findChild<QWidget*>(QString::fromLatin1(pageName));
@@ -333,7 +567,7 @@ void PlaceInPage(QStackedWidget& frames, const char* pageName, QWidget& frame)
     if (grid == nullptr) {
         throw std::logic_error(std::string("the main window has no frame page ") + pageName);
     }
-    grid->addWidget(&frame, 0, 0, 2, 1);
+    grid->addWidget(&frame, 0, 0);
 }
 
 // Each action enters through the gate, as every entry point from the event loop does.
@@ -354,7 +588,8 @@ void Connect(ProductionFrame& frame, ProductionDisplay& display, EntryGate& gate
 ProductionFrames InstallProductionFrames(QStackedWidget& frames, ProductionDisplay& display,
                                          EntryGate& gate)
 {
-    ProductionFrames installed{new TFrame1, new TFrame2};
+    const WidestFieldTexts widest = display.WidestTexts();
+    ProductionFrames installed{new TFrame1(widest), new TFrame2(widest)};
     PlaceInPage(frames, "Frame1", *installed.Accounting);
     PlaceInPage(frames, "Frame2", *installed.Work);
     Connect(

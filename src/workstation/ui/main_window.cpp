@@ -3,18 +3,25 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRect>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstddef>
 
 #include "base/text.h"
+#include "notes/production_measure.h"
 #include "operator/entry_gate.h"
 #include "operator/ui/qt_text.h"
 #include "workstation/ui/logo_picture.h"
@@ -33,17 +40,28 @@ constexpr int kRemotePanelHeight = 180;
 struct PanelLayout {
     int Width;
     PanelAlignment Alignment;
+    bool Large;  // read from the machine: the speed and the unit's state
 };
 
 constexpr std::array<PanelLayout, kStatusPanelCount> kPanelLayouts{{
-    {210, PanelAlignment::Left},   // program number and name
-    {80, PanelAlignment::Left},    // speed in cups per second
-    {270, PanelAlignment::Right},  // download progress and passing messages
-    {105, PanelAlignment::Left},   // the control unit's state
-    {110, PanelAlignment::Left},   // the colour unit's state, "(C)updating.." at its widest
+    {210, PanelAlignment::Left, false},   // program number and name
+    {80, PanelAlignment::Left, true},     // speed in cups per second
+    {270, PanelAlignment::Right, false},  // download progress and passing messages
+    {105, PanelAlignment::Left, true},    // the control unit's state
+    {110, PanelAlignment::Left, false},   // the colour unit's state, "(C)updating.." at its widest
 }};
 
+// The widest texts of the large panels, which grow with the window: tenths of cups per second,
+// and the unit's states.
+constexpr std::array<const char*, 1> kSpeedTexts{"88,8 tz/s"};
+constexpr std::array<const char*, 6> kUnitStateTexts{"(0) On ", "(1)STBY", "(2)Enc.",
+                                                     "(3)Tara", "(4)Lav.", "off"};
+// The large panels' text grows with the window's height: a thirty-second of it.
+constexpr int kLargePanelShare = 32;
+constexpr int kLargePanelSmallest = 14;
+
 constexpr std::array<const char*, 2> kFrameNames{"Frame1", "Frame2"};
+constexpr std::size_t kSpeedPanel = 1;
 
 std::size_t IndexOf(MenuItem item)
 {
@@ -117,6 +135,36 @@ QAction* TMain::AddMenuItem(const MenuItemSpec& entry)
     return action;
 }
 
+// The large panels keep their place at any size: each as wide as its widest text.
+void TMain::ScaleStatusPanels()
+{
+    const int pixels = std::max(kLargePanelSmallest, height() / kLargePanelShare);
+    for (std::size_t slot = 0; slot < panels_.size(); ++slot) {
+        if (!kPanelLayouts[slot].Large) {
+            continue;
+        }
+        QLabel* panel = panels_[slot];
+        QFont font = panel->font();
+        font.setPixelSize(pixels);
+        font.setBold(true);
+        panel->setFont(font);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        const auto measure = [&](const auto& texts) {
+            for (const char* text : texts) {
+                widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(text)));
+            }
+        };
+        if (slot == kSpeedPanel) {
+            measure(kSpeedTexts);
+        } else {
+            measure(kUnitStateTexts);
+        }
+        panel->setFixedWidth(std::max(kPanelLayouts[slot].Width, widest + 2 * panel->frameWidth() +
+                                                                     metrics.averageCharWidth()));
+    }
+}
+
 void TMain::BuildStatusBar()
 {
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -127,6 +175,7 @@ void TMain::BuildStatusBar()
     }
     // The panels let their clicks through to the bar, so one filter sees them all.
     statusBar()->installEventFilter(this);
+    ScaleStatusPanels();
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event)
@@ -142,19 +191,29 @@ void TMain::BuildFrames()
 {
     frames_ = new QStackedWidget;
     frames_->setObjectName(QStringLiteral("Frames"));
-    for (std::size_t index = 0; index < kFrameNames.size(); ++index) {
+    for (const char* name : kFrameNames) {
         auto* frame = new QWidget;
-        frame->setObjectName(QString::fromLatin1(kFrameNames[index]));
-        logos_[index] = new QLabel;
-        logos_[index]->setObjectName(QStringLiteral("Logo"));
+        frame->setObjectName(QString::fromLatin1(name));
         auto* layout = new QGridLayout(frame);
-        layout->addWidget(logos_[index], 0, 1, Qt::AlignRight | Qt::AlignTop);
-        layout->setRowStretch(1, 1);
-        layout->setColumnStretch(0, 1);
+        layout->setContentsMargins(0, 0, 0, 0);
         frames_->addWidget(frame);
     }
     productionFrames_ =
         InstallProductionFrames(*frames_, workstation_.Production(), workstation_.Gate());
+    // The hourly production and the cost are written by the lot's totals, in their own form.
+    const MeasureTexts widest = WidestMeasureTexts();
+    productionFrames_.ReserveIndicatorText(widest.Production);
+    productionFrames_.ReserveIndicatorText(widest.Cost);
+    // The logo at the top right of each page, above the frame's indicators.
+    const std::array<ProductionFrame*, 2> frames{productionFrames_.Accounting,
+                                                 productionFrames_.Work};
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+        logos_[index] = new QLabel;
+        logos_[index]->setObjectName(QStringLiteral("Logo"));
+        auto* layout = new QVBoxLayout(frames[index]->LogoArea());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(logos_[index], 0, Qt::AlignRight | Qt::AlignTop);
+    }
     BuildTraceability();
 }
 
@@ -221,6 +280,22 @@ void TMain::SetPanel(int index, const QString& text, PanelAlignment alignment)
     QLabel* panel = panels_.at(static_cast<std::size_t>(index));
     panel->setText(text);
     panel->setAlignment(QtAlignment(alignment));
+}
+
+void TMain::ShowFittingScreen()
+{
+    // The whole available screen before the maximising, so the window fills it even where
+    // nothing maximises it.
+    const QRect available = screen()->availableGeometry();
+    resize(available.size());
+    move(available.topLeft());
+    showMaximized();
+}
+
+void TMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ScaleStatusPanels();
 }
 
 void TMain::closeEvent(QCloseEvent* event)

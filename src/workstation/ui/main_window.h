@@ -20,6 +20,7 @@ class QAction;
 class QCloseEvent;
 class QLabel;
 class QMenu;
+class QResizeEvent;
 class QStackedWidget;
 
 namespace ortavel {
@@ -36,9 +37,14 @@ public:
     // alone, so a redraw with nothing new costs no repaint.
     void Refresh();
     void SetPanel(int index, const QString& text, PanelAlignment alignment);
+    // Maximised where a window manager does it; where none does, the window still fits the
+    // available screen, so the status bar with the unit's state shows.
+    void ShowFittingScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The large status panels grow with the window.
+    void resizeEvent(QResizeEvent* event) override;
     // A double click on the status bar opens "informazioni interne".
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -46,6 +52,7 @@ private:
     void BuildMenuBar();
     QAction* AddMenuItem(const MenuItemSpec& entry);
     void BuildStatusBar();
+    void ScaleStatusPanels();
     void BuildFrames();
     void BuildTraceability();
     QWidget* BuildCentralArea();

@@ -72,7 +72,7 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     ui.AttachMainWindow(&window);
     ui.AttachLoopDriver(&driver);
 
-    window.showMaximized();
+    window.ShowFittingScreen();
     if (shown) {
         shown(window);
     }
