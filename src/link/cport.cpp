@@ -10,13 +10,13 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace ortavel {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kFirstPortNumber = 1;
 constexpr int kLastPortNumber = 32;
@@ -71,13 +71,57 @@ bool LockDevice(int descriptor)
     return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
 }
 
+// Raw 8-bit line, one stop bit, no flow control of any kind, the modem lines left to us. The
+// parity bits stay as the driver had them. A read never waits inside the driver (no minimum
+// count, no VTIME, whose tenth-of-a-second grain would slow every exchange): the waits of
+// Read keep the timing.
+bool Configure(int descriptor, int baudRate)
+{
+    const auto speed = SpeedCode(baudRate);
+    termios settings{};
+    if (!speed || ::tcgetattr(descriptor, &settings) != 0) {
+        return false;
+    }
+    const tcflag_t parity = settings.c_cflag & (PARENB | PARODD | CMSPAR);
+    ::cfmakeraw(&settings);
+    settings.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    settings.c_cflag &= ~(CSIZE | CSTOPB | CRTSCTS | PARENB | PARODD | CMSPAR);
+    settings.c_cflag |= CS8 | CLOCAL | CREAD | parity;
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    return ::cfsetispeed(&settings, *speed) == 0 && ::cfsetospeed(&settings, *speed) == 0 &&
+           ::tcsetattr(descriptor, TCSANOW, &settings) == 0;
+}
+
+// Gives the device back: our exclusive mark off (another holder of the tty may stay), then the
+// descriptor, which also drops the lock. True when the descriptor closed cleanly.
+bool ReleaseDevice(int descriptor)
+{
+    ::ioctl(descriptor, TIOCNXCL);
+    return ::close(descriptor) == 0;
+}
+
+// What a failed write says of the device: these errors come from a device that is no longer
+// there (a hung-up tty, a removed USB adapter), not from one that is slow or refuses a byte.
+bool DeviceGoneError(int error)
+{
+    return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE;
+}
+
+std::string PortName(int portNumber, const std::string& devicePath)
+{
+    return "Porta COM" + std::to_string(portNumber) + " (" + devicePath + ")";
+}
+
 }  // namespace
 
-cPort::cPort(int portNumber, int baudRate, std::string devicePath, DescriptorWaiter& waiter)
+cPort::cPort(int portNumber, int baudRate, std::string devicePath, DescriptorWaiter& waiter,
+             const EventLog* log)
     : portNumber_(portNumber),
       baudRate_(baudRate),
       devicePath_(std::move(devicePath)),
-      waiter_(waiter)
+      waiter_(waiter),
+      log_(log)
 {
 }
 
@@ -93,53 +137,35 @@ bool cPort::Open()
     if (portNumber_ < kFirstPortNumber || portNumber_ > kLastPortNumber || IsOpen()) {
         return false;
     }
+    descriptor_ = OpenDevice();
+    gone_ = false;
+    return IsOpen();
+}
+
+// The device opened, locked, marked exclusive and configured, with DTR then RTS raised (Close
+// brings them down in reverse order); -1 when any of it failed, with nothing left held.
+int cPort::OpenDevice() const
+{
     const int descriptor = ::open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
-        return false;
+        return -1;
     }
     if (!LockDevice(descriptor)) {
         ::close(descriptor);
-        return false;
+        return -1;
     }
-    descriptor_ = descriptor;
-    // The modem lines go up DTR first, then RTS; Close brings them down in reverse order.
-    if (::ioctl(descriptor_, TIOCEXCL) != 0 || !Configure() ||
-        !ChangeModemLine(descriptor_, TIOCMBIS, TIOCM_DTR) ||
-        !ChangeModemLine(descriptor_, TIOCMBIS, TIOCM_RTS)) {
-        Release();
-        return false;
+    if (::ioctl(descriptor, TIOCEXCL) != 0 || !Configure(descriptor, baudRate_) ||
+        !ChangeModemLine(descriptor, TIOCMBIS, TIOCM_DTR) ||
+        !ChangeModemLine(descriptor, TIOCMBIS, TIOCM_RTS)) {
+        ReleaseDevice(descriptor);
+        return -1;
     }
-    return true;
+    return descriptor;
 }
 
-// Raw 8-bit line, one stop bit, no flow control of any kind, the modem lines left to us. The
-// parity bits stay as the driver had them. A read never waits inside the driver (no minimum
-// count, no VTIME, whose tenth-of-a-second grain would slow every exchange): the waits of
-// Read keep the timing.
-bool cPort::Configure() const
-{
-    const auto speed = SpeedCode(baudRate_);
-    termios settings{};
-    if (!speed || ::tcgetattr(descriptor_, &settings) != 0) {
-        return false;
-    }
-    const tcflag_t parity = settings.c_cflag & (PARENB | PARODD | CMSPAR);
-    ::cfmakeraw(&settings);
-    settings.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
-    settings.c_cflag &= ~(CSIZE | CSTOPB | CRTSCTS | PARENB | PARODD | CMSPAR);
-    settings.c_cflag |= CS8 | CLOCAL | CREAD | parity;
-    settings.c_cc[VMIN] = 0;
-    settings.c_cc[VTIME] = 0;
-    return ::cfsetispeed(&settings, *speed) == 0 && ::cfsetospeed(&settings, *speed) == 0 &&
-           ::tcsetattr(descriptor_, TCSANOW, &settings) == 0;
-}
-
-// Gives the device back: our exclusive mark off (another holder of the tty may stay), then the
-// descriptor, which also drops the lock. True when the descriptor closed cleanly.
 bool cPort::Release()
 {
-    ::ioctl(descriptor_, TIOCNXCL);
-    const bool closed = ::close(descriptor_) == 0;
+    const bool closed = ReleaseDevice(descriptor_);
     descriptor_ = -1;
     return closed;
 }
@@ -147,6 +173,12 @@ bool cPort::Release()
 bool cPort::Close()
 {
     if (!IsOpen()) {
+        return false;
+    }
+    if (gone_) {
+        // Nothing left to lower: only the number the port kept goes.
+        Release();
+        gone_ = false;
         return false;
     }
     // The device is released even when the lines cannot be lowered (a vanished device): a port
@@ -157,11 +189,64 @@ bool cPort::Close()
     return rtsLowered && dtrLowered && released;
 }
 
-bool cPort::Write(std::string_view text)
+// The device is let go at once: a USB adapter keeps its device node, and comes back under
+// another one, for as long as a program holds the old one. The port's number is kept, now on
+// /dev/null, so that a read or write another thread has under way never lands on a file the
+// program opened since. Without /dev/null the dead device stays held until it is back.
+void cPort::Vanished(unsigned generation)
 {
-    if (!IsOpen()) {
+    const std::lock_guard lock(presenceMutex_);
+    if (gone_ || generation != generation_) {
+        return;
+    }
+    gone_ = true;
+    nextAttempt_ = Clock::now() + kReopenInterval;
+    const int placeholder = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (placeholder >= 0) {
+        ::ioctl(descriptor_, TIOCNXCL);
+        ::dup3(placeholder, descriptor_, O_CLOEXEC);
+        ::close(placeholder);
+    }
+    Note("scollegata");
+}
+
+// The device comes back in the state a fresh Open leaves it; the user of the port learns it
+// from the exchanges that start to succeed again, as after a unit switched off and on.
+bool cPort::Present()
+{
+    if (!gone_) {
+        return true;
+    }
+    const std::unique_lock lock(presenceMutex_, std::try_to_lock);
+    if (!lock.owns_lock() || !gone_ || Clock::now() < nextAttempt_) {
+        return !gone_;
+    }
+    nextAttempt_ = Clock::now() + kReopenInterval;
+    const int fresh = OpenDevice();
+    if (fresh < 0) {
         return false;
     }
+    ::dup3(fresh, descriptor_, O_CLOEXEC);
+    ::close(fresh);
+    ++generation_;
+    gone_ = false;
+    Note("ricollegata");
+    return true;
+}
+
+void cPort::Note(std::string_view what) const
+{
+    if (log_ != nullptr) {
+        log_->WriteLog(PortName(portNumber_, devicePath_) + " " + std::string(what) + "\r\n");
+    }
+}
+
+bool cPort::Write(std::string_view text)
+{
+    if (!IsOpen() || !Present()) {
+        return false;
+    }
+    const unsigned generation = generation_;
     const std::string_view sent = text.substr(0, kMaximumLineTransfer);
     const auto deadline = Clock::now() + kWriteDeadline;
     std::size_t written = 0;
@@ -175,8 +260,10 @@ bool cPort::Write(std::string_view text)
                    PollWritable(descriptor_, deadline)) {
             continue;
         } else {
-            // A vanished device (EIO, ENXIO, ENODEV), any other error, or a device still full
-            // at the deadline.
+            // A vanished device, any other error, or a device still full at the deadline.
+            if (count < 0 && DeviceGoneError(errno)) {
+                Vanished(generation);
+            }
             return false;
         }
     }
@@ -190,10 +277,11 @@ bool cPort::Read(std::size_t maxCount, std::string& text)
     const std::size_t wanted = std::clamp<std::size_t>(maxCount, 1, kMaximumLineTransfer);
     const auto lastMoment =
         Clock::now() + std::chrono::milliseconds(static_cast<long long>(wanted) + 1);
-    if (!IsOpen()) {
+    if (!IsOpen() || !Present()) {
         WaitOut(lastMoment);
         return false;
     }
+    const unsigned generation = generation_;
     auto deadline = lastMoment;
     std::array<char, kMaximumLineTransfer> buffer{};
     std::size_t received = 0;
@@ -215,23 +303,27 @@ bool cPort::Read(std::size_t maxCount, std::string& text)
             break;
         }
     }
-    if (hungUp && received == 0) {
-        WaitOut(lastMoment);
+    if (hungUp) {
+        Vanished(generation);
+        if (received == 0) {
+            WaitOut(lastMoment);
+        }
     }
     text.append(buffer.data(), received);
     return received > 0;
 }
 
-// A closed port has nothing to wait on: its reads wait out their own time.
+// A closed port, or one whose device has gone, has nothing to wait on: its reads wait out
+// their own time.
 bool cPort::WaitReadable(std::chrono::microseconds longest)
 {
-    return !IsOpen() || waiter_.WaitReadable(descriptor_, Clock::now() + longest);
+    return !IsOpen() || !Present() || waiter_.WaitReadable(descriptor_, Clock::now() + longest);
 }
 
 // A port that is closed or gone reads nothing in the time a read takes, as a silent line
 // does: the callers loop on reads until their deadlines, and an instant failure would make
 // them spin.
-void cPort::WaitOut(std::chrono::steady_clock::time_point lastMoment)
+void cPort::WaitOut(Clock::time_point lastMoment)
 {
     constexpr int kNoDescriptor = -1;
     while (Clock::now() < lastMoment && !waiter_.WaitReadable(kNoDescriptor, lastMoment)) {

@@ -239,9 +239,10 @@ bool Workstation::OpenControlUnitLink()
         }
         return false;
     }
-    link_ = std::make_unique<cVX40>(
-        std::make_unique<cPort>(port, kControlUnitBaudRate, platform_.ComPath(port), *waiter_),
-        linkClock_, log_, ui_);
+    link_ =
+        std::make_unique<cVX40>(std::make_unique<cPort>(port, kControlUnitBaudRate,
+                                                        platform_.ComPath(port), *waiter_, &log_),
+                                linkClock_, log_, ui_);
     link_->SetTestThreadFactory(std::make_unique<StreamTestThreadFactory>());
     const bool opened = link_->Open();
     SetLink(link_.get());
@@ -255,8 +256,8 @@ void Workstation::StartBinReader()
     binReader_.reset();
     const int readerPort = config_.AuxSerialPort;
     binReader_ = std::make_unique<tPolling>(
-        readerPort,
-        std::make_unique<cPort>(readerPort, tPolling::kBaudRate, platform_.ComPath(readerPort)));
+        readerPort, std::make_unique<cPort>(readerPort, tPolling::kBaudRate,
+                                            platform_.ComPath(readerPort), PollWaiter(), &log_));
 }
 
 // The installation moved the unit to another port: the reader stops first, as at the teardown.

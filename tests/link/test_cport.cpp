@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
+
+#include "support/temp_folder.h"
 
 namespace ortavel {
 namespace {
@@ -91,6 +96,12 @@ public:
     }
     int calls = 0;
 };
+
+int OpenDescriptorCount()
+{
+    const std::filesystem::directory_iterator entries("/proc/self/fd");
+    return static_cast<int>(std::distance(entries, std::filesystem::directory_iterator()));
+}
 
 std::string Pattern(std::size_t length)
 {
@@ -248,6 +259,7 @@ TEST_F(CPort, ASilentLineEndsTheReadAfterItsTimeInOneWait)
 // callers' read loops wait instead of spinning; writes fail at once.
 TEST_F(CPort, AVanishedDeviceReadsNothingAndFailsWrites)
 {
+    const int descriptors = OpenDescriptorCount();
     CountingWaiter waiter;
     cPort port(1, 19200, line.Path(), waiter);
     ASSERT_TRUE(port.Open());
@@ -263,6 +275,50 @@ TEST_F(CPort, AVanishedDeviceReadsNothingAndFailsWrites)
     EXPECT_FALSE(port.Write("A\r"));
     EXPECT_FALSE(port.Close());  // the lines cannot be lowered any more
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(OpenDescriptorCount(), descriptors - 1);  // the far end's, closed by the hang-up
+}
+
+// The device comes back as a new pseudo-terminal under the same name, as an adapter does under
+// its udev link: the port opens it again by itself, no sooner than its interval allows, and
+// logs the going and the coming back once each.
+TEST_F(CPort, AVanishedDeviceIsOpenedAgainUnderItsName)
+{
+    testing::TempFolder folder;
+    const EventLog log(folder / "lm3.log", [] { return LocalDateTime{2026, 3, 2, 8, 0, 0}; });
+    const auto name = folder / "com3";
+    auto far = std::make_unique<PseudoTerminal>();
+    std::filesystem::create_symlink(far->Path(), name);
+    cPort port(3, 19200, name.string(), PollWaiter(), &log);
+    ASSERT_TRUE(port.Open());
+
+    far.reset();
+    std::filesystem::remove(name);
+    const auto gone = Clock::now();
+    EXPECT_FALSE(port.Write("A"));
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_FALSE(port.DevicePresent());
+    std::string text;
+    EXPECT_FALSE(port.Read(5, text));
+    EXPECT_TRUE(port.WaitReadable(1s));  // nothing to wait on: the read keeps its own time
+
+    far = std::make_unique<PseudoTerminal>();
+    std::filesystem::create_symlink(far->Path(), name);
+    while (!port.Write("B")) {
+        ASSERT_LT(Clock::now() - gone, 5s);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GE(Clock::now() - gone, cPort::kReopenInterval);
+    EXPECT_TRUE(port.DevicePresent());
+    EXPECT_EQ(far->Receive(1), "B");
+    far->Send("ok");
+    EXPECT_TRUE(port.Read(2, text));
+    EXPECT_EQ(text, "ok");
+
+    const std::string portName = "Porta COM3 (" + name.string() + ")";
+    EXPECT_EQ(folder.Read("lm3.log"), "02/03/2026 08:00:00 | " + portName +
+                                          " scollegata\r\n02/03/2026 08:00:00 | " + portName +
+                                          " ricollegata\r\n");
+    EXPECT_TRUE(port.Close());
 }
 
 TEST_F(CPort, APortThatIsNotOpenFailsEveryOperation)
