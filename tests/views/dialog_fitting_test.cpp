@@ -43,8 +43,10 @@ TEST(DialogFittingTest, ListRowsAreNotCutAtTheRight)
     dialog.show();
     auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ListaBox"));
     ASSERT_NE(list, nullptr);
-    EXPECT_GE(list->viewport()->width(),
-              TextWidth(*list, QString::fromStdString(selection.Rows[0])));
+    const int row = TextWidth(*list, QString::fromStdString(selection.Rows[0]));
+    EXPECT_GE(list->viewport()->width(), row);
+    // The dialog holds its list whole: the list is not cut by the dialog's own edge.
+    EXPECT_GE(dialog.contentsRect().width(), list->width());
 }
 
 // A view with a long title and nothing else: the registry's dialogs keep their titles whole.

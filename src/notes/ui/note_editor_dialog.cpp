@@ -186,7 +186,11 @@ QLineEdit* TNewBolla::MakeEntry(const std::string& component)
             entry->setEnabled(!locked);
             QPalette colours = palette();
             if (locked) {
+                // Yellow, and the figures as dark as an editable field's: grey on yellow
+                // cannot be read from a step away.
                 colours.setColor(QPalette::Base, Qt::yellow);
+                colours.setColor(QPalette::Disabled, QPalette::Text,
+                                 colours.color(QPalette::Active, QPalette::Text));
             }
             entry->setPalette(colours);
         }

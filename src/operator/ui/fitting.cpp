@@ -50,8 +50,10 @@ void KeepTitleWhole(QDialog& dialog)
 {
     const int title = static_cast<int>(
         dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) * kTitleFontAllowance);
-    dialog.setMinimumWidth(
-        WithinScreen(dialog, std::max(dialog.minimumWidth(), title + kTitleBarExtras)));
+    // An explicit minimum replaces the layout's own, so it must hold the layout's too.
+    const int widest = std::max(
+        {dialog.minimumWidth(), dialog.minimumSizeHint().width(), title + kTitleBarExtras});
+    dialog.setMinimumWidth(WithinScreen(dialog, widest));
 }
 
 int WidestText(const QWidget& widget, const QStringList& texts)
