@@ -298,6 +298,23 @@ void NoteArchive::RemoveNoteRecord(int n)
     RemoveLeftover(folder_);
 }
 
+void NoteArchive::CutTornRecord()
+{
+    const auto path = FindIgnoringCase(folder_, kArchiveName);
+    if (!path) {
+        return;
+    }
+    const Descriptor file(*path, O_RDWR | O_CLOEXEC);
+    if (!file.IsOpen()) {
+        return;
+    }
+    const off_t size = ::lseek(file.Value(), 0, SEEK_END);
+    const off_t whole = size - size % static_cast<off_t>(kNoteRecordSize);
+    if (size > whole && ::ftruncate(file.Value(), whole) == 0) {
+        ::fdatasync(file.Value());
+    }
+}
+
 bool NoteArchive::NoteUsesProgram(int program) const
 {
     const auto path = FindIgnoringCase(folder_, kArchiveName);

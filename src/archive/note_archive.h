@@ -40,6 +40,12 @@ public:
     // is left.
     void RemoveNoteRecord(int n);
 
+    // Cuts off the partial record that a write cut short by a kill or a power loss may leave at
+    // the end of the archive (one killed while it took back a write that failed on a full
+    // disk), so that no half note is ever read back as one. Called at start-up, while no other
+    // workstation can be writing; an archive that cannot be cut is left as it is.
+    void CutTornRecord();
+
     // True when a record's program number (blanks allowed before the digits) equals program.
     bool NoteUsesProgram(int program) const;
 

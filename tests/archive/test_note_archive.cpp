@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -237,6 +238,44 @@ TEST_F(NoteArchiveTest, AnAppendThatFailsPartWayLeavesTheArchiveAsItWas)
 
     archive_.WriteNote(22, NumberedNote(22));
     EXPECT_EQ(Archive(), records + NumberedRecord(22));
+}
+
+// Killed between writing what fitted and cutting it back, an append leaves half a note at the
+// end; the start-up cuts it off, so it is never read back as the next note.
+TEST_F(NoteArchiveTest, AnAppendKilledOnAFullDiskLeavesNoHalfNoteAfterTheStartUp)
+{
+    const std::string records = NumberedRecord(1) + NumberedRecord(2);
+    WriteArchive(records);
+    ASSERT_TRUE(testing::KilledWhenAFileGrowsPast(
+        records.size() + 100, [this] { archive_.WriteNote(3, NumberedNote(3)); }));
+    ASSERT_EQ(Archive().size(), records.size() + 100);
+
+    archive_.CutTornRecord();
+
+    EXPECT_EQ(Archive(), records);
+    DeliveryNote note;
+    EXPECT_FALSE(archive_.ReadNote(3, note));
+}
+
+TEST_F(NoteArchiveTest, CuttingATornRecordKeepsEveryWholeOne)
+{
+    const std::string whole = NumberedRecord(1) + NumberedRecord(2);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {whole, whole},
+        {whole + std::string(100, 'x'), whole},
+        {std::string(194, 'x'), ""},
+        {"", ""},
+    };
+    for (const auto& [before, after] : cases) {
+        WriteArchive(before);
+
+        archive_.CutTornRecord();
+
+        EXPECT_EQ(Archive(), after) << before.size() << " bytes";
+    }
+    std::filesystem::remove(folder_ / "bolle.dat");
+    archive_.CutTornRecord();
+    EXPECT_FALSE(folder_.Exists("bolle.dat"));
 }
 
 TEST_F(NoteArchiveTest, WritingCreatesAMissingArchive)

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/note_archive.h"
 #include "crash/crash_steps.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
@@ -196,8 +197,8 @@ struct Figures {
     int faults = 0;
 };
 
-// Clears the folder as the start-up does, then compares it with the reference folder before
-// and after the step cut short. True when it is one of them.
+// Clears the folder as the start-up does (temporary files, a torn note), then compares it with the
+// reference folder before and after the step cut short. True when it is one of them.
 bool CheckFolder(WriteKind kind, const fs::path& folder, const Snapshot& before,
                  const Snapshot* after, Figures& figures)
 {
@@ -205,6 +206,7 @@ bool CheckFolder(WriteKind kind, const fs::path& folder, const Snapshot& before,
         figures.leftoversRemoved += IsInterruptedWrite(name) ? 1 : 0;
     }
     RemoveInterruptedWrites(folder);
+    NoteArchive(folder).CutTornRecord();
     const Files files = ReadFiles(folder);
     const bool old = files == before.files;
     const bool fresh = after != nullptr && files == after->files;
