@@ -33,7 +33,8 @@ public:
     bool ReadNote(int n, DeliveryNote& note) const;
 
     // Overwrites record n, or appends the note as the next record when there are fewer than n
-    // records. Numbers below 1 address record 1.
+    // records. Numbers below 1 address record 1. An overwrite replaces the archive atomically,
+    // so that a crash leaves the record whole, old or new.
     void WriteNote(int n, const DeliveryNote& note);
 
     // Removes record n, moving the later records up; deletes the archive when no whole record

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,6 +210,21 @@ TEST_F(NoteArchiveTest, WritingAnExistingRecordOverwritesOnlyIt)
 
     archive_.WriteNote(2, FixtureNote());
 
+    EXPECT_EQ(Archive(), NumberedRecord(1) + FixtureRecord() + NumberedRecord(3));
+}
+
+// The old archive is never written into: one still open holds every old record, the one now in
+// its place every new one, so a crash part-way finds either whole.
+TEST_F(NoteArchiveTest, OverwritingARecordReplacesTheArchiveWhole)
+{
+    const std::string old = NumberedRecord(1) + NumberedRecord(2) + NumberedRecord(3);
+    WriteArchive(old);
+    std::ifstream before(folder_ / "bolle.dat", std::ios::binary);
+
+    archive_.WriteNote(2, FixtureNote());
+
+    const std::string kept{std::istreambuf_iterator<char>(before), {}};
+    EXPECT_EQ(kept, old);
     EXPECT_EQ(Archive(), NumberedRecord(1) + FixtureRecord() + NumberedRecord(3));
 }
 

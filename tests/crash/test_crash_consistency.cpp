@@ -35,11 +35,11 @@ using testing::TempFolder;
 using Files = std::map<std::string, std::string>;
 
 constexpr int kDefaultKills = 200;
-// Kills land from a microsecond to some twenty milliseconds after the first step began, spread
+// Kills land from a microsecond to some fifty milliseconds after the first step began, spread
 // evenly on a logarithmic scale: the early ones catch a write half-way, the late ones a run of
 // saves.
 constexpr double kShortestDelayMicroseconds = 1.0;
-constexpr double kLongestDelayMicroseconds = 20000.0;
+constexpr double kLongestDelayMicroseconds = 50000.0;
 
 int KillsPerKind()
 {
