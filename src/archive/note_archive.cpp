@@ -146,6 +146,7 @@ void CreateEmpty(const fs::path& path)
     if (!file.IsOpen()) {
         throw WriteError(path, errno);
     }
+    SyncFolder(path.parent_path());
 }
 
 off_t FileSize(const Descriptor& file, const fs::path& path)
@@ -173,6 +174,7 @@ void RemoveFile(const fs::path& path)
     if (!fs::remove(path, error) && error) {
         throw WriteError(path, error.value());
     }
+    SyncFolder(path.parent_path());
 }
 
 void RemoveLeftover(const fs::path& folder)
@@ -274,13 +276,28 @@ bool NoteArchive::ReadNote(int n, DeliveryNote& note) const
 
 void NoteArchive::WriteNote(int n, const DeliveryNote& note)
 {
-    const fs::path path = FindIgnoringCase(folder_, kArchiveName).value_or(folder_ / kArchiveName);
+    const auto found = FindIgnoringCase(folder_, kArchiveName);
+    const fs::path path = found.value_or(folder_ / kArchiveName);
     const Descriptor file(path, O_RDWR | O_CREAT | O_CLOEXEC);
     if (!file.IsOpen()) {
         throw WriteError(path, errno);
     }
+    const off_t size = FileSize(file, path);
+    const off_t position = WritePosition(n, size);
+    const std::string record = NoteRecord(note);
+    if (position + static_cast<off_t>(record.size()) <= size) {
+        // Written over in place, a record that straddles two blocks of the disk could be left
+        // half old and half new by a power loss; a rewrite of the archive leaves it either.
+        std::string bytes = ReadArchive(path);
+        bytes.replace(static_cast<std::size_t>(position), record.size(), record);
+        ReplaceFileAtomically(path, bytes);
+        return;
+    }
     // An append that fails part-way, on a full disk, is cut back off the archive.
-    WriteAtOrRollBack(file.Value(), path, NoteRecord(note), WritePosition(n, FileSize(file, path)));
+    WriteAtOrRollBack(file.Value(), path, record, position);
+    if (!found) {
+        SyncFolder(folder_);
+    }
 }
 
 void NoteArchive::RemoveNoteRecord(int n)
@@ -296,6 +313,23 @@ void NoteArchive::RemoveNoteRecord(int n)
         ReplaceFileAtomically(*path, kept);
     }
     RemoveLeftover(folder_);
+}
+
+void NoteArchive::CutTornRecord()
+{
+    const auto path = FindIgnoringCase(folder_, kArchiveName);
+    if (!path) {
+        return;
+    }
+    const Descriptor file(*path, O_RDWR | O_CLOEXEC);
+    if (!file.IsOpen()) {
+        return;
+    }
+    const off_t size = ::lseek(file.Value(), 0, SEEK_END);
+    const off_t whole = size - size % static_cast<off_t>(kNoteRecordSize);
+    if (size > whole && ::ftruncate(file.Value(), whole) == 0) {
+        ::fdatasync(file.Value());
+    }
 }
 
 bool NoteArchive::NoteUsesProgram(int program) const

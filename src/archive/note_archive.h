@@ -33,12 +33,19 @@ public:
     bool ReadNote(int n, DeliveryNote& note) const;
 
     // Overwrites record n, or appends the note as the next record when there are fewer than n
-    // records. Numbers below 1 address record 1.
+    // records. Numbers below 1 address record 1. An overwrite replaces the archive atomically,
+    // so that a crash leaves the record whole, old or new.
     void WriteNote(int n, const DeliveryNote& note);
 
     // Removes record n, moving the later records up; deletes the archive when no whole record
     // is left.
     void RemoveNoteRecord(int n);
+
+    // Cuts off the partial record that a write cut short by a kill or a power loss may leave at
+    // the end of the archive (one killed while it took back a write that failed on a full
+    // disk), so that no half note is ever read back as one. Called at start-up, while no other
+    // workstation can be writing; an archive that cannot be cut is left as it is.
+    void CutTornRecord();
 
     // True when a record's program number (blanks allowed before the digits) equals program.
     bool NoteUsesProgram(int program) const;

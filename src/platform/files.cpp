@@ -102,6 +102,19 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
         ::unlink(temporary.c_str());
         throw WriteError(path, renameErrno);
     }
+    // Until the folder is on the disk, a power loss can bring the old file back, and with it
+    // lose whatever was later written into the new one.
+    SyncFolder(path.parent_path());
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int descriptor =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
 }
 
 bool IsInterruptedWrite(std::string_view fileName)

@@ -24,11 +24,16 @@ public:
 // cannot be read.
 std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path);
 
-// Writes the bytes to a temporary file in the same folder, flushes it to the disk and renames
-// it over the old file. Throws FileError; the old file is then untouched. The temporary file is
-// named by IsInterruptedWrite's pattern, so that one a crash or a kill leaves behind is known
-// for what it is.
+// Writes the bytes to a temporary file in the same folder, flushes it to the disk, renames it
+// over the old file and flushes the folder. Throws FileError; the old file is then untouched. The
+// temporary file is named by IsInterruptedWrite's pattern, so that one a crash or a kill leaves
+// behind is known for what it is.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Flushes the folder's list of names to the disk, so that a file just created, renamed into
+// place or removed stays so after a power loss; flushing the file alone does not keep its
+// name. A folder that cannot be flushed is passed over: its files are written already.
+void SyncFolder(const std::filesystem::path& folder);
 
 // True for the name of a temporary file of ReplaceFileAtomically: "." + the replaced file's
 // name + ".ortavel-tmp-" + six characters. The leading dot keeps it out of the listings of the

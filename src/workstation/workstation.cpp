@@ -140,6 +140,7 @@ void Workstation::FormShow()
               std::filesystem::path(platform_.FloppyFolder)}) {
             RemoveInterruptedWrites(folder);
         }
+        noteArchive_.CutTornRecord();
     }
     if (setup_.MakePrinter) {
         printer_ = setup_.MakePrinter(platform_);

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -210,6 +213,21 @@ TEST_F(NoteArchiveTest, WritingAnExistingRecordOverwritesOnlyIt)
     EXPECT_EQ(Archive(), NumberedRecord(1) + FixtureRecord() + NumberedRecord(3));
 }
 
+// The old archive is never written into: one still open holds every old record, the one now in
+// its place every new one, so a crash part-way finds either whole.
+TEST_F(NoteArchiveTest, OverwritingARecordReplacesTheArchiveWhole)
+{
+    const std::string old = NumberedRecord(1) + NumberedRecord(2) + NumberedRecord(3);
+    WriteArchive(old);
+    std::ifstream before(folder_ / "bolle.dat", std::ios::binary);
+
+    archive_.WriteNote(2, FixtureNote());
+
+    const std::string kept{std::istreambuf_iterator<char>(before), {}};
+    EXPECT_EQ(kept, old);
+    EXPECT_EQ(Archive(), NumberedRecord(1) + FixtureRecord() + NumberedRecord(3));
+}
+
 TEST_F(NoteArchiveTest, WritingPastTheEndAppendsAsTheNextRecord)
 {
     WriteArchive(NumberedRecord(1));
@@ -237,6 +255,44 @@ TEST_F(NoteArchiveTest, AnAppendThatFailsPartWayLeavesTheArchiveAsItWas)
 
     archive_.WriteNote(22, NumberedNote(22));
     EXPECT_EQ(Archive(), records + NumberedRecord(22));
+}
+
+// Killed between writing what fitted and cutting it back, an append leaves half a note at the
+// end; the start-up cuts it off, so it is never read back as the next note.
+TEST_F(NoteArchiveTest, AnAppendKilledOnAFullDiskLeavesNoHalfNoteAfterTheStartUp)
+{
+    const std::string records = NumberedRecord(1) + NumberedRecord(2);
+    WriteArchive(records);
+    ASSERT_TRUE(testing::KilledWhenAFileGrowsPast(
+        records.size() + 100, [this] { archive_.WriteNote(3, NumberedNote(3)); }));
+    ASSERT_EQ(Archive().size(), records.size() + 100);
+
+    archive_.CutTornRecord();
+
+    EXPECT_EQ(Archive(), records);
+    DeliveryNote note;
+    EXPECT_FALSE(archive_.ReadNote(3, note));
+}
+
+TEST_F(NoteArchiveTest, CuttingATornRecordKeepsEveryWholeOne)
+{
+    const std::string whole = NumberedRecord(1) + NumberedRecord(2);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {whole, whole},
+        {whole + std::string(100, 'x'), whole},
+        {std::string(194, 'x'), ""},
+        {"", ""},
+    };
+    for (const auto& [before, after] : cases) {
+        WriteArchive(before);
+
+        archive_.CutTornRecord();
+
+        EXPECT_EQ(Archive(), after) << before.size() << " bytes";
+    }
+    std::filesystem::remove(folder_ / "bolle.dat");
+    archive_.CutTornRecord();
+    EXPECT_FALSE(folder_.Exists("bolle.dat"));
 }
 
 TEST_F(NoteArchiveTest, WritingCreatesAMissingArchive)
