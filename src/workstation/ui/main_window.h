@@ -36,6 +36,8 @@ public:
     // alone, so a redraw with nothing new costs no repaint.
     void Refresh();
     void SetPanel(int index, const QString& text, PanelAlignment alignment);
+    // Says in the status bar, beside the panels, that a chosen command waits for the unit.
+    void ShowCommandWaiting(bool waiting);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,6 +57,7 @@ private:
     std::array<QAction*, kMenuItemCount> menuActions_{};
     std::array<QMenu*, kMenuItemCount> menus_{};
     std::array<QLabel*, kStatusPanelCount> panels_{};
+    QLabel* commandWaiting_ = nullptr;
     QStackedWidget* frames_ = nullptr;
     std::array<QLabel*, 2> logos_{};
     ProductionFrames productionFrames_;
