@@ -174,7 +174,12 @@ TEST(QtUiTest, CallsBeforeTheWindowIsAttachedAreHarmless)
     ui.MainWindowChanged();
     ui.StartTimer1();
     ui.CloseMainWindow();
-    SUCCEED();
+    ui.ShowCommandWaiting(true);
+    ui.ShowCommandWaiting(true);  // said twice, undone once
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    ui.ShowCommandWaiting(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
