@@ -25,7 +25,7 @@ class SilentUi : public Ui {
 public:
     void Beep() override {}
     void ShowMessage(MessageKind, std::string_view) override {}
-    bool Ask(MessageKind, std::string_view) override { return false; }
+    bool Ask(MessageKind, std::string_view, DefaultAnswer) override { return false; }
     std::optional<std::size_t> SelectFromList(ListSelection&) override { return std::nullopt; }
     bool RunModalView(ModalView&) override { return false; }
     std::optional<std::string> ChooseFileToSave(std::string_view, std::string_view,
@@ -39,6 +39,7 @@ public:
     void StartTimer1() override {}
     void CloseMainWindow() override {}
     void Terminate() override {}
+    void ShowCommandWaiting(bool) override {}
 };
 
 // One paced unit and one link for the whole run, brought into service once.

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (command->What == ortavel::ConsoleCommand::Kind::Close) {
             ++closes;
         }
-        console.Ask(ortavel::MessageKind::Confirmation, "Domanda?");
+        console.Ask(ortavel::MessageKind::Confirmation, "Domanda?", ortavel::DefaultAnswer::No);
         const auto row = console.SelectFromList(selection);
         Check(!row || *row < selection.Rows.size());
         AnyView view;

@@ -24,7 +24,10 @@ class SilentUi : public ortavel::Ui {
 public:
     void Beep() override {}
     void ShowMessage(ortavel::MessageKind, std::string_view) override {}
-    bool Ask(ortavel::MessageKind, std::string_view) override { return false; }
+    bool Ask(ortavel::MessageKind, std::string_view, ortavel::DefaultAnswer) override
+    {
+        return false;
+    }
     std::optional<std::size_t> SelectFromList(ortavel::ListSelection&) override
     {
         return std::nullopt;
@@ -41,6 +44,7 @@ public:
     void StartTimer1() override {}
     void CloseMainWindow() override {}
     void Terminate() override {}
+    void ShowCommandWaiting(bool) override {}
 };
 
 // Events are cut at the byte 0xFF; an event starting with 0xFE is preceded by the greeting.

@@ -85,7 +85,8 @@ void CopyWholeFile(const fs::path& source, const fs::path& target)
 bool CopyUnlessRefused(Ui& ui, const fs::path& source, const fs::path& target,
                        std::string_view overwriteQuestion)
 {
-    if (Exists(target) && !ui.Ask(MessageKind::Confirmation, overwriteQuestion)) {
+    if (Exists(target) &&
+        !ui.Ask(MessageKind::Confirmation, overwriteQuestion, DefaultAnswer::No)) {
         return false;
     }
     CopyWholeFile(source, target);
@@ -97,7 +98,7 @@ void RunStepsAfterRestore(const BackupContext& context)
     Run(context.reloadSettings);
     Run(context.offerLegacyImport);
     Run(context.buildControlUnitConfig);
-    if (context.ui.Ask(MessageKind::Confirmation, kResetUnit)) {
+    if (context.ui.Ask(MessageKind::Confirmation, kResetUnit, DefaultAnswer::No)) {
         Run(context.resetUnit);
     }
     Run(context.reinitialiseUnit);
@@ -171,7 +172,8 @@ void ClearArchive(const BackupContext& context)
         return;
     }
     if (!context.ui.Ask(MessageKind::Confirmation,
-                        "Cancellare archivio Bolle? non sarà possibile recuperarlo."_cp)) {
+                        "Cancellare archivio Bolle? non sarà possibile recuperarlo."_cp,
+                        DefaultAnswer::No)) {
         return;
     }
     DeleteFile(*archive);

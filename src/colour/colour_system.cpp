@@ -137,7 +137,7 @@ void ColourSystem::CheckProgram()
 
 void ColourSystem::HaltColourUnit()
 {
-    if (!context_.ui.Ask(MessageKind::Information, "Spegnere sistema Colore")) {
+    if (!context_.ui.Ask(MessageKind::Information, "Spegnere sistema Colore", DefaultAnswer::Yes)) {
         context_.ui.CloseMainWindow();
         return;
     }

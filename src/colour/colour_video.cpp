@@ -73,8 +73,8 @@ void ColourVideo::VideoDirettoClick()
     ui_.RunModalView(direct_);
     open_ = OpenView::None;
     if (direct_.WindowsModified() &&
-        ui_.Ask(MessageKind::Information,
-                "Finestre Modificate devo aggiornare il sistema Colore?")) {
+        ui_.Ask(MessageKind::Information, "Finestre Modificate devo aggiornare il sistema Colore?",
+                DefaultAnswer::Yes)) {
         ConfirmWindows();
     }
 }

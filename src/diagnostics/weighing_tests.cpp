@@ -162,7 +162,8 @@ void WeighingTests::Calibrazione1Click()
     log_.WriteLog("iniz calibrazione\r\n");
     if (!ui_.Ask(MessageKind::Information,
                  "Verificare che la macchina sia vuota, premere Yes "
-                 "per eseguire la calibrazione.") ||
+                 "per eseguire la calibrazione.",
+                 DefaultAnswer::Yes) ||
         RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
@@ -221,7 +222,8 @@ void WeighingTests::TestMagneti1Click()
 {
     log_.WriteLog("iniz test magneti\r\n");
     if (!ui_.Ask(MessageKind::Information,
-                 "Verificare che la macchina sia vuota, premere Yes per eseguire il Test.") ||
+                 "Verificare che la macchina sia vuota, premere Yes per eseguire il Test.",
+                 DefaultAnswer::Yes) ||
         RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
@@ -235,7 +237,8 @@ void WeighingTests::ControlloTazze1Click()
 {
     log_.WriteLog("iniz controllo tazze\r\n");
     if (!ui_.Ask(MessageKind::Information,
-                 "Verificare che la macchina sia vuota, premere Yes per eseguire il test.") ||
+                 "Verificare che la macchina sia vuota, premere Yes per eseguire il test.",
+                 DefaultAnswer::Yes) ||
         RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
@@ -254,7 +257,8 @@ void WeighingTests::Oscilloscopio1Click()
 {
     if (!ui_.Ask(MessageKind::Information,
                  "Attenzione! nel quadro che segue è possibile alterare il funzionamento della "
-                 "macchina, si vuole proseguire?"_cp) ||
+                 "macchina, si vuole proseguire?"_cp,
+                 DefaultAnswer::Yes) ||
         RefusedWhileUnitOff(ui_, state_)) {
         return;
     }

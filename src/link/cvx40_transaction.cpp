@@ -161,8 +161,10 @@ bool cVX40::SendCommandRetrying(char letter, std::string_view argument)
         ReportFailure(link_messages::NotCompleted(subject));
         ++failures;
         if (failures % kFailuresBeforeQuestion == 0 &&
-            !ui_.Ask(MessageKind::Confirmation, "La centralina non risponde al comando " +
-                                                    std::string(subject) + ". Riprovare?")) {
+            !ui_.Ask(
+                MessageKind::Confirmation,
+                "La centralina non risponde al comando " + std::string(subject) + ". Riprovare?",
+                DefaultAnswer::Yes)) {
             return false;
         }
     }

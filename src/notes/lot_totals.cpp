@@ -107,7 +107,8 @@ void LotTotals::ResetWorkTotals()
 void LotTotals::AskAndResetCounters(bool accounting)
 {
     ui_.Beep();
-    if (!ui_.Ask(MessageKind::Confirmation, "I totali verranno azzerati, vuoi continuare ?")) {
+    if (!ui_.Ask(MessageKind::Confirmation, "I totali verranno azzerati, vuoi continuare ?",
+                 DefaultAnswer::No)) {
         return;
     }
     if (RefusedWhileUnitOff(ui_, state_)) {

@@ -29,6 +29,9 @@ void EntryGate::RunPeriodic(PeriodicEntry kind, std::function<void()> entryPoint
 void EntryGate::Keep(std::optional<PeriodicEntry> kind, std::function<void()> entryPoint)
 {
     deferred_.push_back({kind, std::move(entryPoint)});
+    if (!kind && ++keptCommands_ == 1) {
+        ui_.ShowCommandWaiting(true);
+    }
     // During a wait the drain is asked for when the wait ends; before that it would only be
     // refused.
     if (!Waiting()) {
@@ -66,6 +69,9 @@ void EntryGate::DrainDeferred()
     while (!Waiting() && !deferred_.empty()) {
         DeferredEntry entry = std::move(deferred_.front());
         deferred_.pop_front();
+        if (!entry.Kind && --keptCommands_ == 0) {
+            ui_.ShowCommandWaiting(false);
+        }
         Guard(ui_, entry.EntryPoint);
     }
 }

@@ -29,6 +29,11 @@
 //   4. Outside waits the gate adds no rule of its own. A message box or modal view runs a
 //      nested event loop in which Timer1 and the idle pass go on, also when an entry point
 //      opened it; kept arrivals are delivered there too, as fresh ones would be.
+//   5. The operator is told that a command waits. A command kept through Run may wait a couple
+//      of seconds for a silent unit, and a click that shows nothing looks lost. The first one
+//      kept turns the Ui's "command waiting" on at once; it goes off when the last one kept
+//      starts to run. Timer1 and the idle pass (RunPeriodic) are the program's own and tell
+//      nothing.
 //
 // Headless and in tests the waits are plain poll() calls that never reach BeginWait, so there
 // every arrival runs at once and the gate is only the error guard.
@@ -55,7 +60,7 @@ public:
     EntryGate(const EntryGate&) = delete;
     EntryGate& operator=(const EntryGate&) = delete;
 
-    // An entry point: runs now through the guard, or is kept for later (rules 1 and 3).
+    // An entry point: runs now through the guard, or is kept for later (rules 1, 3 and 5).
     void Run(std::function<void()> entryPoint);
     // A periodic entry point: as Run, but one already kept of the same kind makes this one
     // redundant.
@@ -104,6 +109,8 @@ private:
     Ui& ui_;
     int waits_ = 0;
     std::deque<DeferredEntry> deferred_;
+    // The entries of deferred_ kept through Run (rule 5).
+    int keptCommands_ = 0;
     std::function<void()> scheduleDrain_;
     bool drainRequested_ = false;
 };

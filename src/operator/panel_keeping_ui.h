@@ -26,7 +26,10 @@ public:
     {
         ui_.ShowMessage(kind, text);
     }
-    bool Ask(MessageKind kind, std::string_view text) override { return ui_.Ask(kind, text); }
+    bool Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer) override
+    {
+        return ui_.Ask(kind, text, defaultAnswer);
+    }
     std::optional<std::size_t> SelectFromList(ListSelection& selection) override
     {
         return ui_.SelectFromList(selection);
@@ -49,6 +52,7 @@ public:
     void StartTimer1() override { ui_.StartTimer1(); }
     void CloseMainWindow() override { ui_.CloseMainWindow(); }
     void Terminate() override { ui_.Terminate(); }
+    void ShowCommandWaiting(bool waiting) override { ui_.ShowCommandWaiting(waiting); }
 
 private:
     Ui& ui_;

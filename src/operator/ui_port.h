@@ -13,6 +13,11 @@ namespace ortavel {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
 
+// The answer a question gives when the operator just presses Return. Questions whose Yes
+// destroys something (zeroing, resets, clearing, deleting, overwriting) default to No, so that
+// a hurried key press keeps the data.
+enum class DefaultAnswer { Yes, No };
+
 enum class PanelAlignment { Left, Centre, Right };
 
 constexpr int kStatusPanelCount = 5;
@@ -75,15 +80,16 @@ public:
     virtual void Beep() = 0;
     // An OK box of the given kind.
     virtual void ShowMessage(MessageKind kind, std::string_view text) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool Ask(MessageKind kind, std::string_view text) = 0;
+    // A Yes/No question; true for Yes. Return gives the default answer, Escape No.
+    virtual bool Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer) = 0;
     // The shared list dialog: the chosen row (0-based), or nullopt when none was chosen.
     virtual std::optional<std::size_t> SelectFromList(ListSelection& selection) = 0;
     // Shows a modal view over its model; true when the operator confirmed it ("Salva").
     virtual bool RunModalView(ModalView& view) = 0;
     // Asks where to save a file: the path chosen, or nullopt when the operator chose none.
-    // The filter names the kinds of file offered, as "Testo (*.txt)"; the caption, the folder
-    // and the path are Windows-1252 like every other text of the port.
+    // The folder may end in a file name, which is then the name offered. The filter names the
+    // kinds of file offered, as "Testo (*.txt)"; the caption, the folder and the path are
+    // Windows-1252 like every other text of the port.
     virtual std::optional<std::string> ChooseFileToSave(std::string_view caption,
                                                         std::string_view folder,
                                                         std::string_view filter) = 0;
@@ -100,6 +106,9 @@ public:
     virtual void CloseMainWindow() = 0;
     // Ends the program once control is back in the event loop, without the teardown.
     virtual void Terminate() = 0;
+    // True while a command the operator chose waits for the control unit to finish the
+    // exchange in flight; false once it starts to run.
+    virtual void ShowCommandWaiting(bool waiting) = 0;
 };
 
 }  // namespace ortavel

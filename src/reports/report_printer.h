@@ -19,8 +19,9 @@ public:
     virtual ~ReportPrinter() = default;
 
     // Prints one page in the given font, showing each progress text of the page as the drawing
-    // reaches it. False, with nothing printed, when the system has no printer or the operator
-    // cancels the print dialog. Throws std::runtime_error when the printer fails.
+    // reaches it. False, with nothing printed, when the operator cancels the print dialog or,
+    // on a system without printers, declines the PDF file offered instead (or nobody could be
+    // asked). Throws std::runtime_error when the printer fails.
     virtual bool Print(std::string_view jobTitle, const ReportFont& font,
                        const ReportLayout& layout, const ReportProgressShown& progress) = 0;
 };

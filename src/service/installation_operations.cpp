@@ -63,7 +63,7 @@ void ServiceInstallation::RegisterMenus(MenuOperations& menus)
 
 void ServiceInstallation::Impostazione1Click()
 {
-    if (!ui_.Ask(MessageKind::Information, kConfirmation)) {
+    if (!ui_.Ask(MessageKind::Information, kConfirmation, DefaultAnswer::Yes)) {
         return;
     }
     installation_.Fill(config_);

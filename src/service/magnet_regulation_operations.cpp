@@ -35,7 +35,8 @@ void MagnetRegulation::REgolazionemagneti1Click()
     log_.WriteLog("inizio regolazione magneti\r\n");
     if (!ui_.Ask(MessageKind::Information,
                  "Attenzione in questo quadro vengono modificate proprietà dei magneti!, premere "
-                 "Yes per modificarne le proprietà."_cp)) {
+                 "Yes per modificarne le proprietà."_cp,
+                 DefaultAnswer::Yes)) {
         return;
     }
     const TestScreenScope screen(state_, kOwnExchangeScreen);

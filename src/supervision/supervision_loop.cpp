@@ -116,7 +116,7 @@ void SupervisionLoop::Timer1Timer()
 // the next work program it reports is followed as new.
 void SupervisionLoop::ResetCentralina()
 {
-    if (!ui_.Ask(MessageKind::Information, kResetQuestion)) {
+    if (!ui_.Ask(MessageKind::Information, kResetQuestion, DefaultAnswer::No)) {
         return;
     }
     log_.WriteLog("Reset da operatore\r\n");

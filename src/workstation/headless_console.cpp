@@ -218,7 +218,7 @@ void HeadlessConsole::ShowMessage(MessageKind kind, std::string_view text)
     PrintLine(std::string(KindWord(kind)) + " " + Cp1252ToUtf8(text));
 }
 
-bool HeadlessConsole::Ask(MessageKind, std::string_view text)
+bool HeadlessConsole::Ask(MessageKind, std::string_view text, DefaultAnswer)
 {
     QueueLeadingAnswers();
     const bool answer = TakeAnswer(IsQuestionAnswer) == "yes";

@@ -61,7 +61,8 @@ public:
 
     void Beep() override;
     void ShowMessage(MessageKind kind, std::string_view text) override;
-    bool Ask(MessageKind kind, std::string_view text) override;
+    // The queued answer, or No without one, whatever the default: a script says what it means.
+    bool Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer) override;
     std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
     bool RunModalView(ModalView& view) override;
     // The path of the next queued "file <path>"; none without one.
@@ -74,6 +75,8 @@ public:
     void StartTimer1() override;
     void CloseMainWindow() override;
     void Terminate() override;
+    // Commands of a script never wait on the unit: there the waits do not reach the gate.
+    void ShowCommandWaiting(bool) override {}
 
 private:
     void PrintLine(std::string_view utf8);

@@ -300,7 +300,8 @@ void Workstation::OfferLegacyImport()
     if (!std::filesystem::exists(legacyFile, error)) {
         return;
     }
-    if (!Ask(MessageKind::Information, "Importazione configurazione versione precedente? ")) {
+    if (!Ask(MessageKind::Information, "Importazione configurazione versione precedente? ",
+             DefaultAnswer::Yes)) {
         return;
     }
     try {
@@ -311,7 +312,7 @@ void Workstation::OfferLegacyImport()
         Inform(MessageKind::Error, failure.what());
         return;
     }
-    if (Ask(MessageKind::Information, "Cancello configurazione precedente? ")) {
+    if (Ask(MessageKind::Information, "Cancello configurazione precedente? ", DefaultAnswer::No)) {
         std::filesystem::remove(legacyFile, error);
     }
 }
@@ -402,10 +403,10 @@ void Workstation::Inform(MessageKind kind, std::string_view text)
     }
 }
 
-bool Workstation::Ask(MessageKind kind, std::string_view text)
+bool Workstation::Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer)
 {
     // A workstation that is about to end closes its questions unanswered.
-    return !quitRequested_ && ui_.Ask(kind, text);
+    return !quitRequested_ && ui_.Ask(kind, text, defaultAnswer);
 }
 
 }  // namespace ortavel

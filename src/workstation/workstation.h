@@ -134,7 +134,7 @@ private:
     void SetPanel(int index, std::string_view text, PanelAlignment alignment);
     void ReportingFileErrors(const std::function<void()>& step);
     void Inform(MessageKind kind, std::string_view text);
-    bool Ask(MessageKind kind, std::string_view text);
+    bool Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer);
     void LoadSettings();
     // Writes the settings to "ov7.ini"; throws FileError with the file untouched.
     void SaveSettings();

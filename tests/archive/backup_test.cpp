@@ -277,6 +277,7 @@ TEST_F(BackupTest, ClearArchiveDeletesItOnlyOnYes)
     ClearArchive(context);
     EXPECT_FALSE(work.Exists("bolle.dat"));
     EXPECT_THAT(ui.Shown, ElementsAre(ask, "INFO Archivio Bolle cancellato!"));
+    EXPECT_THAT(ui.AskDefaults, ElementsAre(DefaultAnswer::No, DefaultAnswer::No));
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST_F(LotTest, AResetAskedFirstAndRefusedWithTheUnitOff)
                 ElementsAre("BEEP", "ASK I totali verranno azzerati, vuoi continuare ?", "BEEP",
                             "ASK I totali verranno azzerati, vuoi continuare ?",
                             "ERROR " + "La centralina è spenta, accenderla per favore!"_cp));
+    EXPECT_THAT(ui.AskDefaults, ElementsAre(DefaultAnswer::No, DefaultAnswer::No));
     EXPECT_EQ(link.Line->Written(), "");
 }
 

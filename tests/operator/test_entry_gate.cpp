@@ -187,6 +187,60 @@ TEST_F(EntryGateTest, SchedulerSetWhileArrivalsAreKeptIsAskedAtOnce)
     EXPECT_EQ(ran, Names{"menu"});
 }
 
+using Notes = std::vector<bool>;
+
+// Each command records, as it starts, the "command waiting" notes given so far.
+TEST_F(EntryGateTest, KeptCommandsAreShownWaitingUntilTheLastOneStarts)
+{
+    std::vector<Notes> notesAtStart;
+    const auto command = [this, &notesAtStart] { notesAtStart.push_back(ui.CommandWaiting); };
+    gate.BeginWait();
+    for (int tick = 0; tick < 10; ++tick) {
+        Tick();
+        Idle();
+    }
+    EXPECT_TRUE(ui.CommandWaiting.empty());  // the program's own arrivals tell nothing
+
+    gate.Run(command);
+    EXPECT_EQ(ui.CommandWaiting, Notes{true});  // at once, while the unit is still silent
+    gate.Run(command);
+    Tick();
+    gate.EndWait();
+    EXPECT_EQ(ui.CommandWaiting, Notes{true});
+
+    gate.DrainDeferred();
+    EXPECT_EQ(notesAtStart, (std::vector<Notes>{{true}, {true, false}}));
+    EXPECT_EQ(ui.CommandWaiting, (Notes{true, false}));
+}
+
+TEST_F(EntryGateTest, CommandKeptByAKeptCommandIsShownAgainAndAFailureStillClearsIt)
+{
+    gate.BeginWait();
+    gate.Run([this] {
+        EXPECT_EQ(ui.CommandWaiting, (Notes{true, false}));
+        gate.BeginWait();  // the command's own exchange, with the operator clicking on
+        gate.Run([] { throw RangeError(); });
+        EXPECT_EQ(ui.CommandWaiting, (Notes{true, false, true}));
+        gate.EndWait();
+    });
+    gate.EndWait();
+    gate.DrainDeferred();
+    EXPECT_EQ(ui.CommandWaiting, (Notes{true, false, true, false}));
+    EXPECT_EQ(ui.Shown, Names{"ERROR Range check error"});
+}
+
+TEST_F(EntryGateTest, PeriodicArrivalsAloneAndCommandsRunAtOnceTellNothing)
+{
+    Arrive("menu");
+    gate.BeginWait();
+    Tick();
+    Idle();
+    gate.EndWait();
+    gate.DrainDeferred();
+    EXPECT_EQ(ran, (Names{"menu", "Timer1", "IdlePass"}));
+    EXPECT_TRUE(ui.CommandWaiting.empty());
+}
+
 TEST_F(EntryGateTest, UnmatchedEndWaitLeavesTheGateOpen)
 {
     gate.EndWait();

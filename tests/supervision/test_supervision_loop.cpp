@@ -214,6 +214,7 @@ TEST_F(SupervisionLoopTest, AResetTheOperatorDeclinesChangesNothing)
     EXPECT_EQ(Operator.Shown,
               std::vector<std::string>{"ASK Verificare che la macchina sia vuota, premere Yes per "
                                        "eseguire il Reset."});
+    EXPECT_EQ(Operator.AskDefaults, std::vector<DefaultAnswer>{DefaultAnswer::No});
     EXPECT_TRUE(State.UnitOn);
     EXPECT_FALSE(State.SendResetCode);
     EXPECT_FALSE(State.ReinitRequested);

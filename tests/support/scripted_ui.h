@@ -23,6 +23,12 @@ public:
     std::deque<std::optional<std::string>>
         FileAnswers;  // for the next file choices; none when empty
     std::array<std::string, kStatusPanelCount> Panels;
+    // The default answer of each question asked, in order, and the folder offered by each file
+    // choice.
+    std::vector<DefaultAnswer> AskDefaults;
+    std::vector<std::string> FileFolders;
+    // Every change of the "command waiting" note, in order.
+    std::vector<bool> CommandWaiting;
     int ViewChanges = 0;  // redraws asked for views fed while open
     int Timer1Starts = 0;
     int Closes = 0;
@@ -36,9 +42,10 @@ public:
                                                           : "INFO ";
         Shown.push_back(word + std::string(text));
     }
-    bool Ask(MessageKind, std::string_view text) override
+    bool Ask(MessageKind, std::string_view text, DefaultAnswer defaultAnswer) override
     {
         Shown.push_back("ASK " + std::string(text));
+        AskDefaults.push_back(defaultAnswer);
         if (Answers.empty()) {
             return false;
         }
@@ -67,10 +74,11 @@ public:
         ViewScripts.pop_front();
         return script(view);
     }
-    std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view,
+    std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view folder,
                                                 std::string_view) override
     {
         Shown.push_back("FILE " + std::string(caption));
+        FileFolders.emplace_back(folder);
         if (FileAnswers.empty()) {
             return std::nullopt;
         }
@@ -88,6 +96,7 @@ public:
     void StartTimer1() override { ++Timer1Starts; }
     void CloseMainWindow() override { ++Closes; }
     void Terminate() override { ++Terminations; }
+    void ShowCommandWaiting(bool waiting) override { CommandWaiting.push_back(waiting); }
 };
 
 }  // namespace ortavel::testing

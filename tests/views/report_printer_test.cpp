@@ -3,22 +3,27 @@
 
 #include <QPrinterInfo>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/text.h"
 #include "config/platform_settings.h"
 #include "reports/note_report.h"
 #include "reports/report_menus.h"
 #include "reports/ui/qt_report_printer.h"
+#include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 
 namespace ortavel {
 namespace {
 
+using testing::ScriptedUi;
 using testing::TempFolder;
 
 NoteReportInput NoteToPrint()
@@ -65,7 +70,7 @@ TEST(QtReportPrinter, PrintsTheDeliveryNoteIntoAPdf)
     PlatformSettings settings;
     settings.PdfOutput = (folder / "bolla.pdf").string();
     const std::unique_ptr<ReportPrinter> printer =
-        MakeReportPrinter(settings, folder.Path(), false, [] { return nullptr; });
+        MakeReportPrinter(settings, folder.Path(), nullptr, [] { return nullptr; });
     int steps = 0;
     ASSERT_TRUE(
         PrintDeliveryNote(*printer, NoteToPrint(), [&steps](std::string_view) { ++steps; }));
@@ -86,7 +91,7 @@ TEST(QtReportPrinter, HeadlessJobsBecomeNewFilesInThePrintFolder)
 {
     TempFolder folder;
     const std::unique_ptr<ReportPrinter> printer =
-        MakeReportPrinter(PlatformSettings(), folder.Path(), true, [] { return nullptr; });
+        MakeReportPrinter(PlatformSettings(), folder.Path(), nullptr, [] { return nullptr; });
     ASSERT_TRUE(PrintDeliveryNote(*printer, NoteToPrint(), {}));
     ASSERT_TRUE(PrintDeliveryNote(*printer, NoteToPrint(), {}));
 
@@ -103,23 +108,85 @@ TEST(QtReportPrinter, AnUnwritablePdfIsAnError)
 {
     TempFolder folder;
     folder.Write("occupato", "not a folder");
-    QtReportPrinter printer(PrintRoute::PdfFile, folder / "occupato" / "bolla.pdf",
-                            [] { return nullptr; });
+    QtReportPrinter printer(
+        PrintRoute::PdfFile, folder / "occupato" / "bolla.pdf", [] { return nullptr; }, nullptr);
     EXPECT_THROW(PrintDeliveryNote(printer, NoteToPrint(), {}), std::runtime_error);
 }
 
-TEST(QtReportPrinter, WithoutPrintersTheDialogRouteDeclines)
-{
-    if (!QPrinterInfo::availablePrinters().isEmpty()) {
-        GTEST_SKIP() << "this machine has printers: the print dialog would open";
+// The windowed program on a system without printers: the operator is offered a PDF file.
+class NoPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty()) {
+            GTEST_SKIP() << "this machine has printers: the print dialog would open";
+        }
     }
+
+    int PdfFiles() const
+    {
+        int files = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+            files += entry.path().extension() == ".pdf" ? 1 : 0;
+        }
+        return files;
+    }
+
     TempFolder folder;
-    const std::unique_ptr<ReportPrinter> printer =
-        MakeReportPrinter(PlatformSettings(), folder.Path(), false, [] { return nullptr; });
-    int steps = 0;
-    EXPECT_FALSE(
-        PrintDeliveryNote(*printer, NoteToPrint(), [&steps](std::string_view) { ++steps; }));
-    EXPECT_EQ(steps, 0);
+    ScriptedUi ui;
+    std::unique_ptr<ReportPrinter> printer =
+        MakeReportPrinter(PlatformSettings(), folder.Path(), &ui, [] { return nullptr; });
+};
+
+using Names = std::vector<std::string>;
+
+const std::string kAskPdf = "ASK Nessuna stampante installata. Salvare la stampa in un file PDF?";
+const std::string kChoosePdf = "FILE Salva la stampa in PDF";
+
+TEST_F(NoPrinterTest, YesAndANamePrintIntoThatPdfWithItsExtensionAdded)
+{
+    ui.Answers = {true};
+    ui.FileAnswers = {Utf8ToCp1252((folder / "bolla").string())};
+    ASSERT_TRUE(PrintDeliveryNote(*printer, NoteToPrint(), {}));
+
+    EXPECT_EQ(ui.Shown, (Names{kAskPdf, kChoosePdf}));
+    EXPECT_EQ(ui.AskDefaults, std::vector<DefaultAnswer>{DefaultAnswer::Yes});
+    EXPECT_EQ(folder.Read("bolla.pdf").substr(0, 4), "%PDF");
+    // Offered in the print folder, made for the purpose, under the job's name.
+    ASSERT_EQ(ui.FileFolders.size(), 1u);
+    const std::filesystem::path offered = Cp1252ToUtf8(ui.FileFolders.front());
+    EXPECT_EQ(offered.parent_path(), folder / "stampe");
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "stampe"));
+    EXPECT_EQ(offered.filename().string().rfind("stampa_da_Lm3_", 0), 0u);
+    EXPECT_EQ(offered.extension(), ".pdf");
+    EXPECT_EQ(PdfFiles(), 1);
+}
+
+struct DeclineCase {
+    const char* Name;
+    std::deque<bool> Answers;
+    std::deque<std::optional<std::string>> Files;
+    Names Shown;
+};
+
+TEST_F(NoPrinterTest, NoOrNoFileChosenPrintsNothing)
+{
+    const DeclineCase cases[] = {
+        {"no", {false}, {}, {kAskPdf}},
+        {"no file", {true}, {std::nullopt}, {kAskPdf, kChoosePdf}},
+    };
+    for (const DeclineCase& testCase : cases) {
+        SCOPED_TRACE(testCase.Name);
+        ui.Shown.clear();
+        ui.Answers = testCase.Answers;
+        ui.FileAnswers = testCase.Files;
+        int steps = 0;
+        EXPECT_FALSE(
+            PrintDeliveryNote(*printer, NoteToPrint(), [&steps](std::string_view) { ++steps; }));
+        EXPECT_EQ(steps, 0);
+        EXPECT_EQ(ui.Shown, testCase.Shown);
+        EXPECT_EQ(PdfFiles(), 0);
+    }
 }
 
 }  // namespace

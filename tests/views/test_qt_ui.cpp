@@ -1,18 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <chrono>
 #include <string>
 
 #include "base/text.h"
+#include "operator/entry_gate.h"
+#include "operator/main_menu.h"
 #include "operator/ui/qt_text.h"
 #include "view_test_support.h"
+#include "workstation/ui/main_window.h"
+#include "workstation/ui/qt_descriptor_waiter.h"
 #include "workstation/ui/qt_ui.h"
+#include "workstation/workstation.h"
 
 namespace ortavel {
 namespace {
 
 using namespace ortavel::literals;
 using view_tests::MessageBoxAnswerer;
+using view_tests::RunEventLoopFor;
+using view_tests::WorkingFolder;
 
 TEST(QtTextTest, ConvertsBetweenWindows1252AndQString)
 {
@@ -58,7 +75,7 @@ TEST(QtUiTest, AskIsTrueOnlyOnYesAndItsButtonsAreItalian)
         SCOPED_TRACE(static_cast<int>(testCase.Kind));
         QtUi ui;
         MessageBoxAnswerer yes(QMessageBox::Yes);
-        EXPECT_TRUE(ui.Ask(testCase.Kind, "Spegnere sistema Colore"));
+        EXPECT_TRUE(ui.Ask(testCase.Kind, "Spegnere sistema Colore", DefaultAnswer::Yes));
         ASSERT_EQ(yes.Seen().size(), 1u);
         EXPECT_EQ(yes.Seen().front().Icon, testCase.Icon);
         EXPECT_EQ(yes.Seen().front().Title, "Ortavel");
@@ -67,7 +84,87 @@ TEST(QtUiTest, AskIsTrueOnlyOnYesAndItsButtonsAreItalian)
     }
     QtUi ui;
     MessageBoxAnswerer no(QMessageBox::No);
-    EXPECT_FALSE(ui.Ask(MessageKind::Information, "Cancello configurazione precedente? "));
+    EXPECT_FALSE(ui.Ask(MessageKind::Information, "Cancello configurazione precedente? ",
+                        DefaultAnswer::No));
+}
+
+struct KeyCase {
+    DefaultAnswer Default;
+    Qt::Key Key;
+    bool Answer;
+};
+
+// The operator only presses a key on the question the box opens with.
+TEST(QtUiTest, ReturnGivesTheDefaultAnswerAndEscapeNo)
+{
+    const KeyCase cases[] = {
+        {DefaultAnswer::No, Qt::Key_Return, false},
+        {DefaultAnswer::No, Qt::Key_Escape, false},
+        {DefaultAnswer::Yes, Qt::Key_Return, true},
+        {DefaultAnswer::Yes, Qt::Key_Escape, false},
+    };
+    for (const KeyCase& testCase : cases) {
+        SCOPED_TRACE(testCase.Key);
+        SCOPED_TRACE(static_cast<int>(testCase.Default));
+        QTimer pressKey;
+        pressKey.callOnTimeout([&testCase] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                QTest::keyClick(box, testCase.Key);
+            }
+        });
+        pressKey.start(5);
+        QtUi ui;
+        EXPECT_EQ(ui.Ask(MessageKind::Confirmation, "I totali verranno azzerati, vuoi continuare ?",
+                         testCase.Default),
+                  testCase.Answer);
+    }
+}
+
+// A menu command chosen while an exchange with a silent unit is in flight waits for it to end;
+// the window says so at once and stops saying so when the command runs.
+TEST(QtUiTest, CommandChosenDuringAWaitShowsTheBusyCursorAndTheNoteUntilItRuns)
+{
+    WorkingFolder folder;
+    MessageBoxAnswerer answerer;
+    QtUi ui;
+    Workstation workstation(ui, folder.Setup());
+    QtDescriptorWaiter waiter(workstation.Gate());
+    TMain window(workstation);
+    ui.AttachMainWindow(&window);
+    window.show();
+    workstation.Gate().Run([&workstation] { workstation.FormShow(); });
+    std::array<int, 2> silentLine{-1, -1};
+    ASSERT_EQ(::pipe(silentLine.data()), 0);
+
+    auto* fine =
+        window.findChild<QAction*>(ToQString(MenuItemSpecOf(MenuItem::FineFine).ObjectName));
+    ASSERT_NE(fine, nullptr);
+    QTimer::singleShot(10, &window, [fine] { fine->trigger(); });
+    bool noteShown = false;
+    bool busyCursor = false;
+    QString note;
+    QTimer::singleShot(40, &window, [&] {
+        const auto* label = window.findChild<QLabel*>(QStringLiteral("CommandWaiting"));
+        noteShown = label != nullptr && label->isVisible();
+        note = label != nullptr ? label->text() : QString();
+        busyCursor = QApplication::overrideCursor() != nullptr &&
+                     QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    });
+    workstation.Gate().Run([&waiter, &silentLine] {
+        EXPECT_FALSE(waiter.WaitReadable(
+            silentLine[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(80)));
+    });
+    EXPECT_TRUE(noteShown);
+    EXPECT_TRUE(busyCursor);
+    EXPECT_EQ(note, QString::fromUtf8("Comando in attesa della centralina…"));
+    EXPECT_TRUE(window.isVisible());  // "Fine" has not run yet
+
+    RunEventLoopFor(20);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("CommandWaiting"))->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ::close(silentLine[0]);
+    ::close(silentLine[1]);
 }
 
 TEST(QtUiTest, CallsBeforeTheWindowIsAttachedAreHarmless)
@@ -77,7 +174,12 @@ TEST(QtUiTest, CallsBeforeTheWindowIsAttachedAreHarmless)
     ui.MainWindowChanged();
     ui.StartTimer1();
     ui.CloseMainWindow();
-    SUCCEED();
+    ui.ShowCommandWaiting(true);
+    ui.ShowCommandWaiting(true);  // said twice, undone once
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    ui.ShowCommandWaiting(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ TEST_F(HeadlessConsoleTest, PrintsEventsAsUtf8Lines)
 TEST_F(HeadlessConsoleTest, QuestionsTakeQueuedAnswersElseNo)
 {
     Feed({"yes", "no"});
-    EXPECT_TRUE(console.Ask(MessageKind::Information, "Prima? "));
-    EXPECT_FALSE(console.Ask(MessageKind::Information, "Seconda? "));
-    EXPECT_FALSE(console.Ask(MessageKind::Information, "Terza? "));
+    EXPECT_TRUE(console.Ask(MessageKind::Information, "Prima? ", DefaultAnswer::Yes));
+    EXPECT_FALSE(console.Ask(MessageKind::Information, "Seconda? ", DefaultAnswer::Yes));
+    EXPECT_FALSE(console.Ask(MessageKind::Information, "Terza? ", DefaultAnswer::Yes));
     EXPECT_EQ(output.str(), "ASK Prima?  -> SI\nASK Seconda?  -> NO\nASK Terza?  -> NO\n");
 }
 
@@ -60,12 +60,12 @@ TEST_F(HeadlessConsoleTest, AnswersAfterACommandWaitForThatCommand)
     Feed({"menu Fine/Fine", "yes"});
     // A question raised before the menu command runs must not take the answer queued
     // behind it.
-    EXPECT_FALSE(console.Ask(MessageKind::Information, "Prima? "));
+    EXPECT_FALSE(console.Ask(MessageKind::Information, "Prima? ", DefaultAnswer::Yes));
     const auto command = console.NextCommand();
     ASSERT_TRUE(command);
     EXPECT_EQ(command->What, ConsoleCommand::Kind::Menu);
     EXPECT_EQ(command->Item, MenuItem::FineFine);
-    EXPECT_TRUE(console.Ask(MessageKind::Information, "Dopo? "));
+    EXPECT_TRUE(console.Ask(MessageKind::Information, "Dopo? ", DefaultAnswer::Yes));
 }
 
 TEST_F(HeadlessConsoleTest, ListChoicesTakeRowsOrNone)
@@ -180,7 +180,7 @@ TEST_F(HeadlessConsoleTest, AnswersACommandLeavesUnusedAreDroppedAtTheNextComman
 {
     Feed({"menu Programmi/Copia", "yes", "row 3", "ok", "menu Programmi/Cancella"});
     ASSERT_TRUE(console.NextCommand());
-    EXPECT_TRUE(console.Ask(MessageKind::Information, "Copiare? "));
+    EXPECT_TRUE(console.Ask(MessageKind::Information, "Copiare? ", DefaultAnswer::Yes));
     const auto next = console.NextCommand();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->Item, MenuItem::ProgrammiCancella);
@@ -243,7 +243,7 @@ TEST_F(HeadlessConsoleTest, AskPullsWaitingInputFirst)
     HeadlessConsole::Hooks hooks;
     hooks.PullInput = [this] { console.FeedLine("yes\r"); };
     console.SetHooks(hooks);
-    EXPECT_TRUE(console.Ask(MessageKind::Information, "Importazione? "));
+    EXPECT_TRUE(console.Ask(MessageKind::Information, "Importazione? ", DefaultAnswer::Yes));
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ TEST_F(WorkstationTest, LegacySettingsAreImportedSavedAndDeletedOnTwoYes)
 
     EXPECT_EQ(ui.Shown[0], "ASK Importazione configurazione versione precedente? ");
     EXPECT_EQ(ui.Shown[1], "ASK Cancello configurazione precedente? ");
+    EXPECT_EQ(ui.AskDefaults, (std::vector<DefaultAnswer>{DefaultAnswer::Yes, DefaultAnswer::No}));
     EXPECT_EQ(workstation.Config().LineCount, 3);
     EXPECT_NE(folder.Read("ov7.ini").find("num_linee=3\r\n"), std::string::npos);
     EXPECT_FALSE(folder.Exists("q83.cfg"));
@@ -268,6 +269,7 @@ TEST_F(WorkstationTest, ARestoredInstallationIsReadAgainAndTheUnitConfiguredAnew
     EXPECT_EQ(ui.Shown, (std::vector<std::string>{"ASK Sovrascrivere configurazione!",
                                                   "INFO Ripristino effettuato!",
                                                   "ASK Vuoi resettare la centrlina? "}));
+    EXPECT_EQ(ui.AskDefaults, (std::vector<DefaultAnswer>{DefaultAnswer::No, DefaultAnswer::No}));
     EXPECT_EQ(workstation.Config().MagnetOpening, 3);
     EXPECT_TRUE(workstation.State().ReinitRequested);
     EXPECT_FALSE(workstation.State().SendResetCode);

@@ -21,6 +21,7 @@
 #include "base/text.h"
 #include "config/platform_settings.h"
 #include "operator/ui/qt_text.h"
+#include "operator/ui_port.h"
 #include "platform/local_time.h"
 
 namespace ortavel {
@@ -31,7 +32,14 @@ namespace {
 // first line at 240, a gap of 5 after a rule, pens 3 wide) were chosen for such a printer.
 constexpr int kPrinterResolution = 600;
 
-constexpr std::string_view kHeadlessFolder = "stampe";
+// The folder of the printouts that go to files when no one names them, and where the operator
+// is offered to save them when the system has no printer.
+constexpr std::string_view kPrintFolder = "stampe";
+
+constexpr std::string_view kNoPrinterQuestion =
+    "Nessuna stampante installata. Salvare la stampa in un file PDF?";
+constexpr std::string_view kSavePdfCaption = "Salva la stampa in PDF";
+constexpr std::string_view kPdfFilter = "PDF (*.pdf)";
 
 // The report font at a given size. The reports need fixed pitch: a family without it gives way
 // to the system's fixed-pitch font, as a printer asked for a fixed-pitch face does.
@@ -190,8 +198,11 @@ bool EndsWithPdf(const std::filesystem::path& path)
 }  // namespace
 
 QtReportPrinter::QtReportPrinter(PrintRoute route, std::filesystem::path pdfTarget,
-                                 std::function<QWidget*()> parent)
-    : route_(route), pdfTarget_(std::move(pdfTarget)), parent_(std::move(parent))
+                                 std::function<QWidget*()> parent, Ui* operatorUi)
+    : route_(route),
+      pdfTarget_(std::move(pdfTarget)),
+      parent_(std::move(parent)),
+      operatorUi_(operatorUi)
 {
 }
 
@@ -210,10 +221,38 @@ bool QtReportPrinter::ChoosePrinter(QPrinter& printer, std::string_view jobTitle
             break;
     }
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        return false;
+        const std::optional<std::filesystem::path> file = ChoosePdfInsteadOfPrinter(jobTitle);
+        if (!file) {
+            return false;
+        }
+        SendToPdf(printer, *file);
+        return true;
     }
     QPrintDialog dialog(&printer, parent_ ? parent_() : nullptr);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// A system without printers would otherwise print nothing without a word. The file offered is
+// named as the print folder's own files are; a name chosen without ".pdf" is given it.
+std::optional<std::filesystem::path> QtReportPrinter::ChoosePdfInsteadOfPrinter(
+    std::string_view jobTitle) const
+{
+    if (operatorUi_ == nullptr ||
+        !operatorUi_->Ask(MessageKind::Confirmation, kNoPrinterQuestion, DefaultAnswer::Yes)) {
+        return std::nullopt;
+    }
+    CreateFolder(pdfTarget_);
+    const std::filesystem::path offered = NewFileInFolder(pdfTarget_, jobTitle);
+    const std::optional<std::string> chosen =
+        operatorUi_->ChooseFileToSave(kSavePdfCaption, Utf8ToCp1252(offered.string()), kPdfFilter);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    std::filesystem::path file = Cp1252ToUtf8(*chosen);
+    if (!EndsWithPdf(file)) {
+        file += ".pdf";
+    }
+    return file;
 }
 
 bool QtReportPrinter::Print(std::string_view jobTitle, const ReportFont& font,
@@ -243,19 +282,16 @@ bool QtReportPrinter::Print(std::string_view jobTitle, const ReportFont& font,
 
 std::unique_ptr<ReportPrinter> MakeReportPrinter(const PlatformSettings& settings,
                                                  const std::filesystem::path& workingFolder,
-                                                 bool headless, std::function<QWidget*()> parent)
+                                                 Ui* operatorUi, std::function<QWidget*()> parent)
 {
     if (!settings.PdfOutput.empty()) {
         const std::filesystem::path target = workingFolder / settings.PdfOutput;
         const PrintRoute route = EndsWithPdf(target) ? PrintRoute::PdfFile : PrintRoute::PdfFolder;
-        return std::make_unique<QtReportPrinter>(route, target, std::move(parent));
+        return std::make_unique<QtReportPrinter>(route, target, std::move(parent), operatorUi);
     }
-    if (headless) {
-        return std::make_unique<QtReportPrinter>(
-            PrintRoute::PdfFolder, workingFolder / kHeadlessFolder, std::move(parent));
-    }
-    return std::make_unique<QtReportPrinter>(PrintRoute::Dialog, std::filesystem::path(),
-                                             std::move(parent));
+    const PrintRoute route = operatorUi == nullptr ? PrintRoute::PdfFolder : PrintRoute::Dialog;
+    return std::make_unique<QtReportPrinter>(route, workingFolder / kPrintFolder, std::move(parent),
+                                             operatorUi);
 }
 
 }  // namespace ortavel

@@ -98,7 +98,7 @@ int RunHeadlessProgram(const WorkstationSetup& setup)
     // Printouts go to PDF files, without a dialog.
     WorkstationSetup printing = setup;
     printing.MakePrinter = [folder = setup.WorkingFolder](const PlatformSettings& settings) {
-        return MakeReportPrinter(settings, folder, true, {});
+        return MakeReportPrinter(settings, folder, nullptr, {});
     };
     QtReadiness readiness;
     printing.Readiness = &readiness;

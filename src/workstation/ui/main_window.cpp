@@ -298,6 +298,17 @@ void TMain::resizeEvent(QResizeEvent* event)
     ScaleStatusPanels();
 }
 
+// The note is made the first time a command waits; until then the bar holds the panels alone.
+void TMain::ShowCommandWaiting(bool waiting)
+{
+    if (commandWaiting_ == nullptr) {
+        commandWaiting_ = new QLabel(ToQString("Comando in attesa della centralina…"_cp));
+        commandWaiting_->setObjectName(QStringLiteral("CommandWaiting"));
+        statusBar()->addPermanentWidget(commandWaiting_);
+    }
+    commandWaiting_->setVisible(waiting);
+}
+
 void TMain::closeEvent(QCloseEvent* event)
 {
     // Qt may deliver a second close to a window already closing; the teardown runs once.

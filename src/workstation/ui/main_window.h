@@ -40,6 +40,8 @@ public:
     // Maximised where a window manager does it; where none does, the window still fits the
     // available screen, so the status bar with the unit's state shows.
     void ShowFittingScreen();
+    // Says in the status bar, beside the panels, that a chosen command waits for the unit.
+    void ShowCommandWaiting(bool waiting);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +64,7 @@ private:
     std::array<QAction*, kMenuItemCount> menuActions_{};
     std::array<QMenu*, kMenuItemCount> menus_{};
     std::array<QLabel*, kStatusPanelCount> panels_{};
+    QLabel* commandWaiting_ = nullptr;
     QStackedWidget* frames_ = nullptr;
     std::array<QLabel*, 2> logos_{};
     ProductionFrames productionFrames_;

@@ -27,9 +27,13 @@ QMessageBox::Icon IconOf(MessageKind kind)
 }
 
 QMessageBox::StandardButton RunMessageBox(QWidget* parent, MessageKind kind, std::string_view text,
-                                          QMessageBox::StandardButtons buttons)
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton,
+                                          QMessageBox::StandardButton escapeButton)
 {
     QMessageBox box(IconOf(kind), QStringLiteral("Ortavel"), ToQString(text), buttons, parent);
+    box.setDefaultButton(defaultButton);
+    box.setEscapeButton(escapeButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -42,13 +46,17 @@ void QtUi::Beep()
 
 void QtUi::ShowMessage(MessageKind kind, std::string_view text)
 {
-    RunMessageBox(window_, kind, text, QMessageBox::Ok);
+    RunMessageBox(window_, kind, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool QtUi::Ask(MessageKind kind, std::string_view text)
+// Return gives the default answer; Escape always says No, so that leaving a question never
+// says Yes to it.
+bool QtUi::Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer)
 {
-    return RunMessageBox(window_, kind, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    const QMessageBox::StandardButton defaultButton =
+        defaultAnswer == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes;
+    return RunMessageBox(window_, kind, text, QMessageBox::Yes | QMessageBox::No, defaultButton,
+                         QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<std::size_t> QtUi::SelectFromList(ListSelection& selection)
@@ -130,6 +138,23 @@ void QtUi::Terminate()
     // runs the teardown, which this way of ending must skip.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+// The cursor is the application's, so it shows over the window and any view open on it.
+void QtUi::ShowCommandWaiting(bool waiting)
+{
+    if (waiting == commandWaiting_) {
+        return;
+    }
+    commandWaiting_ = waiting;
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+    if (window_) {
+        window_->ShowCommandWaiting(waiting);
+    }
 }
 
 }  // namespace ortavel

@@ -1,5 +1,6 @@
 // The core's port to the operator in the windowed program: message boxes, the beep, the main
-// window's status panels and redraws, Timer1 and the two ways of ending the program.
+// window's status panels and redraws, the note of a command waiting for the unit, Timer1 and
+// the two ways of ending the program.
 #pragma once
 
 #include <QPointer>
@@ -25,7 +26,7 @@ public:
 
     void Beep() override;
     void ShowMessage(MessageKind kind, std::string_view text) override;
-    bool Ask(MessageKind kind, std::string_view text) override;
+    bool Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer) override;
     std::optional<std::size_t> SelectFromList(ListSelection& selection) override;
     bool RunModalView(ModalView& view) override;
     std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view folder,
@@ -36,6 +37,8 @@ public:
     void StartTimer1() override;
     void CloseMainWindow() override;
     void Terminate() override;
+    // The busy cursor and the main window's note while a chosen command waits for the unit.
+    void ShowCommandWaiting(bool waiting) override;
 
 private:
     QPointer<TMain> window_;
@@ -43,6 +46,7 @@ private:
     ViewRegistry views_;
     // The views open now, innermost last, and their dialogs.
     std::vector<std::pair<const ModalView*, QPointer<QDialog>>> openViews_;
+    bool commandWaiting_ = false;
 };
 
 }  // namespace ortavel

@@ -53,9 +53,9 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     RegisterInternalInformationView(ui.Views());
     QWidget* mainWindow = nullptr;
     WorkstationSetup printing = setup;
-    printing.MakePrinter = [&mainWindow,
+    printing.MakePrinter = [&mainWindow, &ui,
                             folder = setup.WorkingFolder](const PlatformSettings& settings) {
-        return MakeReportPrinter(settings, folder, false, [&mainWindow] { return mainWindow; });
+        return MakeReportPrinter(settings, folder, &ui, [&mainWindow] { return mainWindow; });
     };
     QtReadiness readiness;
     printing.Readiness = &readiness;
