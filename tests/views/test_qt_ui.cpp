@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -156,7 +157,7 @@ TEST(QtUiTest, CommandChosenDuringAWaitShowsTheBusyCursorAndTheNoteUntilItRuns)
     });
     EXPECT_TRUE(noteShown);
     EXPECT_TRUE(busyCursor);
-    EXPECT_EQ(note, QString::fromUtf8("Comando in attesa della centralina…"));
+    EXPECT_EQ(note, QString::fromUtf8("In attesa della centralina…"));
     EXPECT_TRUE(window.isVisible());  // "Fine" has not run yet
 
     RunEventLoopFor(20);
@@ -165,6 +166,31 @@ TEST(QtUiTest, CommandChosenDuringAWaitShowsTheBusyCursorAndTheNoteUntilItRuns)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ::close(silentLine[0]);
     ::close(silentLine[1]);
+}
+
+// The note joins the status bar beside the five panels: on the smallest screen every panel and
+// the note still show whole.
+TEST(QtUiTest, TheWaitingNoteAndThePanelsFitTheStatusBarAt1024)
+{
+    WorkingFolder folder;
+    QtUi ui;
+    Workstation workstation(ui, folder.Setup());
+    TMain window(workstation);
+    window.resize(1024, 768);
+    window.show();
+    window.ShowCommandWaiting(true);
+    RunEventLoopFor(20);
+    const QRect bar = window.statusBar()->rect();
+    for (const QLabel* label : window.statusBar()->findChildren<QLabel*>()) {
+        if (!label->isVisible()) {
+            continue;
+        }
+        const QRect place(label->mapTo(window.statusBar(), QPoint(0, 0)), label->size());
+        EXPECT_TRUE(bar.contains(place)) << label->objectName().toStdString();
+        EXPECT_GE(label->contentsRect().width(),
+                  label->fontMetrics().horizontalAdvance(label->text()))
+            << label->objectName().toStdString();
+    }
 }
 
 TEST(QtUiTest, CallsBeforeTheWindowIsAttachedAreHarmless)

@@ -302,7 +302,7 @@ void TMain::resizeEvent(QResizeEvent* event)
 void TMain::ShowCommandWaiting(bool waiting)
 {
     if (commandWaiting_ == nullptr) {
-        commandWaiting_ = new QLabel(ToQString("Comando in attesa della centralina…"_cp));
+        commandWaiting_ = new QLabel(ToQString("In attesa della centralina…"_cp));
         commandWaiting_->setObjectName(QStringLiteral("CommandWaiting"));
         statusBar()->addPermanentWidget(commandWaiting_);
     }
