@@ -52,6 +52,11 @@ std::vector<TourStep> GradingTour()
         // The stored program 1 goes to the unit, so that the frames' calibres are its own.
         Menu("ProgrammaLavoro1", {Picture("lista_programmi", TourReply::Accept)}),
         Step(Kind::WaitForPanel, "Lav."),
+        // Half a minute of grading, then the totals asked for, so that the frames have figures.
+        Step(Kind::Pause, "30"),
+        Menu("Totali1", {}),
+        // The accounting frame whichever shows: its heading switches from the work frame.
+        Step(Kind::Click, "pcont"),
         Step(Kind::Screen, "principale_contabilita"),
         Step(Kind::Part, "Rintracciabilita", {}, "tracciabilita"),
         Step(Kind::Click, "plav"),

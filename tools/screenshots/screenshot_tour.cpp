@@ -68,6 +68,11 @@ void ScreenshotTour::Tick()
                 BeginStep();
             }
             return;
+        case Phase::Pausing:
+            if (ticks_ * kTickMilliseconds >= steps_[step_].Target.toInt() * 1000) {
+                NextStep();
+            }
+            return;
         case Phase::Running: {
             auto* panel = window_.findChild<QLabel*>(QStringLiteral("Panel3"));
             if (panel != nullptr && panel->text().contains(steps_[step_].Target)) {
@@ -115,6 +120,9 @@ void ScreenshotTour::BeginStep()
     switch (step.What) {
         case TourStep::Kind::WaitForPanel:
             phase_ = Phase::Running;
+            return;
+        case TourStep::Kind::Pause:
+            phase_ = Phase::Pausing;
             return;
         case TourStep::Kind::Screen:
             Save(window_.screen()->grabWindow(0), step.Target);

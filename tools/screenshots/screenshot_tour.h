@@ -26,6 +26,7 @@ struct TourModal {
 struct TourStep {
     enum class Kind {
         WaitForPanel,  // Target: a status panel's text to wait for ("Lav.")
+        Pause,         // Target: the seconds to let the machine run
         Screen,        // Target: the picture of the whole screen
         Part,          // Target: the component whose picture is taken, as Picture
         Click,         // Target: the component clicked (a frame's heading)
@@ -45,7 +46,7 @@ public:
     void Start();
 
 private:
-    enum class Phase { Settling, Running, AwaitingModal, ModalShown };
+    enum class Phase { Settling, Running, Pausing, AwaitingModal, ModalShown };
 
     void Tick();
     void BeginStep();
