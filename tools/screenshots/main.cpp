@@ -49,9 +49,14 @@ std::vector<TourStep> GradingTour()
 {
     return {
         Step(Kind::WaitForPanel, "Lav."),
-        // The stored program 1 goes to the unit, so that the frames' calibres are its own.
+        // The stored program 1 goes to the unit as work and accounting program, and both
+        // counters start afresh, so that the frames' figures are the program's own.
         Menu("ProgrammaLavoro1", {Picture("lista_programmi", TourReply::Accept)}),
         Step(Kind::WaitForPanel, "Lav."),
+        Menu("ProgrammaContabile1", {Picture("", TourReply::Accept)}),
+        Step(Kind::WaitForPanel, "Lav."),
+        Menu("AzzeramentoContabile1", {Picture("", TourReply::Yes)}),
+        Menu("AzzeramentoLavoro1", {Picture("", TourReply::Yes)}),
         // Half a minute of grading, then the totals asked for, so that the frames have figures.
         Step(Kind::Pause, "30"),
         Menu("Totali1", {}),
