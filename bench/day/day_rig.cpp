@@ -102,8 +102,8 @@ void DayRig::WriteSettings()
 {
     const std::string folder = folder_.string();
     std::ofstream settings(folder_ / "ov7.ini", std::ios::binary);
-    settings << "[ov7]\r\ncom=1\r\naux=2\r\n"
-             << "[custom]\r\nConnColore=si\r\nColore Enable=si\r\nArchiviazione=1\r\n"
+    settings << "[ov7]\r\ncom=1\r\n"
+             << "[custom]\r\naux=2\r\nConnColore=si\r\nColore Enable=si\r\nArchiviazione=1\r\n"
              << "Totali_grammi=1\r\n"
              << "[colore]\r\nip=127.0.0.1\r\n"
              << "[piattaforma]\r\ncom1=" << unit_->SlavePath() << "\r\ncom2=" << folder

@@ -263,7 +263,7 @@ void PackhouseDay::GradeWithEvents(int lot, Closing closing)
     std::uniform_int_distribution<int> moment(200, 2500);
     rig_.Pause(std::chrono::milliseconds(moment(random_)));
     if (std::find(kills_.begin(), kills_.end(), lot) != kills_.end()) {
-        KillAndRestart();
+        KillAndRestart(lot);
     }
     if (lot % 2 == 0) {
         WrongEchoes();
@@ -274,7 +274,7 @@ void PackhouseDay::GradeWithEvents(int lot, Closing closing)
     if (lot % 9 == 4) {
         ShortReply();
     }
-    if (Is(lot, 0.3) || Is(lot, 0.7)) {
+    if (Is(lot, 0.28) || Is(lot, 0.64)) {
         UnitOffAndOn();
     }
     if (Is(lot, 0.4)) {
@@ -338,7 +338,8 @@ void PackhouseDay::ChangeProgram(int lot)
 void PackhouseDay::Print()
 {
     rig_.Mark();
-    rig_.Type("menu Bolle/Stampa\nrow 1");
+    // The note, then the program it was graded with, whose calibres the printout names.
+    rig_.Type("menu Bolle/Stampa\nrow 1\nrow 1");
     if (rig_.WaitFor("PANEL 2 Stampa Bolla 100 %\n", kPatience)) {
         ++report_.Printouts;
     } else {
@@ -416,10 +417,16 @@ void PackhouseDay::ColourUnreachable()
     rig_.Mark();
     rig_.Colour().SetFaults({.Refuse = true});
     ++report_.Faults["unità colore irraggiungibile"];
-    const bool noticed = rig_.WaitFor("PANEL 4 (C) OFF\n", kPatience);
+    // The system still answers on its halt session, so the workstation sees it on but without
+    // its colour software.
+    const bool noticed = rig_.WaitFor("PANEL 4 (C) NOSOFT\n", kPatience);
     rig_.Pause(3s);
     rig_.Colour().SetFaults({});
-    Recovered(noticed && PollUntil(rig_, [this] { return rig_.LastPanel(4) != "(C) OFF"; }),
+    Recovered(noticed && PollUntil(rig_,
+                                   [this] {
+                                       const std::string colour = rig_.LastPanel(4);
+                                       return colour != "(C) NOSOFT" && colour != "(C) OFF";
+                                   }),
               "unità colore irraggiungibile");
 }
 
@@ -432,12 +439,22 @@ void PackhouseDay::ReplugReader()
     ++report_.Faults["lettore scollegato e ricollegato"];
 }
 
-void PackhouseDay::KillAndRestart()
+// The lot header typed in "&Dati" reaches the disk only at "&Fine", so a kill loses it: that is
+// noted as a finding, and the operator types the header again, as after any crash.
+void PackhouseDay::KillAndRestart(int lot)
 {
     rig_.KillWorkstation();
     ++report_.Kills;
+    const std::string header = FileText(rig_.Folder() / "dati.tmp");
+    if (header.find("note=lotto " + std::to_string(lot) + "\r") == std::string::npos &&
+        header.find("note=lotto " + std::to_string(lot) + "\n") == std::string::npos) {
+        report_.Findings.push_back("partita " + std::to_string(lot) +
+                                   ": dopo SIGKILL \"dati.tmp\" non ha l'intestazione scritta "
+                                   "con \"&Dati\"");
+    }
     rig_.StartWorkstation();
     Recovered(WaitForGrading(), "SIGKILL");
+    TypeHeader(lot);
 }
 
 }  // namespace ortavel::day

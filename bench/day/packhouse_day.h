@@ -27,6 +27,9 @@ struct DayReport {
     std::map<std::string, int> Faults;  // by kind
     int Kills = 0;
     int Recoveries = 0;
+    // Faults of the workstation itself that the day came across and worked round, as an
+    // operator would; not discrepancies of the reconciliation.
+    std::vector<std::string> Findings;
     // Lots that did not close and faults the workstation did not recover from; the ledger's
     // reconciliation adds its own.
     std::vector<std::string> Discrepancies;
@@ -61,7 +64,7 @@ private:
     void UnitOffAndOn();
     void ColourUnreachable();
     void ReplugReader();
-    void KillAndRestart();
+    void KillAndRestart(int lot);
     void Recovered(bool recovered, const std::string& what);
 
     bool Is(int lot, double fraction) const;
