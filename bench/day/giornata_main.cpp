@@ -17,6 +17,7 @@
 #include "day_ledger.h"
 #include "day_options.h"
 #include "day_rig.h"
+#include "log_tally.h"
 #include "packhouse_day.h"
 
 namespace {
@@ -53,7 +54,7 @@ void Row(std::string_view name, const std::string& value)
 }
 
 void PrintTable(const DayReport& day, const std::vector<std::string>& discrepancies,
-                std::chrono::duration<double> took)
+                const std::filesystem::path& log, std::chrono::duration<double> took)
 {
     int faults = 0;
     for (const auto& [kind, count] : day.Faults) {
@@ -71,6 +72,10 @@ void PrintTable(const DayReport& day, const std::vector<std::string>& discrepanc
         Row("  " + kind, std::to_string(count));
     }
     Row("SIGKILL", std::to_string(day.Kills));
+    Row("voci di lm3.log", "");
+    for (const auto& [entry, count] : ortavel::day::TallyLog(log)) {
+        Row("  " + entry, std::to_string(count));
+    }
     Row("ripristini", std::to_string(day.Recoveries));
     Row("discrepanze", std::to_string(discrepancies.size()));
     std::ostringstream seconds;
@@ -133,7 +138,8 @@ int RunDays(const ortavel::day::DayOptions& options)
     for (std::string& each : ledger.Reconcile(rig.Folder())) {
         discrepancies.push_back(std::move(each));
     }
-    PrintTable(total, discrepancies, std::chrono::steady_clock::now() - started);
+    PrintTable(total, discrepancies, rig.Folder() / "lm3.log",
+               std::chrono::steady_clock::now() - started);
     return discrepancies.empty() ? 0 : 1;
 }
 

@@ -22,6 +22,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kPatience = 30s;
 constexpr auto kPollSlice = 100ms;
+// The workstation takes the colour unit back through its whole configuration.
+constexpr auto kColourPatience = 120s;
 // Long enough for a few status polls, so that the workstation has seen what the unit did.
 constexpr auto kSettle = 1500ms;
 constexpr std::string_view kGrading = "(4)Lav.";
@@ -29,9 +31,10 @@ constexpr std::string_view kGrading = "(4)Lav.";
 constexpr int kRunOutTraceCount = 400;
 constexpr std::string_view kTechnicianLogin = "GX6 Pwyscp emhdht j3.2";
 
-bool PollUntil(DayRig& rig, const std::function<bool()>& done)
+bool PollUntil(DayRig& rig, const std::function<bool()>& done,
+               std::chrono::milliseconds patience = kPatience)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
@@ -422,11 +425,13 @@ void PackhouseDay::ColourUnreachable()
     const bool noticed = rig_.WaitFor("PANEL 4 (C) NOSOFT\n", kPatience);
     rig_.Pause(3s);
     rig_.Colour().SetFaults({});
-    Recovered(noticed && PollUntil(rig_,
-                                   [this] {
-                                       const std::string colour = rig_.LastPanel(4);
-                                       return colour != "(C) NOSOFT" && colour != "(C) OFF";
-                                   }),
+    Recovered(noticed && PollUntil(
+                             rig_,
+                             [this] {
+                                 const std::string colour = rig_.LastPanel(4);
+                                 return colour != "(C) NOSOFT" && colour != "(C) OFF";
+                             },
+                             kColourPatience),
               "unità colore irraggiungibile");
 }
 
