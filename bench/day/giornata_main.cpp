@@ -5,12 +5,12 @@
 // --soak the days follow one another, and the workstation's memory and descriptors are shown at
 // the start and end of each.
 #include <chrono>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
