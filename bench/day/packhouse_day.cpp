@@ -126,13 +126,13 @@ DayReport PackhouseDay::Run()
     // The unit starts without programs: the operator's first act is choosing the work program.
     if (!PollUntil(rig_, [this] {
             const std::string unit = rig_.LastPanel(3);
-            return unit == "(1)STBY" || unit == kGrading;
+            return unit == "(1)STBY" || unit == kGrading || unit == "(2)Enc.";
         })) {
         report_.Discrepancies.push_back("la centralina non è stata inizializzata");
         return report_;
     }
-    if (rig_.LastPanel(3) != kGrading) {
-        rig_.Type("menu Lavorazione/Programma Lavoro\nrow 1");
+    if (rig_.LastPanel(3) == "(1)STBY") {
+        ChooseProgram(1);
     }
     for (int lot = 1; lot <= lots_; ++lot) {
         RunLot(lot);
@@ -199,6 +199,11 @@ void PackhouseDay::RunLot(int lot)
     }
     GradeWithEvents(lot, closing);
     const LotCount count = StopAndCount(remark);
+    if (std::all_of(count.Grams.begin(), count.Grams.end(),
+                    [](long long grams) { return grams == 0; })) {
+        report_.Discrepancies.push_back("partita " + std::to_string(lot) +
+                                        ": la centralina non ha contato nulla");
+    }
     if (!CloseLot(closing, resumed)) {
         report_.Discrepancies.push_back("partita " + std::to_string(lot) + ": non si è chiusa");
         return;
@@ -326,8 +331,7 @@ bool PackhouseDay::CloseLot(Closing closing, int resumed)
 
 void PackhouseDay::ChangeProgram(int lot)
 {
-    const int program = 1 + (lot / 6) % 3;
-    rig_.Type("menu Lavorazione/Programma Lavoro\nrow " + std::to_string(program));
+    ChooseProgram(1 + (lot / 6) % 3);
     rig_.Pause(kSettle);
     ++report_.ProgramChanges;
     const bool grading = WaitForGrading();
@@ -335,6 +339,15 @@ void PackhouseDay::ChangeProgram(int lot)
         report_.Discrepancies.push_back("partita " + std::to_string(lot) +
                                         ": dopo il cambio programma la centralina non lavora");
     }
+}
+
+// The same program for grading and for the accounting counters the note is made of.
+void PackhouseDay::ChooseProgram(int program)
+{
+    const std::string row = "\nrow " + std::to_string(program);
+    rig_.Type("menu Lavorazione/Programma Lavoro" + row);
+    rig_.Pause(kSettle);
+    rig_.Type("menu Lavorazione/Programma Contabile" + row);
 }
 
 void PackhouseDay::Print()

@@ -55,6 +55,7 @@ private:
     LotCount StopAndCount(const std::string& remark);
     bool CloseLot(Closing closing, int resumed);
     void ChangeProgram(int lot);
+    void ChooseProgram(int program);
     void Print();
     void RemoteSession();
 
