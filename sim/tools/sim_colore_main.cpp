@@ -1,6 +1,8 @@
 // ortavel-sim-colore: the simulated colour unit on loopback. The first line of standard output
 // gives its three ports ("porta N telnet N risveglio N"), so a script can start the tool and
 // write them into the workstation's settings; then one line for each halt and each wake-up.
+// Lines on standard input switch its faults while it serves ("irraggiungibile",
+// "raggiungibile").
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,24 +15,42 @@
 #include <vector>
 
 #include "colour_unit/colour_command_line.h"
+#include "colour_unit/colour_console.h"
 #include "colour_unit/colour_unit_simulator.h"
 #include "tool_support.h"
 
 namespace {
 
 using ortavel::sim::ColourCommandLine;
+using ortavel::sim::ColourFaults;
 using ortavel::sim::ColourUnitSimulator;
 using ortavel::sim::TakeSignalsAsDescriptor;
 
-// True while standard input is open; what arrives on it is not used.
-bool DiscardInput()
+// Applies each whole line that arrived on standard input to the unit's faults; false once the
+// input has ended.
+bool FollowInput(ColourUnitSimulator& unit, ColourFaults& faults, std::string& partial)
 {
-    std::array<char, 256> discarded{};
-    return ::read(STDIN_FILENO, discarded.data(), discarded.size()) > 0;
+    std::array<char, 256> received{};
+    const auto count = ::read(STDIN_FILENO, received.data(), received.size());
+    if (count <= 0) {
+        return false;
+    }
+    partial.append(received.data(), static_cast<std::size_t>(count));
+    for (auto end = partial.find('\n'); end != std::string::npos; end = partial.find('\n')) {
+        const std::string line = partial.substr(0, end);
+        partial.erase(0, end + 1);
+        if (ortavel::sim::ApplyColourConsoleLine(line, faults)) {
+            unit.SetFaults(faults);
+        } else {
+            std::cerr << "ortavel-sim-colore: comando sconosciuto: " << line << '\n';
+        }
+    }
+    return true;
 }
 
-void ServeUntilAskedToEnd(int signalDescriptor)
+void ServeUntilAskedToEnd(ColourUnitSimulator& unit, ColourFaults faults, int signalDescriptor)
 {
+    std::string partial;
     for (;;) {
         std::array<pollfd, 2> watched{pollfd{STDIN_FILENO, POLLIN, 0},
                                       pollfd{signalDescriptor, POLLIN, 0}};
@@ -40,7 +60,7 @@ void ServeUntilAskedToEnd(int signalDescriptor)
         if (watched[1].revents != 0) {
             return;
         }
-        if (watched[0].revents != 0 && !DiscardInput()) {
+        if (watched[0].revents != 0 && !FollowInput(unit, faults, partial)) {
             return;
         }
     }
@@ -75,7 +95,7 @@ int main(int argc, char** argv)
         // Only the serving thread writes from here on.
         unit.SetEventHandler([](const std::string& event) { std::cout << event << std::endl; });
         unit.Start();
-        ServeUntilAskedToEnd(signalDescriptor);
+        ServeUntilAskedToEnd(unit, commandLine.Options.InitialFaults, signalDescriptor);
         unit.Stop();
     } catch (const std::exception& error) {
         std::cerr << "ortavel-sim-colore: " << error.what() << '\n';

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "support/child_process.h"
 #include "test_colour_unit_client.h"
@@ -86,6 +87,43 @@ TEST(ColourUnitToolTest, StartsRefusingWhenAskedAndTakesTheGivenPorts)
     EXPECT_EQ(LoopbackClient(ports.Link).Error(), ECONNREFUSED);
     EXPECT_EQ(LoopbackClient(ports.Telnet).Error(), 0)
         << "the system is up, only the software is not";
+    tool.CloseInput();
+    EXPECT_EQ(tool.WaitForExit(5s), 0);
+}
+
+// Connects to the link port until the outcome is the one wanted (0: connected), for a while.
+bool LinkBecomes(int port, int wanted)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (LoopbackClient(port).Error() == wanted) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+TEST(ColourUnitToolTest, GoesUnreachableAndComesBackOnTheSamePortWhenTold)
+{
+    ChildProcess tool(ORTAVEL_SIM_COLORE, {}, {});
+    const Ports ports = PrintedPorts(tool);
+    ASSERT_NE(ports.Link, 0);
+    LoopbackClient connected(ports.Link);
+    ASSERT_EQ(connected.Error(), 0);
+
+    tool.WriteLine("irraggiungibile");
+    EXPECT_TRUE(connected.ClosedWithin()) << "the connection in place goes too";
+    EXPECT_TRUE(LinkBecomes(ports.Link, ECONNREFUSED));
+    EXPECT_EQ(LoopbackClient(ports.Telnet).Error(), 0) << "only the colour software stops";
+
+    tool.WriteLine("comando");
+    tool.WriteLine("raggiungibile");
+    EXPECT_TRUE(LinkBecomes(ports.Link, 0));
+    {
+        LoopbackClient link(ports.Link);
+        link.Send(Bytes({250, 20, 2}));
+        EXPECT_EQ(link.Read(1), Bytes({250})) << "it answers again";
+    }
     tool.CloseInput();
     EXPECT_EQ(tool.WaitForExit(5s), 0);
 }

@@ -1,0 +1,167 @@
+// ortavel-giornata: a packhouse day in a minute. The real workstation in headless mode against
+// the simulated control unit, bin reader and colour unit, through a working day of lots with
+// faults injected and the workstation killed twice; at the end what the unit counted is
+// reconciled with the archive and the trace file, and a table says how the day went. With
+// --soak the days follow one another, and the workstation's memory and descriptors are shown at
+// the start and end of each.
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "day_ledger.h"
+#include "day_options.h"
+#include "day_rig.h"
+#include "log_tally.h"
+#include "packhouse_day.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using ortavel::day::DayReport;
+
+struct ProcessUse {
+    long RssKilobytes = 0;
+    long Descriptors = 0;
+};
+
+ProcessUse UseOf(int pid)
+{
+    ProcessUse use;
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    std::ifstream status(process / "status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            use.RssKilobytes = std::stol(line.substr(6));
+        }
+    }
+    std::error_code error;
+    for (auto entry = std::filesystem::directory_iterator(process / "fd", error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        ++use.Descriptors;
+    }
+    return use;
+}
+
+void Row(std::string_view name, const std::string& value)
+{
+    std::cout << "  " << std::left << std::setw(36) << name << value << '\n';
+}
+
+void PrintTable(const DayReport& day, const std::vector<std::string>& discrepancies,
+                const std::filesystem::path& log, std::chrono::duration<double> took)
+{
+    int faults = 0;
+    for (const auto& [kind, count] : day.Faults) {
+        faults += count;
+    }
+    std::cout << "\nRiconciliazione\n";
+    Row("partite", std::to_string(day.Lots) + " (a mano " + std::to_string(day.ByHand) +
+                       ", dal conto alla rovescia " + std::to_string(day.ByCountdown) +
+                       ", bolle riprese " + std::to_string(day.Resumed) + ")");
+    Row("cambi di programma", std::to_string(day.ProgramChanges));
+    Row("stampe PDF", std::to_string(day.Printouts));
+    Row("sessioni del tecnico remoto", std::to_string(day.RemoteSessions));
+    Row("guasti iniettati", std::to_string(faults));
+    for (const auto& [kind, count] : day.Faults) {
+        Row("  " + kind, std::to_string(count));
+    }
+    Row("SIGKILL", std::to_string(day.Kills));
+    Row("voci di lm3.log", "");
+    for (const auto& [entry, count] : ortavel::day::TallyLog(log)) {
+        Row("  " + entry, std::to_string(count));
+    }
+    Row("ripristini", std::to_string(day.Recoveries));
+    Row("discrepanze", std::to_string(discrepancies.size()));
+    std::ostringstream seconds;
+    seconds << std::fixed << std::setprecision(1) << took.count() << " s";
+    Row("durata", seconds.str());
+    for (const std::string& each : day.Findings) {
+        std::cout << "  reperto: " << each << '\n';
+    }
+    for (const std::string& each : discrepancies) {
+        std::cout << "  ! " << each << '\n';
+    }
+}
+
+void Add(DayReport& total, const DayReport& day)
+{
+    total.Lots += day.Lots;
+    total.ByHand += day.ByHand;
+    total.ByCountdown += day.ByCountdown;
+    total.Resumed += day.Resumed;
+    total.ProgramChanges += day.ProgramChanges;
+    total.Printouts += day.Printouts;
+    total.RemoteSessions += day.RemoteSessions;
+    for (const auto& [kind, count] : day.Faults) {
+        total.Faults[kind] += count;
+    }
+    total.Kills += day.Kills;
+    total.Recoveries += day.Recoveries;
+    total.Findings.insert(total.Findings.end(), day.Findings.begin(), day.Findings.end());
+    total.Discrepancies.insert(total.Discrepancies.end(), day.Discrepancies.begin(),
+                               day.Discrepancies.end());
+}
+
+int RunDays(const ortavel::day::DayOptions& options)
+{
+    const auto started = std::chrono::steady_clock::now();
+    ortavel::day::DayRig rig(options.Seed);
+    std::cout << "cartella di lavoro: " << rig.Folder().string() << std::endl;
+    ortavel::day::DayLedger ledger;
+    rig.StartWorkstation();
+    DayReport total;
+    const auto soakEnd = started + std::chrono::minutes(options.SoakMinutes);
+    for (int day = 1;; ++day) {
+        const ProcessUse before = UseOf(rig.WorkstationPid());
+        ortavel::day::PackhouseDay packhouse(rig, ledger, options.Lots,
+                                             options.Seed + static_cast<std::uint32_t>(day - 1));
+        const DayReport report = packhouse.Run();
+        Add(total, report);
+        const ProcessUse after = UseOf(rig.WorkstationPid());
+        std::cout << "giornata " << day << ": " << report.Lots << " partite, RSS "
+                  << before.RssKilobytes << " -> " << after.RssKilobytes << " kB, descrittori "
+                  << before.Descriptors << " -> " << after.Descriptors << std::endl;
+        if (options.SoakMinutes == 0 || std::chrono::steady_clock::now() >= soakEnd) {
+            break;
+        }
+    }
+    std::vector<std::string> discrepancies = total.Discrepancies;
+    if (!rig.ExitWorkstation()) {
+        discrepancies.push_back("la postazione non si è chiusa con \"&Fine\"");
+    }
+    for (std::string& each : ledger.Reconcile(rig.Folder())) {
+        discrepancies.push_back(std::move(each));
+    }
+    PrintTable(total, discrepancies, rig.Folder() / "lm3.log",
+               std::chrono::steady_clock::now() - started);
+    return discrepancies.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ortavel::day::DayOptions options;
+    try {
+        options = ortavel::day::ParseDayOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const ortavel::day::DayOptionsError& error) {
+        std::cerr << "ortavel-giornata: " << error.what() << "\n\n" << ortavel::day::DayUsageText();
+        return 2;
+    }
+    if (options.HelpRequested) {
+        std::cout << ortavel::day::DayUsageText();
+        return 0;
+    }
+    try {
+        return RunDays(options);
+    } catch (const std::exception& error) {
+        std::cerr << "ortavel-giornata: " << error.what() << '\n';
+        return 1;
+    }
+}
