@@ -16,7 +16,6 @@ set(expected
     bin/ortavel-sim-lettore
     bin/ortavel-sim-colore
     share/ortavel/help/index.html
-    share/ortavel/help/images/installazione.png
     share/ortavel/demo/ov7.ini
     share/applications/ortavel.desktop
     share/icons/hicolor/scalable/apps/ortavel.svg
@@ -28,6 +27,19 @@ set(expected
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+# Every picture the installed guide shows is installed beside it.
+file(READ ${PREFIX}/share/ortavel/help/index.html guide_page)
+string(REGEX MATCHALL "src=\"images/[^\"]+\"" pictures "${guide_page}")
+if(NOT pictures)
+  message(FATAL_ERROR "the installed guide shows no pictures")
+endif()
+foreach(picture IN LISTS pictures)
+  string(REGEX REPLACE "^src=\"(.*)\"$" "\\1" picture "${picture}")
+  if(NOT EXISTS ${PREFIX}/share/ortavel/help/${picture})
+    message(FATAL_ERROR "not installed: share/ortavel/help/${picture}")
   endif()
 endforeach()
 
