@@ -67,9 +67,9 @@ int WidestText(const QWidget& widget, const QStringList& texts)
 
 int WithinScreen(const QWidget& widget, int width)
 {
-    const QWidget* shown = widget.parentWidget() != nullptr ? widget.window() : &widget;
-    const QScreen* screen =
-        shown->screen() != nullptr ? shown->screen() : QGuiApplication::primaryScreen();
+    // A widget not yet shown has its window's screen, or its parent window's.
+    const QScreen* screen = widget.window()->screen() != nullptr ? widget.window()->screen()
+                                                                 : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return width;
     }
