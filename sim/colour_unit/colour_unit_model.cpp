@@ -240,7 +240,9 @@ ColourStatus ColourUnitModel::CurrentColourStatus() const
 {
     ColourStatus status;
     status.Configured = state_.Windows && state_.Levels ? 1 : 0;
-    status.Program = state_.Program ? state_.Program->Slot : 0;
+    // A program is kept whenever it comes, but it only grades once the colour stage is set up:
+    // until then the unit reports none, as the workstation's configuration steps expect.
+    status.Program = status.Configured != 0 && state_.Program ? state_.Program->Slot : 0;
     return status;
 }
 

@@ -51,7 +51,10 @@ NoteOperations::NoteOperations(NoteRecords records)
             PrintEditorNote(*context, registration, costs);
         }
     };
-    closing.LotHeaderChanged = [this] { lotHeaderModel_.Fill(lotHeader_); };
+    closing.LotHeaderChanged = [this] {
+        lotHeaderModel_.Fill(lotHeader_);
+        WriteLotHeader();
+    };
     closing.TakeFinishedBinCode = [this]() -> std::optional<std::string> {
         return takeFinishedBinCode_ ? takeFinishedBinCode_() : std::nullopt;
     };
@@ -158,6 +161,18 @@ void NoteOperations::SaveLotHeader() const
     ortavel::SaveLotHeader(records_.workingFolder, lotHeader_);
 }
 
+// The header goes to "dati.tmp" as soon as it changes, not only at the exit: after a power
+// cut or a crash the lot restarts with the header the operator typed, rather than with the one
+// of the last orderly exit, which may be a lot already closed.
+void NoteOperations::WriteLotHeader()
+{
+    try {
+        SaveLotHeader();
+    } catch (const FileError& error) {
+        records_.ui.ShowMessage(MessageKind::Error, error.what());
+    }
+}
+
 // The work state keeps the lot header and what the accounting view shows, so that the lot
 // carries on after a restart. The view holds the lot's totals only when the unit answered:
 // otherwise the totals restored at start-up are kept rather than replaced by an empty view.
@@ -214,6 +229,13 @@ void NoteOperations::FillLotHeaderFields(int note)
 void NoteOperations::EditLotHeader()
 {
     ortavel::EditLotHeader(records_.ui, lotHeaderModel_, lotHeader_);
+    WriteLotHeader();
+}
+
+void NoteOperations::KeepLotHeader()
+{
+    lotHeader_ = lotHeaderModel_.Header();
+    WriteLotHeader();
 }
 
 // ---- The notes ----------------------------------------------------------------------------

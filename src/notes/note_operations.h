@@ -94,13 +94,14 @@ public:
     // (0: the temporary note keeps the header "dati.tmp" gave), then kept as the lot's.
     LoadedNote LoadNoteIntoEditor(int note) { return noteEditor_.LoadNoteIntoEditor(note); }
     void FillLotHeaderFields(int note);
-    void KeepLotHeader() { lotHeader_ = lotHeaderModel_.Header(); }
+    void KeepLotHeader();
 
 private:
     std::optional<NotePrintContext> MakePrintContext();
     NoteContext MakeNoteContext();
     void ExportLastNoteOfLot();
     void KeepLotInWorkState();
+    void WriteLotHeader();
     void ExportArchive();
     void NewNote();
     void EditNote();

@@ -347,6 +347,11 @@ void ProgramLoading::TransferStep()
         NoteLinesStep();
     }
     ui_.SetPanel(2, TransferPanelText(transfer_), PanelAlignment::Right);
+    if (!TransferRunning() && !chosenDuringTransfer_.empty()) {
+        const std::function<void()> next = std::move(chosenDuringTransfer_.front());
+        chosenDuringTransfer_.pop_front();
+        next();
+    }
 }
 
 // A line the operator gave up ends the whole download at once: going on would leave the unit
@@ -387,6 +392,8 @@ void ProgramLoading::AbandonTransfer(char letter)
         state_.AbandonedAccountingProgram = lines_.AccountingProgram;
     }
     transfer_ = ProgramTransfer{.Label = transfer_.Label, .Abandoned = true};
+    // The unit did not take the lines: what was chosen meanwhile is chosen again once it does.
+    chosenDuringTransfer_.clear();
 }
 
 void ProgramLoading::WorkLinesStep()
@@ -502,13 +509,28 @@ void ProgramLoading::ProgrammaLavoro()
         return;
     }
     if (const auto program = ChooseProgram(ui_, store_, kWorkListCaption)) {
-        LoadWorkProgramIntoUnit(*program);
-        const SpeedBar& feed = editor_.FeedSpeed();
-        Invoke(extensions_.MoveSpeedBar, feed.Maximum - feed.Position);
+        WhenNoTransferRuns([this, chosen = *program] {
+            LoadWorkProgramIntoUnit(chosen);
+            const SpeedBar& feed = editor_.FeedSpeed();
+            Invoke(extensions_.MoveSpeedBar, feed.Maximum - feed.Position);
+        });
     }
     if (ValueOf(extensions_.VisibleFrame, 0) != kWorkFrame) {
         Invoke(extensions_.SwitchToFrame, kWorkFrame);
     }
+}
+
+// A program the operator chooses while a download runs goes as soon as that one has ended. The
+// loads themselves refuse a request during a download, so that the lines are never mixed; for
+// the operator's choice that would leave the unit without the program just picked and nothing
+// on screen to say so (choosing the work and then the accounting program in a row met it).
+void ProgramLoading::WhenNoTransferRuns(std::function<void()> load)
+{
+    if (TransferRunning()) {
+        chosenDuringTransfer_.push_back(std::move(load));
+        return;
+    }
+    load();
 }
 
 void ProgramLoading::ProgrammaContabile()
@@ -517,7 +539,7 @@ void ProgramLoading::ProgrammaContabile()
         return;
     }
     if (const auto program = ChooseProgram(ui_, store_, kAccountingListCaption)) {
-        LoadAccountingProgramIntoUnit(*program);
+        WhenNoTransferRuns([this, chosen = *program] { LoadAccountingProgramIntoUnit(chosen); });
     }
     if (ValueOf(extensions_.VisibleFrame, 0) != kAccountingFrame) {
         Invoke(extensions_.SwitchToFrame, kAccountingFrame);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -153,6 +154,7 @@ private:
     void NoteLinesStep();
 
     void RefuseNoteWithoutProgram(int note);
+    void WhenNoTransferRuns(std::function<void()> load);
 
     SupervisionState& state_;
     const MachineConfig& config_;
@@ -163,6 +165,8 @@ private:
     ProgramLoadingExtensions extensions_;
     ProgramTransfer transfer_;
     DownloadLines lines_;
+    // Programs the operator chose while a download ran, in the order chosen.
+    std::deque<std::function<void()>> chosenDuringTransfer_;
 };
 
 }  // namespace ortavel

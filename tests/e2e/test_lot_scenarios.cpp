@@ -212,6 +212,39 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
     second->FormClose();
 }
 
+// The header goes to "dati.tmp" when the operator confirms it, so that a crash before the exit
+// keeps it; the end of the lot takes it into the note and leaves an empty header on disk too.
+TEST_F(LotScenario, TheLotHeaderIsOnDiskFromItsConfirmationToTheEndOfTheLot)
+{
+    GradingProgram peaches = Peaches();
+    ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
+    settings = "[custom]\r\nArchiviazione=1\r\n";
+    StartUnit();
+    auto workstation = StartWorkstation();
+    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    ui.ListAnswers.push_back(0);
+    workstation->RunMenu(MenuItem::LavorazioneProgrammaContabile);
+    ASSERT_TRUE(
+        RunUntil(*workstation, [&] { return workstation->State().AccountingProgram == 7; }));
+
+    ui.ViewScripts.push_back([](ModalView& view) {
+        view.Type("Numero", "12");
+        view.Type("Note", "lotto 12");
+        return true;
+    });
+    workstation->RunMenu(MenuItem::LavorazioneDati);
+    EXPECT_EQ(LoadLotHeader(folder.Path()).Number, "12");
+    EXPECT_EQ(LoadLotHeader(folder.Path()).Note, "lotto 12");
+
+    workstation->RunMenu(MenuItem::LavorazioneFinePartita);
+    DeliveryNote stored;
+    ASSERT_TRUE(NoteArchive(folder.Path()).ReadNote(1, stored));
+    EXPECT_EQ(Trim(stored.Remark), "lotto 12");
+    EXPECT_EQ(LoadLotHeader(folder.Path()).Note, "");
+    EXPECT_EQ(LoadLotHeader(folder.Path()).Number, "");
+    workstation->FormClose();
+}
+
 TEST_F(LotScenario, AnExitDuringALotThatContinuesTheTemporaryNoteArchivesNothing)
 {
     // The reload compares the restored number with the count of programs in the store.

@@ -87,6 +87,15 @@ TEST_F(ColourUnitLinkTest, StatusFollowsTheConfigurationStepByStep)
     EXPECT_EQ(videoRaw.substr(0, 10), Bytes({1, 0, 1, 0, 0x7C, 0x01, 0x1D, 0x01, 1, 25}));
     EXPECT_EQ(DecodeVideoStatus(videoRaw).Channels[1], (VideoChannelStatus{0, 320, 240, 0, 0}));
 
+    // A program that comes before the colour stage is set up is kept, but not reported until
+    // it is: the workstation configures the stages only while the status shows none of them.
+    ColourProgram program;
+    program.MinimumLimit = 200;
+    program.Slot = 0x0102;
+    client.Send(Request(ColourCode::ColourProgram, EncodeColourProgram(program)));
+    Reply(client, ColourCode::ColourProgram, 1);
+    EXPECT_EQ(AskRaw(client, ColourCode::ColourStatus, kColourStatusSize), Bytes({0, 0, 0, 0}));
+
     // Colour needs both the windows and the levels.
     client.Send(
         Request(ColourCode::ColourWindows, EncodeColourWindows(ColourWindowsOf(ColourSettings{}))));
@@ -95,13 +104,6 @@ TEST_F(ColourUnitLinkTest, StatusFollowsTheConfigurationStepByStep)
     client.Send(
         Request(ColourCode::ColourLevels, EncodeColourLevels(ColourLevelsOf(ColourSettings{}))));
     Reply(client, ColourCode::ColourLevels, 1);
-    EXPECT_EQ(AskRaw(client, ColourCode::ColourStatus, kColourStatusSize), Bytes({1, 0, 0, 0}));
-
-    ColourProgram program;
-    program.MinimumLimit = 200;
-    program.Slot = 0x0102;
-    client.Send(Request(ColourCode::ColourProgram, EncodeColourProgram(program)));
-    Reply(client, ColourCode::ColourProgram, 1);
     EXPECT_EQ(AskRaw(client, ColourCode::ColourStatus, kColourStatusSize), Bytes({1, 0, 2, 1}));
 
     const ColourUnitState state = unit_.State();

@@ -458,6 +458,23 @@ TEST_F(ProgramLoadingTest, WorkMenuLoadsTheChosenProgramAndShowsTheWorkView)
     EXPECT_THAT(frames, ElementsAre(2));
 }
 
+// The everyday sequence: the work program, then at once the accounting program. The second
+// choice waits for the first download and then goes whole, starting on its last pass.
+TEST_F(ProgramLoadingTest, AProgramChosenDuringADownloadGoesWhenItEnds)
+{
+    Save(7, "MELE");
+    Save(8, "NOCI");
+    link.Operator.ListAnswers = {0, 1};
+    Loading().ProgrammaLavoro();
+    Loading().TransferStep();
+    Loading().ProgrammaContabile();
+
+    const std::string passes = Letters(RunTransfer());
+    EXPECT_EQ(passes, "FFFGGGGGGGGGGGG-EEEE") << "work download untouched, then the accounting one";
+    EXPECT_EQ(Loading().Lines().AccountingProgram, 8);
+    EXPECT_EQ(Loading().Lines().Accounting[0].substr(0, 2), "08");
+}
+
 TEST_F(ProgramLoadingTest, AccountingMenuCancelledStartsNothing)
 {
     Save(2, "PERE");
