@@ -170,6 +170,7 @@ bool DayRig::ExitWorkstation()
     workstation_->WriteLine("exit");
     const bool ended = workstation_->WaitForExit(kExitPatience) == 0;
     KeepConsole();
+    workstation_.reset();
     return ended;
 }
 

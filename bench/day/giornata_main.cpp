@@ -81,9 +81,6 @@ void PrintTable(const DayReport& day, const std::vector<std::string>& discrepanc
     std::ostringstream seconds;
     seconds << std::fixed << std::setprecision(1) << took.count() << " s";
     Row("durata", seconds.str());
-    for (const std::string& each : day.Findings) {
-        std::cout << "  reperto: " << each << '\n';
-    }
     for (const std::string& each : discrepancies) {
         std::cout << "  ! " << each << '\n';
     }
@@ -103,7 +100,6 @@ void Add(DayReport& total, const DayReport& day)
     }
     total.Kills += day.Kills;
     total.Recoveries += day.Recoveries;
-    total.Findings.insert(total.Findings.end(), day.Findings.begin(), day.Findings.end());
     total.Discrepancies.insert(total.Discrepancies.end(), day.Discrepancies.begin(),
                                day.Discrepancies.end());
 }

@@ -20,6 +20,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPatience = 30s;
+// A unit that goes silent in the middle of a pass's exchanges costs each of them its whole wait
+// (four classes of totals after a program report are half a minute) before the status request
+// that finds it off.
+constexpr auto kSilencePatience = 90s;
 constexpr auto kPollSlice = 100ms;
 // The workstation takes the colour unit back through its whole configuration.
 constexpr auto kColourPatience = 120s;
@@ -190,7 +194,11 @@ void PackhouseDay::RunLot(int lot)
                                             ": azzeramento non arrivato alla centralina");
             return;
         }
-        TypeHeader(lot);
+        if (!TypeHeader(lot)) {
+            report_.Discrepancies.push_back("partita " + std::to_string(lot) +
+                                            ": l'intestazione non è arrivata in \"dati.tmp\"");
+            return;
+        }
         remark = "lotto " + std::to_string(lot);
     }
     if (closing == Closing::ByCountdown) {
@@ -246,22 +254,35 @@ bool PackhouseDay::ZeroAccounting()
     });
 }
 
-// The note's totals go back into the unit's counters, to the gram.
+// The note's totals go back into the unit's counters, to the gram. The operator takes a lot up
+// again before its fruit is fed, so the machine stands still meanwhile and the counters hold
+// the note's totals and nothing more.
 bool PackhouseDay::ResumeNote(int note)
 {
+    rig_.Unit()->SetStateLetter('2', sim::SimulatorClock::now());
+    rig_.Pause(kSettle);
     rig_.Type("menu Lavorazione/Riprende Bolla\nrow " + std::to_string(note));
     const LotCount& expected = ledger_.Final(note);
-    return PollUntil(rig_, [&] {
+    const bool resumed = PollUntil(rig_, [&] {
         const auto grams = rig_.Unit()->Grading().Accounting()[0].CalibreGrams;
         return std::equal(expected.Grams.begin(), expected.Grams.end(), grams.begin());
     });
+    return resumed && StartGrading();
 }
 
-void PackhouseDay::TypeHeader(int lot)
+// As the operator sees the dialog close, the day sees the header reach "dati.tmp".
+bool PackhouseDay::TypeHeader(int lot)
 {
     const std::string number = std::to_string(lot);
     rig_.Type("menu Lavorazione/Dati\nset Numero " + number + "\nset Codice P" + number +
               "\nset Descrizione Produttore " + number + "\nset Note lotto " + number + "\nok");
+    return PollUntil(rig_, [&] { return HeaderOnDisk(lot); });
+}
+
+bool PackhouseDay::HeaderOnDisk(int lot) const
+{
+    return FileText(rig_.Folder() / "dati.tmp").find("note=lotto " + std::to_string(lot) + "\r") !=
+           std::string::npos;
 }
 
 // A few seconds of grading, with what the schedule puts in this lot at a random moment.
@@ -353,8 +374,7 @@ void PackhouseDay::ChooseProgram(int program)
 void PackhouseDay::Print()
 {
     rig_.Mark();
-    // The note, then the program it was graded with, whose calibres the printout names.
-    rig_.Type("menu Bolle/Stampa\nrow 1\nrow 1");
+    rig_.Type("menu Bolle/Stampa\nrow 1");
     if (rig_.WaitFor("PANEL 2 Stampa Bolla 100 %\n", kPatience)) {
         ++report_.Printouts;
     } else {
@@ -417,7 +437,7 @@ void PackhouseDay::UnitOffAndOn()
     rig_.Mark();
     rig_.Unit()->SetFaults({.Silent = true});
     ++report_.Faults["centralina spenta e riaccesa"];
-    const bool noticed = rig_.WaitFor("PANEL 3 off\n", kPatience);
+    const bool noticed = rig_.WaitFor("PANEL 3 off\n", kSilencePatience);
     {
         auto unit = rig_.Unit();
         unit->SetFaults({});
@@ -456,22 +476,18 @@ void PackhouseDay::ReplugReader()
     ++report_.Faults["lettore scollegato e ricollegato"];
 }
 
-// The lot header typed in "&Dati" reaches the disk only at "&Fine", so a kill loses it: that is
-// noted as a finding, and the operator types the header again, as after any crash.
+// The restarted workstation must carry on with the header typed for this lot.
 void PackhouseDay::KillAndRestart(int lot)
 {
     rig_.KillWorkstation();
     ++report_.Kills;
-    const std::string header = FileText(rig_.Folder() / "dati.tmp");
-    if (header.find("note=lotto " + std::to_string(lot) + "\r") == std::string::npos &&
-        header.find("note=lotto " + std::to_string(lot) + "\n") == std::string::npos) {
-        report_.Findings.push_back("partita " + std::to_string(lot) +
-                                   ": dopo SIGKILL \"dati.tmp\" non ha l'intestazione scritta "
-                                   "con \"&Dati\"");
+    if (!HeaderOnDisk(lot)) {
+        report_.Discrepancies.push_back("partita " + std::to_string(lot) +
+                                        ": dopo SIGKILL \"dati.tmp\" non ha l'intestazione "
+                                        "scritta con \"&Dati\"");
     }
     rig_.StartWorkstation();
     Recovered(WaitForGrading(), "SIGKILL");
-    TypeHeader(lot);
 }
 
 }  // namespace ortavel::day

@@ -27,9 +27,6 @@ struct DayReport {
     std::map<std::string, int> Faults;  // by kind
     int Kills = 0;
     int Recoveries = 0;
-    // Faults of the workstation itself that the day came across and worked round, as an
-    // operator would; not discrepancies of the reconciliation.
-    std::vector<std::string> Findings;
     // Lots that did not close and faults the workstation did not recover from; the ledger's
     // reconciliation adds its own.
     std::vector<std::string> Discrepancies;
@@ -50,7 +47,8 @@ private:
     bool WaitForGrading();
     bool ZeroAccounting();
     bool ResumeNote(int note);
-    void TypeHeader(int lot);
+    bool TypeHeader(int lot);
+    bool HeaderOnDisk(int lot) const;
     void GradeWithEvents(int lot, Closing closing);
     LotCount StopAndCount(const std::string& remark);
     bool CloseLot(Closing closing, int resumed);

@@ -193,6 +193,23 @@ void NoteOperations::KeepLotInWorkState()
     }
 }
 
+// The work state goes to disk when the lot changes meaning (a note taken up, a lot ended), not
+// only at the exit: after a crash or a power cut the workstation restarts with the lot it had.
+// From the work state of the last orderly exit it would take a note since closed for the lot,
+// or miss the note being continued and store its weights a second time as a new one.
+void NoteOperations::WriteWorkState()
+{
+    const SupervisionState& state = records_.state;
+    if (state.AccountingProgram <= 0 && state.WorkProgram <= 0) {
+        return;
+    }
+    try {
+        SaveLot();
+    } catch (const FileError& error) {
+        records_.ui.ShowMessage(MessageKind::Error, error.what());
+    }
+}
+
 // ---- The lot ------------------------------------------------------------------------------
 
 // The end of a lot leaves the note it made in the editor's record: that is the lot's own now.
@@ -200,6 +217,9 @@ void NoteOperations::CloseLot(bool reset)
 {
     lotClosing_.EndOfLot(reset);
     lotInProgress_ = note_;
+    if (reset) {
+        WriteWorkState();
+    }
 }
 
 // The note is already in the archive when its export fails: the operator is told, and the lot
@@ -236,6 +256,7 @@ void NoteOperations::KeepLotHeader()
 {
     lotHeader_ = lotHeaderModel_.Header();
     WriteLotHeader();
+    WriteWorkState();
 }
 
 // ---- The notes ----------------------------------------------------------------------------

@@ -102,6 +102,7 @@ private:
     void ExportLastNoteOfLot();
     void KeepLotInWorkState();
     void WriteLotHeader();
+    void WriteWorkState();
     void ExportArchive();
     void NewNote();
     void EditNote();

@@ -212,6 +212,33 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
     second->FormClose();
 }
 
+// A crash during a lot that continues a note must not turn it into a new note at the lot's end:
+// the note taken up is in the work state at once, and the lot's end takes it out again.
+TEST_F(LotScenario, ANoteTakenUpIsInTheWorkStateBeforeAnyExit)
+{
+    ArchiveNoteOne(folder);
+    settings = "[custom]\r\nArchiviazione=1\r\n";
+    StartUnit();
+    auto workstation = StartWorkstation();
+    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    ui.ListAnswers.push_back(0);
+    workstation->RunMenu(MenuItem::LavorazioneRiprendeBolla);
+    ASSERT_TRUE(RunUntil(*workstation, [&] { return TransferOver(*workstation); }));
+    const auto resumed = SplitLines(folder.Read("lm3.tmp"));
+    ASSERT_EQ(resumed.size(), 22U);
+    EXPECT_EQ(resumed[0], "   1");
+    EXPECT_EQ(resumed[3], "Rossi");
+    EXPECT_EQ(LoadLotHeader(folder.Path()).Description, "Rossi");
+
+    workstation->RunMenu(MenuItem::LavorazioneFinePartita);
+    ASSERT_EQ(NoteArchive(folder.Path()).ListNotes().Count, 1) << "the note was rewritten";
+    const auto ended = SplitLines(folder.Read("lm3.tmp"));
+    ASSERT_EQ(ended.size(), 22U);
+    EXPECT_EQ(ended[0], "   0");
+    EXPECT_EQ(ended[3], "");
+    workstation->FormClose();
+}
+
 // The header goes to "dati.tmp" when the operator confirms it, so that a crash before the exit
 // keeps it; the end of the lot takes it into the note and leaves an empty header on disk too.
 TEST_F(LotScenario, TheLotHeaderIsOnDiskFromItsConfirmationToTheEndOfTheLot)

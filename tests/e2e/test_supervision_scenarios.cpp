@@ -75,6 +75,26 @@ TEST_F(SupervisionScenario, AUnitSwitchedOffLeavesPanelThreeOffAndItsMenusClosed
     EXPECT_EQ(program->Output(), "PANEL 3 off\nINFO Bolla temporanea non presente!\n");
 }
 
+// Grading, the unit goes dead and comes back switched on anew: the panel follows both ways and
+// the board is initialised again.
+TEST_F(SupervisionScenario, AUnitSwitchedOffAndOnWhileGradingIsFollowedBothWays)
+{
+    StartUnit(4, 1);
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
+    const std::size_t grading = program->Output().size();
+    unit->Model()->SetFaults({.Silent = true});
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 off\n", kPatience, grading)) << program->Output();
+    const std::size_t off = program->Output().size();
+    {
+        auto model = unit->Model();
+        model->SetFaults({});
+        model->SwitchOn(sim::SimulatorClock::now());
+    }
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience, off)) << program->Output();
+    Exit(*program);
+}
+
 struct Identification {
     int boardType;
     std::vector<std::string> lines;  // the first characters of each line, in order
