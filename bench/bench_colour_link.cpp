@@ -3,97 +3,44 @@
 // "cpu_percent": the process's processor time over 2 s of wall time while the link is
 // connected to a unit that never answers, so the link only waits.
 #include <benchmark/benchmark.h>
-#include <poll.h>
 #include <time.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "colour/colore4l.h"
-#include "platform/tcp_socket.h"
+#include "support/loopback_colour_unit.h"
 
 namespace ortavel {
 namespace {
 
 constexpr std::size_t kFrameSize = 324'900;
 
-// A unit on 127.0.0.1: accepts one connection and, unless silent, answers every request 20
-// with a direct frame and the unit information and status queries with zero bodies.
-class BenchUnit {
-public:
-    explicit BenchUnit(bool silent) : silent_(silent), frame_(Frame())
-    {
-        listener_.Listen("127.0.0.1", 0);
-        thread_ = std::thread([this] { Serve(); });
+std::string Frame()
+{
+    std::string frame(1 + 8 + kFrameSize, '\x42');
+    frame[0] = 20;
+    const auto length = static_cast<std::uint32_t>(kFrameSize);
+    for (int i = 0; i < 8; ++i) {
+        frame[1 + i] = static_cast<char>(i < 4 ? 0 : (length >> (8 * (i - 4))) & 0xFF);
     }
-    ~BenchUnit()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    int Port() const { return listener_.Port(); }
+    return frame;
+}
 
-private:
-    static std::string Frame()
-    {
-        std::string frame(1 + 8 + kFrameSize, '\x42');
-        frame[0] = 20;
-        const auto length = static_cast<std::uint32_t>(kFrameSize);
-        for (int i = 0; i < 8; ++i) {
-            frame[1 + i] = static_cast<char>(i < 4 ? 0 : (length >> (8 * (i - 4))) & 0xFF);
-        }
+// Request 20 gets a direct frame, the unit information and the status queries zero bodies.
+std::string Answer(std::string_view request, const std::string& frame)
+{
+    const auto code = static_cast<std::uint8_t>(request[0]);
+    if (code == 20) {
         return frame;
     }
-    void Serve()
-    {
-        std::unique_ptr<TcpConnection> connection;
-        while (!stop_) {
-            pollfd watched{connection ? connection->Descriptor() : listener_.Descriptor(), POLLIN,
-                           0};
-            if (::poll(&watched, 1, 20) <= 0) {
-                continue;
-            }
-            SocketError error = 0;
-            if (!connection) {
-                if (auto accepted = listener_.Accept(error)) {
-                    connection =
-                        std::make_unique<TcpConnection>(accepted->Descriptor, accepted->Peer);
-                }
-                continue;
-            }
-            std::string bytes;
-            if (connection->Read(4096, bytes, error) != TcpConnection::ReadOutcome::Data ||
-                silent_) {
-                continue;
-            }
-            for (std::size_t i = 0; i < bytes.size(); ++i) {
-                if (static_cast<std::uint8_t>(bytes[i]) == 20) {
-                    connection->Write(frame_, error);
-                    ++i;  // the channel byte
-                } else {
-                    // The bodies of the unit information and the three status replies.
-                    const auto code = static_cast<std::uint8_t>(bytes[i]);
-                    const std::size_t body = code == 250 ? 640
-                                             : code == 0 ? 10
-                                             : code == 1 ? 18
-                                                         : 4;
-                    connection->Write(bytes.substr(i, 1) + std::string(body, '\0'), error);
-                }
-            }
-        }
-    }
-
-    bool silent_;
-    std::string frame_;
-    TcpListener listener_;
-    std::atomic<bool> stop_ = false;
-    std::thread thread_;
-};
+    const std::size_t body = code == 250 ? 640 : code == 0 ? 10 : code == 1 ? 18 : 4;
+    return std::string(request.substr(0, 1)) + std::string(body, '\0');
+}
 
 template <typename Condition>
 void WaitFor(Condition condition)
@@ -105,7 +52,9 @@ void WaitFor(Condition condition)
 
 void BM_DirectFramesOverLoopback(benchmark::State& state)
 {
-    BenchUnit unit(false);
+    const std::string frame = Frame();
+    testing::LoopbackColourUnit unit(
+        [&frame](std::string_view request) { return Answer(request, frame); });
     Colore4L link("127.0.0.1", unit.Port());
     link.SetStatusPeriod(2);
     link.Resume();
@@ -133,7 +82,7 @@ double ProcessCpuSeconds()
 
 void BM_IdleLinkCpu(benchmark::State& state)
 {
-    BenchUnit unit(true);
+    testing::LoopbackColourUnit unit([](std::string_view) { return std::string(); });
     Colore4L link("127.0.0.1", unit.Port());
     link.SetStatusPeriod(2);
     link.Resume();

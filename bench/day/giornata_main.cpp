@@ -4,6 +4,7 @@
 // reconciled with the archive and the trace file, and a table says how the day went. With
 // --soak the days follow one another, and the workstation's memory and descriptors are shown at
 // the start and end of each.
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -53,8 +54,39 @@ void Row(std::string_view name, const std::string& value)
     std::cout << "  " << std::left << std::setw(36) << name << value << '\n';
 }
 
+// The log entries a fault of the day leaves once each, and how many the day's report makes
+// due. The link's own failures are logged once per command that failed, so a burst of wrong
+// echoes leaves as many entries as commands it spoilt: those are shown, not counted.
+std::vector<std::string> LogDiscrepancies(const DayReport& day,
+                                          const std::vector<std::pair<std::string, int>>& tally)
+{
+    const auto faults = [&day](const std::string& kind) {
+        const auto found = day.Faults.find(kind);
+        return found == day.Faults.end() ? 0 : found->second;
+    };
+    const std::vector<std::pair<std::string, int>> due{
+        {"start LM3", 1 + day.Kills},
+        {"init Ov7 board", 1 + faults("centralina spenta e riaccesa")},
+        {"scollegata", faults("lettore scollegato e ricollegato")},
+        {"ricollegata", faults("lettore scollegato e ricollegato")},
+        {"accesso remoto", day.RemoteSessions},
+    };
+    std::vector<std::string> found;
+    for (const auto& [entry, count] : due) {
+        const auto logged = std::find_if(tally.begin(), tally.end(),
+                                         [&](const auto& each) { return each.first == entry; });
+        if (logged == tally.end() || logged->second != count) {
+            found.push_back("lm3.log: \"" + entry + "\" " +
+                            std::to_string(logged == tally.end() ? 0 : logged->second) +
+                            " volte invece di " + std::to_string(count));
+        }
+    }
+    return found;
+}
+
 void PrintTable(const DayReport& day, const std::vector<std::string>& discrepancies,
-                const std::filesystem::path& log, std::chrono::duration<double> took)
+                const std::vector<std::pair<std::string, int>>& tally,
+                std::chrono::duration<double> took)
 {
     int faults = 0;
     for (const auto& [kind, count] : day.Faults) {
@@ -73,7 +105,7 @@ void PrintTable(const DayReport& day, const std::vector<std::string>& discrepanc
     }
     Row("SIGKILL", std::to_string(day.Kills));
     Row("voci di lm3.log", "");
-    for (const auto& [entry, count] : ortavel::day::TallyLog(log)) {
+    for (const auto& [entry, count] : tally) {
         Row("  " + entry, std::to_string(count));
     }
     Row("ripristini", std::to_string(day.Recoveries));
@@ -134,8 +166,11 @@ int RunDays(const ortavel::day::DayOptions& options)
     for (std::string& each : ledger.Reconcile(rig.Folder())) {
         discrepancies.push_back(std::move(each));
     }
-    PrintTable(total, discrepancies, rig.Folder() / "lm3.log",
-               std::chrono::steady_clock::now() - started);
+    const auto tally = ortavel::day::TallyLog(rig.Folder() / "lm3.log");
+    for (std::string& each : LogDiscrepancies(total, tally)) {
+        discrepancies.push_back(std::move(each));
+    }
+    PrintTable(total, discrepancies, tally, std::chrono::steady_clock::now() - started);
     return discrepancies.empty() ? 0 : 1;
 }
 

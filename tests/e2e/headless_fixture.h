@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,19 @@ namespace ortavel::testing {
 using namespace std::chrono_literals;
 
 inline constexpr auto kPatience = 30s;
+
+// The text of the last "FIELD <component>" line the program printed, or nullopt when none was.
+inline std::optional<std::string> FieldShown(const std::string& output,
+                                             const std::string& component)
+{
+    const std::string prefix = "\nFIELD " + component + " ";
+    const auto at = output.rfind(prefix);
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto start = at + prefix.size();
+    return output.substr(start, output.find('\n', start) - start);
+}
 
 class HeadlessFixture : public ::testing::Test {
 protected:

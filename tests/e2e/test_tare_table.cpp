@@ -11,6 +11,7 @@
 namespace ortavel {
 namespace {
 
+using testing::FieldShown;
 using testing::kPatience;
 using testing::TempFolder;
 
@@ -27,18 +28,6 @@ protected:
     {
         const auto lines = unit->Model()->ReceivedLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-
-    // The text of the last "FIELD <component>" line, or "<none>".
-    static std::string FieldShown(const std::string& output, const std::string& component)
-    {
-        const std::string prefix = "\nFIELD " + component + " ";
-        const auto at = output.rfind(prefix);
-        if (at == std::string::npos) {
-            return "<none>";
-        }
-        const auto start = at + prefix.size();
-        return output.substr(start, output.find('\n', start) - start);
     }
 
     TempFolder folder;
@@ -60,11 +49,12 @@ TEST_F(TareTableScenario, TheMenuReadsEveryCupsTaresIntoTheGrid)
     EXPECT_NE(output.find("VIEW TABELLA TARA\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
     for (const char* cup : {"1", "12"}) {
-        const std::string tares = FieldShown(output, std::string("StringGrid1.") + cup);
+        const std::string tares =
+            FieldShown(output, std::string("StringGrid1.") + cup).value_or("<none>");
         ASSERT_EQ(tares.size(), 4 * 4 + 3) << cup << "\n" << output;
         EXPECT_EQ(tares.find('-'), std::string::npos) << tares;
     }
-    EXPECT_EQ(FieldShown(output, "StringGrid1.13"), "<none>");
+    EXPECT_EQ(FieldShown(output, "StringGrid1.13"), std::nullopt);
     const auto lines = unit->Model()->ReceivedLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "R001012\r"), 2);
     EXPECT_EQ(folder.Read("lm3.log").find("Il comando"), std::string::npos)
@@ -84,7 +74,7 @@ TEST_F(TareTableScenario, TheCalibreCheckReachesTheUnit)
     const std::string& output = program->Output();
     EXPECT_NE(output.find("VIEW Controllo Calibri\n"), std::string::npos) << output;
     EXPECT_NE(output.find("INFO Messaggio inviato!\n"), std::string::npos) << output;
-    EXPECT_EQ(FieldShown(output, "Num_Pezzi"), "3000");
+    EXPECT_EQ(FieldShown(output, "Num_Pezzi").value_or("<none>"), "3000");
     EXPECT_TRUE(Received("I12053000\r"));
 }
 

@@ -13,6 +13,7 @@ namespace ortavel {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::FieldShown;
 using testing::kPatience;
 using testing::TempFolder;
 
@@ -54,18 +55,6 @@ protected:
     TempFolder folder;
     std::unique_ptr<sim::PseudoTerminalServer> unit;
 };
-
-// The text of the last "FIELD <component>" line, or nullopt when none was printed.
-std::optional<std::string> FieldShown(const std::string& output, const std::string& component)
-{
-    const std::string prefix = "FIELD " + component + " ";
-    const auto at = output.rfind("\n" + prefix);
-    if (at == std::string::npos) {
-        return std::nullopt;
-    }
-    const auto start = at + 1 + prefix.size();
-    return output.substr(start, output.find('\n', start) - start);
-}
 
 TEST_P(WeighingTestScenario, RunsTheTestAndFeedsItsViewUntilItCloses)
 {

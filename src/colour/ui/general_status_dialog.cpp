@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -77,25 +76,25 @@ TColColStatus::TColColStatus(GeneralColourStatusModel& model, QWidget* parent)
     Redraw();
 }
 
-// Each cell holds the value now, read only, and beside it the field for the new value.
+// Each line has two columns: the value now, read only, and the field for the new value.
 QGridLayout* TColColStatus::LinesGrid()
 {
-    constexpr int kColumnSpacing = 16;
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(kColumnSpacing);
+    constexpr int kColumnsPerLine = 2;
+    QGridLayout* grid = ortavel::LinesGrid(kColumnsPerLine);
     for (int line = 1; line <= kColourLines; ++line) {
-        auto* heading = new QLabel(QStringLiteral("Linea %1").arg(line));
-        heading->setAlignment(Qt::AlignCenter);
-        grid->addWidget(heading, 0, line);
+        const int first = 1 + (line - 1) * kColumnsPerLine;
+        grid->addWidget(PlainLabel("Attuale"), 1, first, Qt::AlignHCenter);
+        grid->addWidget(PlainLabel("Nuovo"), 1, first + 1, Qt::AlignHCenter);
     }
-    int row = 1;
+    int row = 2;
     for (const GridRow& gridRow : kGridRows) {
         grid->addWidget(PlainLabel(gridRow.Label), row, 0);
         for (int line = 1; line <= kColourLines; ++line) {
-            auto* cell = new QHBoxLayout;
-            cell->addWidget(Shown(Component(gridRow.ShownPrefix, line, gridRow.ShownSuffix)));
-            cell->addWidget(Entry(Component(gridRow.TypedPrefix, line, gridRow.TypedSuffix)));
-            grid->addLayout(cell, row, line);
+            const int first = 1 + (line - 1) * kColumnsPerLine;
+            grid->addWidget(Shown(Component(gridRow.ShownPrefix, line, gridRow.ShownSuffix)), row,
+                            first);
+            grid->addWidget(Entry(Component(gridRow.TypedPrefix, line, gridRow.TypedSuffix)), row,
+                            first + 1);
         }
         ++row;
     }

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,14 +46,7 @@ TColDatiMem::TColDatiMem(StoredDataModel& model, QWidget* parent)
 
 QGridLayout* TColDatiMem::MeasurementGrid()
 {
-    constexpr int kColumnSpacing = 16;
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(kColumnSpacing);
-    for (int line = 1; line <= kColourLines; ++line) {
-        auto* heading = new QLabel(QStringLiteral("Linea %1").arg(line));
-        heading->setAlignment(Qt::AlignCenter);
-        grid->addWidget(heading, 0, line);
-    }
+    QGridLayout* grid = LinesGrid(1);
     int row = 1;
     for (const MeasurementRow& measurement : kRows) {
         grid->addWidget(PlainLabel(measurement.Label), row, 0);
