@@ -51,7 +51,7 @@ ProcessUse UseOf(int pid)
 
 void Row(std::string_view name, const std::string& value)
 {
-    std::cout << "  " << std::left << std::setw(36) << name << value << '\n';
+    std::cout << "  " << std::left << std::setw(40) << name << value << '\n';
 }
 
 // The log entries a fault of the day leaves once each, and how many the day's report makes
