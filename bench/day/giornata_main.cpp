@@ -147,14 +147,18 @@ int RunDays(const ortavel::day::DayOptions& options)
     const auto soakEnd = started + std::chrono::minutes(options.SoakMinutes);
     for (int day = 1;; ++day) {
         const ProcessUse before = UseOf(rig.WorkstationPid());
+        // Only the first day kills the workstation, so that a soak measures one process over
+        // the rest of its hour.
         ortavel::day::PackhouseDay packhouse(rig, ledger, options.Lots,
-                                             options.Seed + static_cast<std::uint32_t>(day - 1));
+                                             options.Seed + static_cast<std::uint32_t>(day - 1),
+                                             day == 1);
         const DayReport report = packhouse.Run();
         Add(total, report);
         const ProcessUse after = UseOf(rig.WorkstationPid());
-        std::cout << "giornata " << day << ": " << report.Lots << " partite, RSS "
-                  << before.RssKilobytes << " -> " << after.RssKilobytes << " kB, descrittori "
-                  << before.Descriptors << " -> " << after.Descriptors << std::endl;
+        std::cout << "giornata " << day << " (pid " << rig.WorkstationPid() << "): " << report.Lots
+                  << " partite, RSS " << before.RssKilobytes << " -> " << after.RssKilobytes
+                  << " kB, descrittori " << before.Descriptors << " -> " << after.Descriptors
+                  << std::endl;
         if (options.SoakMinutes == 0 || std::chrono::steady_clock::now() >= soakEnd) {
             break;
         }

@@ -110,9 +110,13 @@ private:
 
 }  // namespace
 
-PackhouseDay::PackhouseDay(DayRig& rig, DayLedger& ledger, int lots, std::uint32_t seed)
+PackhouseDay::PackhouseDay(DayRig& rig, DayLedger& ledger, int lots, std::uint32_t seed,
+                           bool withKills)
     : rig_(rig), ledger_(ledger), lots_(lots), random_(seed)
 {
+    if (!withKills) {
+        return;
+    }
     // Two lots closed by hand, at random, each get a kill at a random moment of their grading.
     std::vector<int> candidates;
     for (int lot = 1; lot <= lots_; ++lot) {

@@ -35,7 +35,8 @@ struct DayReport {
 class PackhouseDay {
 public:
     // The workstation is running and grading when the day starts, and still is when it ends.
-    PackhouseDay(DayRig& rig, DayLedger& ledger, int lots, std::uint32_t seed);
+    // A day without kills keeps every other fault.
+    PackhouseDay(DayRig& rig, DayLedger& ledger, int lots, std::uint32_t seed, bool withKills);
     DayReport Run();
 
 private:
