@@ -84,6 +84,16 @@ protected:
         return workstation.State().UnitState == ControlUnitState::Standby;
     }
 
+    // Archiving on, the unit started, and a workstation that has seen it reach standby.
+    std::unique_ptr<Workstation> StartArchivingInStandby()
+    {
+        settings = "[custom]\r\nArchiviazione=1\r\n";
+        StartUnit();
+        auto workstation = StartWorkstation();
+        EXPECT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+        return workstation;
+    }
+
     std::vector<std::string> ReceivedStartingWith(std::string_view prefix)
     {
         std::vector<std::string> found;
@@ -179,10 +189,7 @@ TEST_F(LotScenario, AUnitThatLostItsProgramsGetsTheOpenNotesProgramAndTotalsOnce
 TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
 {
     ArchiveNoteOne(folder);
-    settings = "[custom]\r\nArchiviazione=1\r\n";
-    StartUnit();
-    auto first = StartWorkstation();
-    ASSERT_TRUE(RunUntil(*first, [&] { return InStandby(*first); }));
+    auto first = StartArchivingInStandby();
     ui.ListAnswers.push_back(0);
     first->RunMenu(MenuItem::LavorazioneRiprendeBolla);
     ASSERT_TRUE(RunUntil(*first, [&] { return ReceivedStartingWith("V08C12").size() == 1; }));
@@ -217,10 +224,7 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
 TEST_F(LotScenario, ANoteTakenUpIsInTheWorkStateBeforeAnyExit)
 {
     ArchiveNoteOne(folder);
-    settings = "[custom]\r\nArchiviazione=1\r\n";
-    StartUnit();
-    auto workstation = StartWorkstation();
-    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    auto workstation = StartArchivingInStandby();
     ui.ListAnswers.push_back(0);
     workstation->RunMenu(MenuItem::LavorazioneRiprendeBolla);
     ASSERT_TRUE(RunUntil(*workstation, [&] { return TransferOver(*workstation); }));
@@ -245,10 +249,7 @@ TEST_F(LotScenario, TheLotHeaderIsOnDiskFromItsConfirmationToTheEndOfTheLot)
 {
     GradingProgram peaches = Peaches();
     ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
-    settings = "[custom]\r\nArchiviazione=1\r\n";
-    StartUnit();
-    auto workstation = StartWorkstation();
-    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    auto workstation = StartArchivingInStandby();
     ui.ListAnswers.push_back(0);
     workstation->RunMenu(MenuItem::LavorazioneProgrammaContabile);
     ASSERT_TRUE(

@@ -80,7 +80,7 @@ TColColStatus::TColColStatus(GeneralColourStatusModel& model, QWidget* parent)
 QGridLayout* TColColStatus::LinesGrid()
 {
     constexpr int kColumnsPerLine = 2;
-    QGridLayout* grid = ortavel::LinesGrid(kColumnsPerLine);
+    QGridLayout* grid = LineHeadedGrid(kColumnsPerLine);
     for (int line = 1; line <= kColourLines; ++line) {
         const int first = 1 + (line - 1) * kColumnsPerLine;
         grid->addWidget(PlainLabel("Attuale"), 1, first, Qt::AlignHCenter);

@@ -46,7 +46,7 @@ TColDatiMem::TColDatiMem(StoredDataModel& model, QWidget* parent)
 
 QGridLayout* TColDatiMem::MeasurementGrid()
 {
-    QGridLayout* grid = LinesGrid(1);
+    QGridLayout* grid = LineHeadedGrid(1);
     int row = 1;
     for (const MeasurementRow& measurement : kRows) {
         grid->addWidget(PlainLabel(measurement.Label), row, 0);

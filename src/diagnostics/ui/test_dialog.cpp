@@ -127,7 +127,7 @@ QPushButton* TestDialog::Button(const std::string& name, const QString& caption)
     return button;
 }
 
-QGridLayout* TestDialog::LineGrid(const std::vector<LineRow>& rows)
+QGridLayout* TestDialog::LineHeadedGrid(int columnsPerLine)
 {
     constexpr int kColumnSpacing = 16;
     auto* grid = new QGridLayout;
@@ -135,8 +135,14 @@ QGridLayout* TestDialog::LineGrid(const std::vector<LineRow>& rows)
     for (int line = 1; line <= kTestLines; ++line) {
         auto* heading = new QLabel(QStringLiteral("Linea %1").arg(line));
         heading->setAlignment(Qt::AlignCenter);
-        grid->addWidget(heading, 0, line);
+        grid->addWidget(heading, 0, 1 + (line - 1) * columnsPerLine, 1, columnsPerLine);
     }
+    return grid;
+}
+
+QGridLayout* TestDialog::LineGrid(const std::vector<LineRow>& rows)
+{
+    QGridLayout* grid = LineHeadedGrid(1);
     int row = 1;
     for (const LineRow& lineRow : rows) {
         grid->addWidget(new QLabel(QString::fromUtf8(lineRow.Label)), row, 0);

@@ -50,6 +50,10 @@ protected:
     QPushButton* Button(const std::string& name, const QString& caption);
     // A grid with "Linea 1".."Linea 4" as column headings and one row per stem.
     QGridLayout* LineGrid(const std::vector<LineRow>& rows);
+    // A grid with a column of captions and, for each line, a "Linea n" heading over its
+    // columnsPerLine columns: line n's first column is 1 + (n - 1) × columnsPerLine. Rows from 1
+    // are the caller's.
+    static QGridLayout* LineHeadedGrid(int columnsPerLine);
 
     // What Fields() does not carry: enabled states, the chart.
     virtual void RedrawControls() {}
