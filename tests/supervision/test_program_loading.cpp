@@ -475,6 +475,29 @@ TEST_F(ProgramLoadingTest, AProgramChosenDuringADownloadGoesWhenItEnds)
     EXPECT_EQ(Loading().Lines().Accounting[0].substr(0, 2), "08");
 }
 
+// The unit stops echoing during the work download and the operator gives it up: the accounting
+// program chosen meanwhile does not go either, the unit having taken nothing.
+TEST_F(ProgramLoadingTest, AChoiceWaitingForADownloadGivenUpIsDropped)
+{
+    Save(7, "MELE");
+    Save(8, "NOCI");
+    link.Operator.ListAnswers = {0, 1};
+    Loading().ProgrammaLavoro();
+    Loading().TransferStep();
+    Loading().ProgrammaContabile();
+    link.Line->DefaultEcho = Echo::Nothing();
+    link.Line->CarriageReturnEcho = Echo::Nothing();
+    Loading().TransferStep();
+    link.Line->DefaultEcho = Echo::Same();
+    link.Line->CarriageReturnEcho = Echo::Same();
+
+    ASSERT_FALSE(Loading().TransferRunning());
+    const std::size_t afterGivingUp = Written().size();
+    Loading().TransferStep();
+    EXPECT_EQ(Written().size(), afterGivingUp) << "nothing more goes out";
+    EXPECT_NE(Loading().Lines().AccountingProgram, 8);
+}
+
 TEST_F(ProgramLoadingTest, AccountingMenuCancelledStartsNothing)
 {
     Save(2, "PERE");
