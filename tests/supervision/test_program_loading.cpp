@@ -87,6 +87,18 @@ protected:
 
     std::string Written() const { return link.Line->Written(); }
 
+    // Program 7 from the work menu, one line of its download, then program 8 from the
+    // accounting menu while the download runs.
+    void ChooseAccountingDuringTheWorkDownload()
+    {
+        Save(7, "MELE");
+        Save(8, "NOCI");
+        link.Operator.ListAnswers = {0, 1};
+        Loading().ProgrammaLavoro();
+        Loading().TransferStep();
+        Loading().ProgrammaContabile();
+    }
+
     // Runs the download to its end; what each pass wrote (without the carriage return).
     std::vector<std::string> RunTransfer()
     {
@@ -462,12 +474,7 @@ TEST_F(ProgramLoadingTest, WorkMenuLoadsTheChosenProgramAndShowsTheWorkView)
 // choice waits for the first download and then goes whole, starting on its last pass.
 TEST_F(ProgramLoadingTest, AProgramChosenDuringADownloadGoesWhenItEnds)
 {
-    Save(7, "MELE");
-    Save(8, "NOCI");
-    link.Operator.ListAnswers = {0, 1};
-    Loading().ProgrammaLavoro();
-    Loading().TransferStep();
-    Loading().ProgrammaContabile();
+    ChooseAccountingDuringTheWorkDownload();
 
     const std::string passes = Letters(RunTransfer());
     EXPECT_EQ(passes, "FFFGGGGGGGGGGGG-EEEE") << "work download untouched, then the accounting one";
@@ -479,12 +486,7 @@ TEST_F(ProgramLoadingTest, AProgramChosenDuringADownloadGoesWhenItEnds)
 // program chosen meanwhile does not go either, the unit having taken nothing.
 TEST_F(ProgramLoadingTest, AChoiceWaitingForADownloadGivenUpIsDropped)
 {
-    Save(7, "MELE");
-    Save(8, "NOCI");
-    link.Operator.ListAnswers = {0, 1};
-    Loading().ProgrammaLavoro();
-    Loading().TransferStep();
-    Loading().ProgrammaContabile();
+    ChooseAccountingDuringTheWorkDownload();
     link.Line->DefaultEcho = Echo::Nothing();
     link.Line->CarriageReturnEcho = Echo::Nothing();
     Loading().TransferStep();
