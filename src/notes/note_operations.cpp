@@ -1,5 +1,6 @@
 #include "notes/note_operations.h"
 
+#include <functional>
 #include <utility>
 
 #include "archive/note_archive.h"
@@ -16,6 +17,16 @@ namespace {
 
 constexpr std::string_view kArchiveExportFile = "archivio.txt";
 constexpr std::string_view kLastNoteExportFile = "traccia.txt";
+
+// A file that cannot be written is named to the operator and the work goes on.
+void ReportingFileErrors(Ui& ui, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const FileError& error) {
+        ui.ShowMessage(MessageKind::Error, error.what());
+    }
+}
 
 }  // namespace
 
@@ -51,10 +62,7 @@ NoteOperations::NoteOperations(NoteRecords records)
             PrintEditorNote(*context, registration, costs);
         }
     };
-    closing.LotHeaderChanged = [this] {
-        lotHeaderModel_.Fill(lotHeader_);
-        WriteLotHeader();
-    };
+    closing.LotHeaderChanged = [this] { lotHeaderModel_.Fill(lotHeader_); };
     closing.TakeFinishedBinCode = [this]() -> std::optional<std::string> {
         return takeFinishedBinCode_ ? takeFinishedBinCode_() : std::nullopt;
     };
@@ -166,11 +174,7 @@ void NoteOperations::SaveLotHeader() const
 // of the last orderly exit, which may be a lot already closed.
 void NoteOperations::WriteLotHeader()
 {
-    try {
-        SaveLotHeader();
-    } catch (const FileError& error) {
-        records_.ui.ShowMessage(MessageKind::Error, error.what());
-    }
+    ReportingFileErrors(records_.ui, [this] { SaveLotHeader(); });
 }
 
 // The work state keeps the lot header and what the accounting view shows, so that the lot
@@ -203,11 +207,7 @@ void NoteOperations::WriteWorkState()
     if (state.AccountingProgram <= 0 && state.WorkProgram <= 0) {
         return;
     }
-    try {
-        SaveLot();
-    } catch (const FileError& error) {
-        records_.ui.ShowMessage(MessageKind::Error, error.what());
-    }
+    ReportingFileErrors(records_.ui, [this] { SaveLot(); });
 }
 
 // ---- The lot ------------------------------------------------------------------------------
@@ -217,7 +217,10 @@ void NoteOperations::CloseLot(bool reset)
 {
     lotClosing_.EndOfLot(reset);
     lotInProgress_ = note_;
+    // The header is empty now and the counters zero: the next lot starts from them after a
+    // crash too.
     if (reset) {
+        WriteLotHeader();
         WriteWorkState();
     }
 }
@@ -226,12 +229,10 @@ void NoteOperations::CloseLot(bool reset)
 // still closes, so that it is never stored twice.
 void NoteOperations::ExportLastNoteOfLot()
 {
-    try {
+    ReportingFileErrors(records_.ui, [this] {
         ExportLastNote(records_.workingFolder, records_.platform.TraceFolder, kLastNoteExportFile,
                        note_);
-    } catch (const FileError& error) {
-        records_.ui.ShowMessage(MessageKind::Error, error.what());
-    }
+    });
 }
 
 // An archived note brings its own header; the temporary note keeps the one the dialog already
