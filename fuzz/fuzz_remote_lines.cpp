@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/machine_config.h"
+#include "config/settings_service.h"
 #include "diagnostics/weighing_tests.h"
 #include "fuzz_support.h"
 #include "link/event_log.h"
@@ -53,11 +53,20 @@ constexpr char kGreetFirst = '\xfe';
 
 }  // namespace
 
+// The rest of the program answers nothing.
+class NoPorts : public ortavel::RemotePorts {
+public:
+    void ReloadWorkProgram(int) override {}
+    std::string PanelText(int) const override { return {}; }
+    std::string ProgramPath() const override { return {}; }
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     SilentUi ui;
-    ortavel::MachineConfig config;
+    // A set_kappa or set_cfg writes the settings, as it does in the program.
+    ortavel::SettingsService settings(ortavel::fuzz::Folder() / "ov7.ini");
     ortavel::SupervisionState state;
     state.UnitOn = true;
     ortavel::MainWindowModel mainWindow;
@@ -66,22 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 [] { return ortavel::LocalDateTime{2026, 1, 1, 8, 0, 0}; });
     std::unique_ptr<ortavel::ReportPrinter> printer;
     ortavel::WeighingTests weighing({.ui = ui,
-                                     .config = config,
+                                     .settings = settings,
                                      .state = state,
                                      .log = log,
                                      .printer = printer,
-                                     .workingFolder = ortavel::fuzz::Folder(),
-                                     .settingsFile = ortavel::fuzz::Folder() / "ov7.ini"});
-    ortavel::RemoteSession session({.config = config,
+                                     .workingFolder = ortavel::fuzz::Folder()});
+    NoPorts ports;
+    ortavel::RemoteSession session({.settings = settings,
+                                    .ports = ports,
                                     .state = state,
                                     .mainWindow = mainWindow,
                                     .log = log,
                                     .weighingTests = weighing,
-                                    .fileVersion = "0.1.0",
-                                    .links = {}});
-    ortavel::RemoteLinks links;
-    links.saveSettings = [] {};
-    session.SetLinks(std::move(links));
+                                    .fileVersion = "0.1.0"});
 
     std::string_view rest = input;
     while (!rest.empty()) {

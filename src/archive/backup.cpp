@@ -63,13 +63,6 @@ bool FloppyPresent(const fs::path& floppy)
     return fs::is_directory(floppy, ignored);
 }
 
-void Run(const std::function<void()>& step)
-{
-    if (step) {
-        step();
-    }
-}
-
 // Replaces the target with every byte of the source.
 void CopyWholeFile(const fs::path& source, const fs::path& target)
 {
@@ -95,13 +88,11 @@ bool CopyUnlessRefused(Ui& ui, const fs::path& source, const fs::path& target,
 
 void RunStepsAfterRestore(const BackupContext& context)
 {
-    Run(context.reloadSettings);
-    Run(context.offerLegacyImport);
-    Run(context.buildControlUnitConfig);
+    context.ports.ReloadSettings();
     if (context.ui.Ask(MessageKind::Confirmation, kResetUnit, DefaultAnswer::No)) {
-        Run(context.resetUnit);
+        context.ports.ResetUnit();
     }
-    Run(context.reinitialiseUnit);
+    context.ports.ReinitialiseUnit();
 }
 
 void DeleteFile(const fs::path& path)
@@ -167,7 +158,7 @@ void SaveArchiveToFloppy(const BackupContext& context)
 void ClearArchive(const BackupContext& context)
 {
     const std::optional<fs::path> archive = FindArchiveFile(context.WorkingFolder);
-    if (!archive || context.NoteContinued) {
+    if (!archive || context.ports.NoteContinued()) {
         context.ui.ShowMessage(MessageKind::Warning, kClearRefused);
         return;
     }

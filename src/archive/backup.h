@@ -6,33 +6,35 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 
 namespace ortavel {
 
 class Ui;
 
-// What the backup operations need from the workstation, filled by it for each menu command.
-// The callbacks are the steps that follow a restore, in the order they run; an empty one does
-// nothing.
-struct BackupContext {
-    Ui& ui;
-    std::filesystem::path WorkingFolder;
-    std::filesystem::path FloppyFolder;  // the folder that stands for the floppy's root
+// What a restore and the clearing of the archive need of the program around them. A restore's
+// steps run in the order declared here.
+class BackupPorts {
+public:
+    // Reads the installation settings again from "ov7.ini", which builds the strings the unit
+    // is configured with anew, then offers the import of "q83.cfg" when it exists.
+    virtual void ReloadSettings() = 0;
+    // Requests a reset of the control unit.
+    virtual void ResetUnit() = 0;
+    // Requests the control unit's re-initialisation with the new strings.
+    virtual void ReinitialiseUnit() = 0;
     // The lot in progress continues a note of the archive (NoteOpen with ResumedNote 1 or
     // more), so the archive must not be cleared under it.
-    bool NoteContinued = false;
+    virtual bool NoteContinued() const = 0;
 
-    // Reads the installation settings again from "ov7.ini".
-    std::function<void()> reloadSettings{};
-    // Offers the import of "q83.cfg" when it exists, saves the settings and offers to delete it.
-    std::function<void()> offerLegacyImport{};
-    // Rebuilds the configuration (and magnet) strings sent to the control unit.
-    std::function<void()> buildControlUnitConfig{};
-    // Requests a reset of the control unit.
-    std::function<void()> resetUnit{};
-    // Requests the control unit's re-initialisation with the new strings.
-    std::function<void()> reinitialiseUnit{};
+protected:
+    ~BackupPorts() = default;
+};
+
+struct BackupContext {
+    Ui& ui;
+    BackupPorts& ports;
+    std::filesystem::path WorkingFolder;
+    std::filesystem::path FloppyFolder;  // the folder that stands for the floppy's root
 };
 
 // "&Installazione" > "&Salva su Floppy": "ov7.ini" and "programmi.lm3" to the floppy.

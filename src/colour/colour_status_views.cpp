@@ -1,5 +1,8 @@
 #include "colour/colour_status_views.h"
 
+#include "colour/colour_settings_store.h"
+#include "config/settings_service.h"
+
 #include <utility>
 
 #include "base/text.h"
@@ -96,7 +99,7 @@ void ColourStatusViews::RunUntilConfirmed(LiveView& view, const std::function<bo
 template <class Model>
 std::optional<ColourSettings> ColourStatusViews::SettingsFrom(const Model& view)
 {
-    ColourSettings settings = context_.config.Colour;
+    ColourSettings settings = context_.settings.Config().Colour;
     if (const auto error = view.TakeBack(settings)) {
         context_.ui.ShowMessage(MessageKind::Error, *error);
         return std::nullopt;
@@ -106,7 +109,7 @@ std::optional<ColourSettings> ColourStatusViews::SettingsFrom(const Model& view)
 
 void ColourStatusViews::StatoEncoder1Click()
 {
-    encoder_.Fill(Replies().Encoder, context_.config.Colour);
+    encoder_.Fill(Replies().Encoder, context_.settings.Config().Colour);
     const OpenWhileInScope open(encoderOpen_);
     RunUntilConfirmed(encoder_, [this] { return ConfirmEncoder(); });
 }
@@ -117,11 +120,10 @@ bool ColourStatusViews::ConfirmEncoder()
     if (!settings) {
         return false;
     }
-    context_.config.Colour = *settings;
-    if (ColourLink* link = Link()) {
+        if (ColourLink* link = Link()) {
         link->SendEncoderSettings(EncoderSettingsOf(*settings));
     }
-    context_.saveSettings();
+    StoreColourSettings(context_.settings, context_.ui, *settings);
     return true;
 }
 
@@ -137,17 +139,16 @@ bool ColourStatusViews::ConfirmVideo()
     if (!settings) {
         return false;
     }
-    context_.config.Colour = *settings;
-    if (ColourLink* link = Link()) {
+        if (ColourLink* link = Link()) {
         link->SendVideoSettings(VideoSettingsOf(*settings));
     }
-    context_.saveSettings();
+    StoreColourSettings(context_.settings, context_.ui, *settings);
     return true;
 }
 
 void ColourStatusViews::StatoColore1Click()
 {
-    general_.Fill(Replies().Colour, context_.config.Colour);
+    general_.Fill(Replies().Colour, context_.settings.Config().Colour);
     RunUntilConfirmed(general_, [this] { return ConfirmGeneral(); });
 }
 
@@ -157,8 +158,7 @@ bool ColourStatusViews::ConfirmGeneral()
     if (!settings) {
         return false;
     }
-    context_.config.Colour = *settings;
-    const ColourLevels levels = ColourLevelsOf(*settings);
+        const ColourLevels levels = ColourLevelsOf(*settings);
     if (context_.levelsChanged) {
         context_.levelsChanged(levels);
     }
@@ -166,7 +166,7 @@ bool ColourStatusViews::ConfirmGeneral()
         link->SendColourWindows(ColourWindowsOf(*settings));
         link->SendColourLevels(levels);
     }
-    context_.saveSettings();
+    StoreColourSettings(context_.settings, context_.ui, *settings);
     return true;
 }
 

@@ -17,15 +17,15 @@
 
 namespace ortavel {
 
+class SettingsService;
+
 struct ColourStatusContext {
     Ui& ui;
-    MachineConfig& config;
+    SettingsService& settings;
     // Null while there is none; an empty function counts as none too.
     std::function<ColourLink*()> link;
     // The main thread's copies of the unit's replies; an empty function shows none yet.
     std::function<const ColourUnitReplies&()> replies;
-    // Saves the settings (SaveMachineConfig) and reports its own errors.
-    std::function<void()> saveSettings;
     // The general view confirmed new levels: the video views take them.
     std::function<void(const ColourLevels&)> levelsChanged;
     // Where the file dialog starts, and what a relative path chosen in it is taken from.

@@ -1,5 +1,8 @@
 #include "colour/colour_video.h"
 
+#include "colour/colour_settings_store.h"
+#include "config/settings_service.h"
+
 namespace ortavel {
 
 namespace {
@@ -11,11 +14,11 @@ constexpr int kRefreshPasses = 10;
 
 ColourVideo::ColourVideo(ColourVideoContext context)
     : ui_(context.ui),
-      config_(context.config),
+      settings_(context.settings),
+      config_(settings_.Config()),
       link_(std::move(context.link)),
       frameBuffer_(std::move(context.frameBuffer)),
       programLimits_(std::move(context.programLimits)),
-      saveSettings_(std::move(context.saveSettings)),
       direct_(ui_, [this] { RequestDirect(); }),
       sync_(ui_, [this] { RequestSync(sync_.LockFruit()); })
 {
@@ -87,11 +90,10 @@ void ColourVideo::ConfirmWindows()
         ui_.ShowMessage(MessageKind::Error, confirmation.Error);
         return;
     }
-    config_.Colour = *confirmation.Settings;
     if (ColourLink* link = link_()) {
-        link->SendColourWindows(ColourWindowsOf(config_.Colour));
+        link->SendColourWindows(ColourWindowsOf(*confirmation.Settings));
     }
-    saveSettings_();
+    StoreColourSettings(settings_, ui_, *confirmation.Settings);
 }
 
 // Closing the view resets the link, which ends a stream still on its way.

@@ -17,6 +17,8 @@
 
 namespace ortavel {
 
+class SettingsService;
+
 // The current work program's colour limits.
 struct ColourProgramLimits {
     int MinimumLimit = 0;  // the lowest hue of a fruit
@@ -26,11 +28,10 @@ struct ColourProgramLimits {
 
 struct ColourVideoContext {
     Ui& ui;
-    MachineConfig& config;                                 // windows, "rot_type", levels
+    SettingsService& settings;                             // windows, "rot_type", levels
     std::function<ColourLink*()> link;                     // null while there is none
     std::function<std::span<std::uint8_t>()> frameBuffer;  // where every stream goes
     std::function<ColourProgramLimits()> programLimits;
-    std::function<void()> saveSettings;  // reports its own errors
 };
 
 class ColourVideo {
@@ -61,11 +62,11 @@ private:
     void ConfirmWindows();
 
     Ui& ui_;
-    MachineConfig& config_;
+    SettingsService& settings_;
+    const MachineConfig& config_;
     std::function<ColourLink*()> link_;
     std::function<std::span<std::uint8_t>()> frameBuffer_;
     std::function<ColourProgramLimits()> programLimits_;
-    std::function<void()> saveSettings_;
 
     DirectVideoModel direct_;
     SyncVideoModel sync_;

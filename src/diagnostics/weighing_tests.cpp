@@ -3,7 +3,6 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "config/machine_config.h"
-#include "config/profile_ini.h"
 #include "link/cvx40.h"
 #include "link/event_log.h"
 #include "link/test_thread_classes.h"
@@ -17,12 +16,12 @@ using namespace literals;
 
 WeighingTests::WeighingTests(WeighingTestsContext context)
     : ui_(context.ui),
-      config_(context.config),
+      settings_(context.settings),
+      config_(settings_.Config()),
       state_(context.state),
       log_(context.log),
       printer_(context.printer),
-      workingFolder_(std::move(context.workingFolder)),
-      settingsFile_(std::move(context.settingsFile))
+      workingFolder_(std::move(context.workingFolder))
 {
 }
 
@@ -185,24 +184,19 @@ void WeighingTests::Calibrazione1Click()
 // unit as text.
 void WeighingTests::SaveCalibration()
 {
-    for (std::size_t line = 0; line < config_.LineK.size(); ++line) {
-        if (const auto k = TryStrToInt(calibration_.Kappa[line])) {
-            config_.LineK[line] = *k;
+    settings_.Change([this](MachineConfig& config) {
+        for (std::size_t line = 0; line < config.LineK.size(); ++line) {
+            if (const auto k = TryStrToInt(calibration_.Kappa[line])) {
+                config.LineK[line] = *k;
+            }
         }
-    }
-    SaveSettings();
+    });
     state_.CalibrationData = CalibrationData(config_);
     if (state_.BoardType > 2) {
         state_.PendingCalibration = true;
     } else {
         state_.ReinitRequested = true;
     }
-}
-
-void WeighingTests::SaveSettings()
-{
-    ProfileIni settings(settingsFile_);
-    SaveMachineConfig(config_, settings);
 }
 
 void WeighingTests::Encoder1Click()
@@ -284,9 +278,8 @@ bool WeighingTests::RunOscilloscopeOnce()
 
 void WeighingTests::SaveEncoderZero()
 {
-    config_.EncoderZero = oscilloscope_.SettledPhase();
-    SaveSettings();
-    BuildControlUnitConfig(config_);
+    settings_.Change(
+        [this](MachineConfig& config) { config.EncoderZero = oscilloscope_.SettledPhase(); });
     state_.ReinitRequested = true;
 }
 

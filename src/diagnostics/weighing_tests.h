@@ -14,6 +14,7 @@
 #include "diagnostics/line_calibration.h"
 #include "diagnostics/magnet_test.h"
 #include "diagnostics/oscilloscope.h"
+#include "config/settings_service.h"
 #include "diagnostics/stored_net_test.h"
 #include "operator/menu_operations.h"
 
@@ -34,12 +35,11 @@ enum TestScreenOf : int {
 
 struct WeighingTestsContext {
     Ui& ui;
-    MachineConfig& config;
+    SettingsService& settings;
     SupervisionState& state;
     const EventLog& log;
     const std::unique_ptr<ReportPrinter>& printer;
     std::filesystem::path workingFolder;  // where the trace logs go
-    std::filesystem::path settingsFile;
 };
 
 class WeighingTests {
@@ -79,16 +79,15 @@ private:
     void FeedTrace();
     void SaveCalibration();
     void SaveEncoderZero();
-    void SaveSettings();
     bool RunOscilloscopeOnce();
 
     Ui& ui_;
-    MachineConfig& config_;
+    SettingsService& settings_;
+    const MachineConfig& config_;
     SupervisionState& state_;
     const EventLog& log_;
     const std::unique_ptr<ReportPrinter>& printer_;
     std::filesystem::path workingFolder_;
-    std::filesystem::path settingsFile_;
     cVX40* link_ = nullptr;
     std::function<bool(const rcTracciaGrafica&)> remoteTraceSink_;
 

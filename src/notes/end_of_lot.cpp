@@ -10,7 +10,6 @@
 #include "notes/lot_totals.h"
 #include "notes/note_editor.h"
 #include "operator/ui_port.h"
-#include "supervision/loop_extensions.h"
 #include "supervision/supervision_state.h"
 #include "supervision/unit_off.h"
 
@@ -27,7 +26,8 @@ constexpr std::string_view kUndeclaredLotTotal = "       0";
 LotClosing::LotClosing(SupervisionState& state, const MachineConfig& config, Ui& ui,
                        LotTotals& totals, const ProductionMeasure& measure, NoteEditorModel& editor,
                        NoteArchive& archive, LotHeader& lotHeader,
-                       const AccountingFrameModel& accountingView, WallClock clock)
+                       const AccountingFrameModel& accountingView, WallClock clock,
+                       EndOfLotPorts& ports)
     : state_(state),
       config_(config),
       ui_(ui),
@@ -37,7 +37,8 @@ LotClosing::LotClosing(SupervisionState& state, const MachineConfig& config, Ui&
       archive_(archive),
       lotHeader_(lotHeader),
       accountingView_(accountingView),
-      clock_(std::move(clock))
+      clock_(std::move(clock)),
+      ports_(ports)
 {
 }
 
@@ -46,17 +47,15 @@ void LotClosing::EndOfLot(bool resetAfter)
     if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
-    Invoke(extensions_.ShowNoteNumber, std::string());
+    ports_.ShowNoteNumber(std::string());
     FirstEndOfLotCaption();
     const int program = NoteProgram();
     editor_.Show("NProgramma", ZeroFilledNumber(program, 2));
     editor_.SetRecalcPartita(false);
     editor_.SetRecalcScarto(false);
-    if (extensions_.TakeFinishedBinCode) {
-        if (const auto code = extensions_.TakeFinishedBinCode()) {
-            lotHeader_.Note = *code;
-            Invoke(extensions_.LotHeaderChanged);
-        }
+    if (const auto code = ports_.TakeFinishedBinCode()) {
+        lotHeader_.Note = *code;
+        ports_.LotHeaderChanged();
     }
     totals_.RefreshTotals();
     const std::optional<ReportCostLines> costs =
@@ -70,15 +69,15 @@ void LotClosing::EndOfLot(bool resetAfter)
     const int registration =
         config_.ArchivingEnabled != 0 ? StoreNote() : RegistrationWithoutArchive();
     if (resetAfter && config_.PrintNoteOnLotEnd != 0) {
-        Invoke(extensions_.PrintNote, registration, costs);
+        ports_.PrintNote(registration, costs);
     }
     if (resetAfter) {
         state_.NoteOpen = false;
         state_.ResumedNote = 0;
         lotHeader_ = LotHeader{};
-        Invoke(extensions_.LotHeaderChanged);
+        ports_.LotHeaderChanged();
         totals_.ResetAccountingCounters();
-        Invoke(extensions_.RewriteTraceabilityMemo);
+        ports_.RewriteTraceabilityMemo();
     }
 }
 
@@ -88,9 +87,9 @@ void LotClosing::FirstEndOfLotCaption()
         return;
     }
     accountingCaptionSet_ = true;
-    Invoke(extensions_.ShowAccountingHeading, std::string("Contabile"));
-    Invoke(extensions_.ShowProgramName, state_.AccountingProgram);
-    Invoke(extensions_.ShowAccountingProgram);
+    ports_.ShowAccountingHeading(std::string("Contabile"));
+    ports_.ShowProgramName(state_.AccountingProgram);
+    ports_.ShowAccountingProgram();
     totals_.RefreshTotals();
 }
 
@@ -120,7 +119,7 @@ int LotClosing::StoreNote()
     }
     const int count = archive_.ListNotes().Count;
     editor_.StoreEditorAsNote(count + 1);
-    Invoke(extensions_.ExportLastNote);
+    ports_.ExportLastNoteOfLot();
     return count + 1;
 }
 

@@ -23,37 +23,39 @@ struct AccountingFrameModel;
 struct MachineConfig;
 struct SupervisionState;
 
-// The parts of the program the end of a lot reaches beyond the note and its totals; an empty
-// one does nothing.
-struct EndOfLotExtensions {
+// The parts of the program the end of a lot reaches beyond the note and its totals.
+class EndOfLotPorts {
+public:
     // BollaNum of both production views.
-    std::function<void(const std::string& text)> ShowNoteNumber;
+    virtual void ShowNoteNumber(const std::string& text) = 0;
     // The accounting view's range heading.
-    std::function<void(const std::string& text)> ShowAccountingHeading;
-    std::function<void(int program)> ShowProgramName;
-    std::function<void()> ShowAccountingProgram;
+    virtual void ShowAccountingHeading(const std::string& text) = 0;
+    virtual void ShowProgramName(int program) = 0;
+    virtual void ShowAccountingProgram() = 0;
     // The bar code of the bin whose unload ended the lot, without its carriage return, taken off
     // the traceability list; none when no bin is waiting.
-    std::function<std::optional<std::string>()> TakeFinishedBinCode;
+    virtual std::optional<std::string> TakeFinishedBinCode() = 0;
     // Writes the note just appended to the traceability folder ("traccia.txt").
-    std::function<void()> ExportLastNote;
+    virtual void ExportLastNoteOfLot() = 0;
     // Prints the delivery-note report of the editor's note under a registration number, with
     // the cost lines when a cost per kilogram was measured.
-    std::function<void(int registration, const std::optional<ReportCostLines>& costs)> PrintNote;
+    virtual void PrintNote(int registration, const std::optional<ReportCostLines>& costs) = 0;
     // The lot header changed (a bin's code as its note, or emptied for the next lot): the
     // "Dati Bolla" fields follow it.
-    std::function<void()> LotHeaderChanged;
+    virtual void LotHeaderChanged() = 0;
     // Rewrites the traceability list's memo after the reset.
-    std::function<void()> RewriteTraceabilityMemo;
+    virtual void RewriteTraceabilityMemo() = 0;
+
+protected:
+    ~EndOfLotPorts() = default;
 };
 
 class LotClosing {
 public:
     LotClosing(SupervisionState& state, const MachineConfig& config, Ui& ui, LotTotals& totals,
                const ProductionMeasure& measure, NoteEditorModel& editor, NoteArchive& archive,
-               LotHeader& lotHeader, const AccountingFrameModel& accountingView, WallClock clock);
-
-    void SetExtensions(EndOfLotExtensions extensions) { extensions_ = std::move(extensions); }
+               LotHeader& lotHeader, const AccountingFrameModel& accountingView, WallClock clock,
+               EndOfLotPorts& ports);
 
     // Closes the lot; with resetAfter off (the exit) nothing is printed and nothing is reset.
     void EndOfLot(bool resetAfter = true);
@@ -75,7 +77,7 @@ private:
     LotHeader& lotHeader_;
     const AccountingFrameModel& accountingView_;
     WallClock clock_;
-    EndOfLotExtensions extensions_;
+    EndOfLotPorts& ports_;
     // The accounting view is renamed at the first end of lot after start-up only.
     bool accountingCaptionSet_ = false;
 };

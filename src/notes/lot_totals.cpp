@@ -7,7 +7,6 @@
 #include "config/machine_config.h"
 #include "link/cvx40.h"
 #include "operator/ui_port.h"
-#include "supervision/loop_extensions.h"
 #include "supervision/production_display.h"
 #include "supervision/supervision_state.h"
 #include "supervision/test_screen_scope.h"
@@ -34,14 +33,16 @@ int CounterValue(const std::string& text)
 }  // namespace
 
 LotTotals::LotTotals(SupervisionState& state, const MachineConfig& config, ProductionTotals& totals,
-                     ProductionMeasure& measure, Ui& ui, WallClock clock, SettleWait settle)
+                     ProductionMeasure& measure, Ui& ui, WallClock clock, SettleWait settle,
+                     LotTotalsPorts& ports)
     : state_(state),
       config_(config),
       totals_(totals),
       measure_(measure),
       ui_(ui),
       clock_(std::move(clock)),
-      settle_(std::move(settle))
+      settle_(std::move(settle)),
+      ports_(ports)
 {
 }
 
@@ -68,8 +69,8 @@ void LotTotals::RefreshTotals()
     const MeasureTexts texts =
         UpdateProductionMeasure(measure_, totals_.OverallWeight, NowInMinutes());
     productionText_ = texts.Production;
-    Invoke(extensions_.ShowHourlyProduction, texts.Production);
-    Invoke(extensions_.ShowCost, texts.CostShown ? texts.Cost : std::string());
+    ports_.ShowHourlyProduction(texts.Production);
+    ports_.ShowCost(texts.CostShown ? texts.Cost : std::string());
 }
 
 // A class whose request fails keeps its previous counters on show but adds nothing to the
@@ -91,7 +92,7 @@ void LotTotals::ReadClass(int classIndex)
         totals_.TotalPieces += pieces[exit];
     }
     totals_.OverallWeight = totals_.TotalWeight + totals_.BenchWaste + totals_.SelectionWaste;
-    Invoke(extensions_.ShowProduction);
+    ports_.ShowProduction();
 }
 
 void LotTotals::ResetAccountingTotals()

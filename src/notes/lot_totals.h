@@ -18,13 +18,17 @@ struct MachineConfig;
 struct ProductionTotals;
 struct SupervisionState;
 
-// The views the totals reach; an empty one does nothing.
-struct LotTotalsExtensions {
+// The views the totals reach.
+class LotTotalsPorts {
+public:
     // The production display shows the totals anew.
-    std::function<void()> ShowProduction;
+    virtual void ShowProduction() = 0;
     // The "Production" and "Costo" labels of both production views.
-    std::function<void(const std::string& text)> ShowHourlyProduction;
-    std::function<void(const std::string& text)> ShowCost;
+    virtual void ShowHourlyProduction(const std::string& text) = 0;
+    virtual void ShowCost(const std::string& text) = 0;
+
+protected:
+    ~LotTotalsPorts() = default;
 };
 
 // How the program lets the unit settle around a counter reset; the window does not take input
@@ -34,9 +38,9 @@ using SettleWait = std::function<void(std::chrono::milliseconds)>;
 class LotTotals {
 public:
     LotTotals(SupervisionState& state, const MachineConfig& config, ProductionTotals& totals,
-              ProductionMeasure& measure, Ui& ui, WallClock clock, SettleWait settle);
+              ProductionMeasure& measure, Ui& ui, WallClock clock, SettleWait settle,
+              LotTotalsPorts& ports);
 
-    void SetExtensions(LotTotalsExtensions extensions) { extensions_ = std::move(extensions); }
     // The link to the unit; null when the installation has none.
     void SetLink(cVX40* link) { link_ = link; }
 
@@ -67,7 +71,7 @@ private:
     WallClock clock_;
     SettleWait settle_;
     cVX40* link_ = nullptr;
-    LotTotalsExtensions extensions_;
+    LotTotalsPorts& ports_;
     std::string productionText_;
 };
 

@@ -34,52 +34,68 @@ NoteOperations::NoteOperations(NoteRecords records)
     : records_(std::move(records)),
       noteEditor_(records_.ui, records_.archive, records_.store, note_, records_.config),
       lotTotals_(records_.state, records_.config, records_.totals, measure_, records_.ui,
-                 records_.clock, records_.settle),
+                 records_.clock, records_.settle, *this),
       lotClosing_(records_.state, records_.config, records_.ui, lotTotals_, measure_, noteEditor_,
-                  records_.archive, lotHeader_, records_.production.Accounting(), records_.clock)
+                  records_.archive, lotHeader_, records_.production.Accounting(), records_.clock,
+                  *this)
 {
-    ProductionDisplay& production = records_.production;
-    LotTotalsExtensions totals;
-    totals.ShowProduction = [&production] { production.ShowProduction(); };
-    totals.ShowHourlyProduction = [&production](const std::string& text) {
-        production.ShowHourlyProduction(text);
-    };
-    totals.ShowCost = [&production](const std::string& text) { production.ShowCost(text); };
-    lotTotals_.SetExtensions(std::move(totals));
-
-    EndOfLotExtensions closing;
-    closing.ShowNoteNumber = [&production](const std::string& text) {
-        production.ShowNoteNumber(text);
-    };
-    closing.ShowAccountingHeading = [&production](const std::string& text) {
-        production.ShowAccountingHeading(text);
-    };
-    closing.ShowProgramName = [&production](int program) { production.ShowProgramName(program); };
-    closing.ShowAccountingProgram = [&production] { production.ShowAccountingProgram(); };
-    closing.ExportLastNote = [this] { ExportLastNoteOfLot(); };
-    closing.PrintNote = [this](int registration, const std::optional<ReportCostLines>& costs) {
-        if (auto context = MakePrintContext()) {
-            PrintEditorNote(*context, registration, costs);
-        }
-    };
-    closing.LotHeaderChanged = [this] { lotHeaderModel_.Fill(lotHeader_); };
-    closing.TakeFinishedBinCode = [this]() -> std::optional<std::string> {
-        return takeFinishedBinCode_ ? takeFinishedBinCode_() : std::nullopt;
-    };
-    closing.RewriteTraceabilityMemo = [this] {
-        if (rewriteTraceabilityMemo_) {
-            rewriteTraceabilityMemo_();
-        }
-    };
-    lotClosing_.SetExtensions(std::move(closing));
 }
 
-void NoteOperations::SetBinTraceability(
-    std::function<std::optional<std::string>()> takeFinishedBinCode,
-    std::function<void()> rewriteMemo)
+void NoteOperations::ShowProduction()
 {
-    takeFinishedBinCode_ = std::move(takeFinishedBinCode);
-    rewriteTraceabilityMemo_ = std::move(rewriteMemo);
+    records_.production.ShowProduction();
+}
+
+void NoteOperations::ShowHourlyProduction(const std::string& text)
+{
+    records_.production.ShowHourlyProduction(text);
+}
+
+void NoteOperations::ShowCost(const std::string& text)
+{
+    records_.production.ShowCost(text);
+}
+
+void NoteOperations::ShowNoteNumber(const std::string& text)
+{
+    records_.production.ShowNoteNumber(text);
+}
+
+void NoteOperations::ShowAccountingHeading(const std::string& text)
+{
+    records_.production.ShowAccountingHeading(text);
+}
+
+void NoteOperations::ShowProgramName(int program)
+{
+    records_.production.ShowProgramName(program);
+}
+
+void NoteOperations::ShowAccountingProgram()
+{
+    records_.production.ShowAccountingProgram();
+}
+
+std::optional<std::string> NoteOperations::TakeFinishedBinCode()
+{
+    return records_.bins.TakeFinishedBinCode();
+}
+
+void NoteOperations::PrintNote(int registration, const std::optional<ReportCostLines>& costs)
+{
+    if (auto context = MakePrintContext()) {
+        PrintEditorNote(*context, registration, costs);
+    }
+}
+
+void NoteOperations::LotHeaderChanged()
+{
+    lotHeaderModel_.Fill(lotHeader_);
+}
+
+void NoteOperations::RewriteTraceabilityMemo()
+{
+    records_.bins.RewriteMemo();
 }
 
 void NoteOperations::RegisterMenus(MenuOperations& menus)

@@ -15,6 +15,7 @@
 #include "notes/company_header_model.h"
 #include "notes/cost_settings.h"
 #include "notes/end_of_lot.h"
+#include "notes/lot_bins.h"
 #include "notes/lot_header.h"
 #include "notes/lot_totals.h"
 #include "notes/note_editor.h"
@@ -47,6 +48,8 @@ struct NoteRecords {
     ProductionDisplay& production;
     ProductionTotals& totals;
     CompanyHeader& company;
+    // The bin traceability: a lot ended by a bin's unload takes its code as the note's text.
+    LotBins& bins;
     // The installation's printer, made at start-up; without one nothing is printed.
     const std::unique_ptr<ReportPrinter>& printer;
     std::filesystem::path workingFolder;
@@ -54,7 +57,7 @@ struct NoteRecords {
     SettleWait settle;
 };
 
-class NoteOperations {
+class NoteOperations : private LotTotalsPorts, private EndOfLotPorts {
 public:
     explicit NoteOperations(NoteRecords records);
     NoteOperations(const NoteOperations&) = delete;
@@ -63,11 +66,6 @@ public:
     void RegisterMenus(MenuOperations& menus);
     // The link the totals are read on; null when the installation has none.
     void SetLink(cVX40* link) { lotTotals_.SetLink(link); }
-    // What the end of a lot reaches of the bin traceability: the finished bin's code, taken
-    // off the list (none when no bin is finished), and the list's memo written anew after the
-    // reset. Without them a lot ends with no bin code.
-    void SetBinTraceability(std::function<std::optional<std::string>()> takeFinishedBinCode,
-                            std::function<void()> rewriteMemo);
 
     // ---- Start-up and exit ----
     // "lm3.az" and "q83.cst", with the stored costs applied.
@@ -97,9 +95,22 @@ public:
     void KeepLotHeader();
 
 private:
+    // What the totals and the end of a lot show and reach.
+    void ShowProduction() override;
+    void ShowHourlyProduction(const std::string& text) override;
+    void ShowCost(const std::string& text) override;
+    void ShowNoteNumber(const std::string& text) override;
+    void ShowAccountingHeading(const std::string& text) override;
+    void ShowProgramName(int program) override;
+    void ShowAccountingProgram() override;
+    std::optional<std::string> TakeFinishedBinCode() override;
+    void ExportLastNoteOfLot() override;
+    void PrintNote(int registration, const std::optional<ReportCostLines>& costs) override;
+    void LotHeaderChanged() override;
+    void RewriteTraceabilityMemo() override;
+
     std::optional<NotePrintContext> MakePrintContext();
     NoteContext MakeNoteContext();
-    void ExportLastNoteOfLot();
     void KeepLotInWorkState();
     void WriteLotHeader();
     void WriteWorkState();
@@ -128,8 +139,6 @@ private:
     NoteEditorModel noteEditor_;
     LotTotals lotTotals_;
     LotClosing lotClosing_;
-    std::function<std::optional<std::string>()> takeFinishedBinCode_;
-    std::function<void()> rewriteTraceabilityMemo_;
 };
 
 }  // namespace ortavel

@@ -2,22 +2,21 @@
 
 #include <utility>
 
+#include "config/settings_service.h"
 #include "operator/menu_operations.h"
 #include "programs/program_menus.h"
 
 namespace ortavel {
 
 ProgramOperations::ProgramOperations(Ui& ui, ProgramStore& store, GradingProgram& program,
-                                     MachineConfig& config, const int& workProgram,
-                                     const int& accountingProgram,
-                                     std::filesystem::path settingsFile)
+                                     SettingsService& settings, const int& workProgram,
+                                     const int& accountingProgram)
     : ui_(ui),
       store_(store),
-      config_(config),
+      settings_(settings),
       workProgram_(workProgram),
       accountingProgram_(accountingProgram),
-      settingsFile_(std::move(settingsFile)),
-      editor_(store, program, config)
+      editor_(store, program, settings.Config())
 {
 }
 
@@ -73,7 +72,7 @@ void ProgramOperations::EditRunningProgram()
 
 void ProgramOperations::EditParameters()
 {
-    EditProgramParameters(ui_, config_, parameters_, settingsFile_, links_.weightUnitChanged);
+    EditProgramParameters(ui_, settings_, parameters_, links_.weightUnitChanged);
 }
 
 }  // namespace ortavel

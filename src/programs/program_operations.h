@@ -3,7 +3,6 @@
 // "&Programma".
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -15,6 +14,7 @@ namespace ortavel {
 
 class MenuOperations;
 class ProgramStore;
+class SettingsService;
 class Ui;
 struct GradingProgram;
 struct MachineConfig;
@@ -36,16 +36,17 @@ struct ProgramLinks {
 class ProgramOperations {
 public:
     // workProgram and accountingProgram are the programs the unit holds, as the supervision
-    // loop keeps them; settingsFile is "ov7.ini".
-    ProgramOperations(Ui& ui, ProgramStore& store, GradingProgram& program, MachineConfig& config,
-                      const int& workProgram, const int& accountingProgram,
-                      std::filesystem::path settingsFile);
+    // loop keeps them.
+    ProgramOperations(Ui& ui, ProgramStore& store, GradingProgram& program,
+                      SettingsService& settings, const int& workProgram,
+                      const int& accountingProgram);
 
     void SetLinks(ProgramLinks links) { links_ = std::move(links); }
     void RegisterMenus(MenuOperations& menus);
 
     // The program editor: the program being edited, downloaded or printed.
     NewProgramModel& Editor() { return editor_; }
+    const NewProgramModel& Editor() const { return editor_; }
 
 private:
     ProgramContext MakeContext();
@@ -58,10 +59,9 @@ private:
 
     Ui& ui_;
     ProgramStore& store_;
-    MachineConfig& config_;
+    SettingsService& settings_;
     const int& workProgram_;
     const int& accountingProgram_;
-    std::filesystem::path settingsFile_;
     ProgramLinks links_;
     NewProgramModel editor_;
     ProgramParametersModel parameters_;

@@ -5,7 +5,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "config/profile_ini.h"
+#include "config/settings_service.h"
 
 namespace ortavel {
 
@@ -100,10 +100,11 @@ std::string CalibreWeightCaption(const MachineConfig& config)
     return config.TotalsInGrams != 0 ? "Gr / Calibro" : "Kg / Calibro";
 }
 
-bool EditProgramParameters(Ui& ui, MachineConfig& config, ProgramParametersModel& model,
-                           const std::filesystem::path& settingsFile,
+bool EditProgramParameters(Ui& ui, SettingsService& settings, ProgramParametersModel& model,
                            const std::function<void()>& captionsChanged)
 {
+    // The font is chosen on the settings in use, as the view shows it.
+    MachineConfig& config = settings.Live();
     model.Fill(config);
     if (!ui.RunModalView(model)) {
         return false;
@@ -114,10 +115,11 @@ bool EditProgramParameters(Ui& ui, MachineConfig& config, ProgramParametersModel
         captionsChanged();
     }
     // Throws before anything is stored; the switches above stay applied in memory.
-    config.BinDelay = StrToInt(model.ritcass);
-    config.ColourEnableSwitch = model.EnableColor;
-    ProfileIni settings(settingsFile);
-    SaveMachineConfig(config, settings);
+    const int binDelay = StrToInt(model.ritcass);
+    settings.Change([&model, binDelay](MachineConfig& changed) {
+        changed.BinDelay = binDelay;
+        changed.ColourEnableSwitch = model.EnableColor;
+    });
     return true;
 }
 

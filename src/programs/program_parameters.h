@@ -14,6 +14,8 @@
 
 namespace ortavel {
 
+class SettingsService;
+
 // The two texts of "Totali espressi in"; anything else typed there counts as kilograms.
 inline constexpr std::string_view kTotalsInGramsText = "grammi";
 inline constexpr std::string_view kTotalsInKilogramsText = "Kilogrammi";
@@ -72,8 +74,7 @@ std::string CalibreWeightCaption(const MachineConfig& config);
 // heading through captionsChanged, takes the bin delay and stores the settings in the file.
 // A bin delay that is not a whole number throws ConversionError once the switches are already
 // applied and before anything is stored. True when the settings were stored.
-bool EditProgramParameters(Ui& ui, MachineConfig& config, ProgramParametersModel& model,
-                           const std::filesystem::path& settingsFile,
+bool EditProgramParameters(Ui& ui, SettingsService& settings, ProgramParametersModel& model,
                            const std::function<void()>& captionsChanged);
 
 }  // namespace ortavel

@@ -10,6 +10,7 @@
 #include "diagnostics/weighing_tests.h"
 #include "link/cvx40.h"
 #include "link/event_log.h"
+#include "config/settings_service.h"
 #include "remote/remote_config_text.h"
 #include "supervision/main_window_model.h"
 #include "supervision/supervision_state.h"
@@ -79,13 +80,14 @@ const std::vector<RemoteSession::Command>& RemoteSession::Commands()
 }
 
 RemoteSession::RemoteSession(RemoteContext context)
-    : config_(context.config),
+    : settings_(context.settings),
+      config_(settings_.Config()),
+      ports_(context.ports),
       state_(context.state),
       mainWindow_(context.mainWindow),
       log_(context.log),
       weighingTests_(context.weighingTests),
-      fileVersion_(std::move(context.fileVersion)),
-      links_(std::move(context.links))
+      fileVersion_(std::move(context.fileVersion))
 {
 }
 
@@ -283,7 +285,7 @@ RemoteSession::Replies RemoteSession::Reset(std::string_view)
 
 RemoteSession::Replies RemoteSession::RunDirectory(std::string_view)
 {
-    return {links_.programPath ? links_.programPath() : std::string()};
+    return {ports_.ProgramPath()};
 }
 
 RemoteSession::Replies RemoteSession::TareUpdate(std::string_view)
@@ -296,8 +298,8 @@ RemoteSession::Replies RemoteSession::TareUpdate(std::string_view)
 RemoteSession::Replies RemoteSession::Reload(std::string_view)
 {
     const int program = state_.WorkProgram;
-    if (program > 0 && program != kNoProgram && state_.StateDigit > 0 && links_.reloadWorkProgram) {
-        links_.reloadWorkProgram(program);
+    if (program > 0 && program != kNoProgram && state_.StateDigit > 0) {
+        ports_.ReloadWorkProgram(program);
     }
     Note("Ricarico programma lavorazione... attendere");
     return {"RELOAD OK"};
@@ -307,9 +309,10 @@ RemoteSession::Replies RemoteSession::SetKappa(std::string_view line)
 {
     const std::string_view digit = CharactersAt(line, 11, 1);
     if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '0' + kLineCount) {
-        config_.LineK[static_cast<std::size_t>(digit[0] - '1')] =
-            StrToInt(CharactersAt(line, 13, 4));
-        links_.saveSettings();
+        const int k = StrToInt(CharactersAt(line, 13, 4));
+        settings_.Change([&digit, k](MachineConfig& config) {
+            config.LineK[static_cast<std::size_t>(digit[0] - '1')] = k;
+        });
     }
     return {"SET KAPPA"};
 }
@@ -345,11 +348,9 @@ RemoteSession::Replies RemoteSession::RequestConfig(std::string_view)
 
 RemoteSession::Replies RemoteSession::SetConfig(std::string_view line)
 {
-    ApplyRemoteConfigText(config_, CharactersAt(line, 9, line.size()));
-    links_.saveSettings();
-    if (links_.settingsChanged) {
-        links_.settingsChanged();
-    }
+    settings_.Change([&line](MachineConfig& config) {
+        ApplyRemoteConfigText(config, CharactersAt(line, 9, line.size()));
+    });
     state_.ReinitRequested = true;
     state_.WorkProgram = kNoProgram;
     return {"SET_CFG"};
@@ -417,9 +418,7 @@ RemoteSession::Replies RemoteSession::TestValues(std::string_view)
 
 RemoteSession::Replies RemoteSession::Status(std::string_view)
 {
-    const auto panel = [this](int index) {
-        return links_.panelText ? links_.panelText(index) : std::string();
-    };
+    const auto panel = [this](int index) { return ports_.PanelText(index); };
     return {"program/" + panel(0), "Speed/" + panel(1), "Stato/" + panel(3)};
 }
 

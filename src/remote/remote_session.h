@@ -5,7 +5,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +17,7 @@ namespace ortavel {
 class cVX40;
 class EventLog;
 class WeighingTests;
+class SettingsService;
 struct MachineConfig;
 struct MainWindowModel;
 struct SupervisionState;
@@ -30,28 +30,28 @@ enum class RemoteTestMode { None = 0, LoadCells = 1, NetWeight = 2, Oscilloscope
 enum class SocketErrorKind { Sending, Receiving, Accepting, Disconnecting, General };
 
 // What the session reaches of the rest of the program.
-struct RemoteLinks {
-    // Stores the installation in "ov7.ini".
-    std::function<void()> saveSettings;
-    // The installation changed: the strings the unit is configured with are built again.
-    std::function<void()> settingsChanged;
+class RemotePorts {
+public:
     // Loads the work program again and sends it to the unit.
-    std::function<void(int program)> reloadWorkProgram;
+    virtual void ReloadWorkProgram(int program) = 0;
     // The text of status panel 0..4.
-    std::function<std::string(int panel)> panelText;
+    virtual std::string PanelText(int panel) const = 0;
     // The full path of the running program.
-    std::function<std::string()> programPath;
+    virtual std::string ProgramPath() const = 0;
+
+protected:
+    ~RemotePorts() = default;
 };
 
 struct RemoteContext {
-    MachineConfig& config;
+    SettingsService& settings;
+    RemotePorts& ports;
     SupervisionState& state;
     const MainWindowModel& mainWindow;
     const EventLog& log;
     WeighingTests& weighingTests;
     // The program's file version for "release", compiled in.
     std::string fileVersion = "0.0.0";
-    RemoteLinks links;
 };
 
 class RemoteSession {
@@ -59,7 +59,6 @@ public:
     explicit RemoteSession(RemoteContext context);
 
     void SetLink(cVX40* link) { link_ = link; }
-    void SetLinks(RemoteLinks links) { links_ = std::move(links); }
 
     // One receive event of a connection: the reply lines, without their CR LF. The peer names
     // the connection in the log of login attempts.
@@ -113,13 +112,14 @@ private:
     void HoldUnitMenus(bool held);
     void EndRemoteTest();
 
-    MachineConfig& config_;
+    SettingsService& settings_;
+    const MachineConfig& config_;
+    RemotePorts& ports_;
     SupervisionState& state_;
     const MainWindowModel& mainWindow_;
     const EventLog& log_;
     WeighingTests& weighingTests_;
     std::string fileVersion_;
-    RemoteLinks links_;
     cVX40* link_ = nullptr;
 
     bool loggedIn_ = false;

@@ -13,7 +13,7 @@ ReportOperations::ReportOperations(Ui& ui, ProgramStore& store, NewProgramModel&
                                    const CompanyHeader& company, const MachineConfig& config,
                                    const PlatformSettings& platform,
                                    const std::unique_ptr<ReportPrinter>& printer, WallClock clock,
-                                   std::filesystem::path workingFolder)
+                                   std::filesystem::path workingFolder, BackupPorts& backup)
     : ui_(ui),
       store_(store),
       editor_(editor),
@@ -22,7 +22,8 @@ ReportOperations::ReportOperations(Ui& ui, ProgramStore& store, NewProgramModel&
       platform_(platform),
       printer_(printer),
       clock_(std::move(clock)),
-      workingFolder_(std::move(workingFolder))
+      workingFolder_(std::move(workingFolder)),
+      backup_(backup)
 {
 }
 
@@ -47,14 +48,7 @@ void ReportOperations::PrintProgram()
 // Made for each command: a restore changes the floppy folder with the settings.
 BackupContext ReportOperations::MakeBackupContext() const
 {
-    BackupContext context{ui_, workingFolder_, platform_.FloppyFolder,
-                          links_.noteContinued && links_.noteContinued()};
-    context.reloadSettings = links_.reloadSettings;
-    context.offerLegacyImport = links_.offerLegacyImport;
-    context.buildControlUnitConfig = links_.buildControlUnitConfig;
-    context.resetUnit = links_.resetUnit;
-    context.reinitialiseUnit = links_.reinitialiseUnit;
-    return context;
+    return {ui_, backup_, workingFolder_, platform_.FloppyFolder};
 }
 
 void ReportOperations::SaveSetup()

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "archive/backup.h"
@@ -20,19 +19,6 @@ class Ui;
 struct MachineConfig;
 struct PlatformSettings;
 
-// What a restore reaches of the parts built above the reports; an empty one does nothing.
-struct BackupLinks {
-    // Reads "ov7.ini" again, offers the import of "q83.cfg", rebuilds the unit's strings.
-    std::function<void()> reloadSettings;
-    std::function<void()> offerLegacyImport;
-    std::function<void()> buildControlUnitConfig;
-    // Asks for the unit's reset, or its re-initialisation, at the next answered poll.
-    std::function<void()> resetUnit;
-    std::function<void()> reinitialiseUnit;
-    // The lot in progress continues an archived note, so the archive must not be cleared.
-    std::function<bool()> noteContinued;
-};
-
 class ReportOperations {
 public:
     // The printer is the installation's, made at start-up; without one nothing is printed.
@@ -40,9 +26,8 @@ public:
                      const CompanyHeader& company, const MachineConfig& config,
                      const PlatformSettings& platform,
                      const std::unique_ptr<ReportPrinter>& printer, WallClock clock,
-                     std::filesystem::path workingFolder);
+                     std::filesystem::path workingFolder, BackupPorts& backup);
 
-    void SetLinks(BackupLinks links) { links_ = std::move(links); }
     void RegisterMenus(MenuOperations& menus);
 
 private:
@@ -62,7 +47,7 @@ private:
     const std::unique_ptr<ReportPrinter>& printer_;
     WallClock clock_;
     std::filesystem::path workingFolder_;
-    BackupLinks links_;
+    BackupPorts& backup_;
 };
 
 }  // namespace ortavel

@@ -3,7 +3,6 @@
 #include <optional>
 #include <system_error>
 
-#include "config/profile_ini.h"
 #include "platform/files.h"
 #include "service/installation_print.h"
 #include "service/service_sheet.h"
@@ -41,13 +40,13 @@ std::optional<std::filesystem::path> FindHelpContents(const std::filesystem::pat
 
 ServiceInstallation::ServiceInstallation(ServiceInstallationContext context)
     : ui_(context.ui),
-      config_(context.config),
+      settings_(context.settings),
+      config_(settings_.Config()),
       platform_(context.platform),
       state_(context.state),
       printer_(context.printer),
       clock_(std::move(context.clock)),
       workingFolder_(std::move(context.workingFolder)),
-      settingsFile_(std::move(context.settingsFile)),
       programFolder_(std::move(context.programFolder)),
       version_(std::move(context.version))
 {
@@ -76,18 +75,11 @@ void ServiceInstallation::Impostazione1Click()
 
 void ServiceInstallation::Confirm(int previousPort)
 {
-    installation_.TakeBack(config_);
-    BuildMagnetStrings(config_);
     try {
-        ProfileIni ini(settingsFile_);
-        SaveMachineConfig(config_, ini);
+        settings_.Change([this](MachineConfig& config) { installation_.TakeBack(config); });
     } catch (const FileError& error) {
         // The unit still gets the new settings; the operator knows they were not kept.
         ui_.ShowMessage(MessageKind::Error, error.what());
-    }
-    BuildControlUnitConfig(config_);
-    if (links_.settingsChanged) {
-        links_.settingsChanged();
     }
     ui_.SetPanel(0, "", PanelAlignment::Left);
     ui_.SetPanel(1, "", PanelAlignment::Left);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "config/settings_service.h"
 #include "operator/menu_operations.h"
 #include "platform/local_time.h"
 #include "reports/report_printer.h"
@@ -22,13 +23,12 @@ struct SupervisionState;
 
 struct ServiceInstallationContext {
     Ui& ui;
-    MachineConfig& config;
+    SettingsService& settings;
     const PlatformSettings& platform;
     SupervisionState& state;
     const std::unique_ptr<ReportPrinter>& printer;
     WallClock clock;
     std::filesystem::path workingFolder;
-    std::filesystem::path settingsFile;
     std::filesystem::path programFolder;  // where the help pages are installed
     std::string version;
 };
@@ -40,8 +40,6 @@ struct InstallationLinks {
     std::function<bool(int newPort)> restartControlUnitLink;
     // A new bin reader on the auxiliary port, in place of any running one.
     std::function<void()> restartBinReader;
-    // The settings changed: whoever shows them takes them again.
-    std::function<void()> settingsChanged;
     // Shows a help page in the system's viewer; without one the page's path is named.
     std::function<void(const std::filesystem::path&)> openHelp;
     // The colour unit's identification for the about view; without one it shows "non rilevata".
@@ -67,13 +65,13 @@ private:
     void Print();
 
     Ui& ui_;
-    MachineConfig& config_;
+    SettingsService& settings_;
+    const MachineConfig& config_;
     const PlatformSettings& platform_;
     SupervisionState& state_;
     const std::unique_ptr<ReportPrinter>& printer_;
     WallClock clock_;
     std::filesystem::path workingFolder_;
-    std::filesystem::path settingsFile_;
     std::filesystem::path programFolder_;
     std::string version_;
     InstallationLinks links_;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/text.h"
-#include "config/profile_ini.h"
 #include "link/event_log.h"
 #include "supervision/supervision_state.h"
 #include "supervision/test_screen_scope.h"
@@ -14,11 +13,10 @@ using namespace literals;
 
 MagnetRegulation::MagnetRegulation(MagnetRegulationSetup setup)
     : ui_(setup.ui),
-      config_(setup.config),
+      settings_(setup.settings),
       state_(setup.state),
       log_(setup.log),
       printer_(setup.printer),
-      settingsFile_(std::move(setup.settingsFile)),
       clock_(std::move(setup.clock))
 {
 }
@@ -40,7 +38,8 @@ void MagnetRegulation::REgolazionemagneti1Click()
         return;
     }
     const TestScreenScope screen(state_, kOwnExchangeScreen);
-    view_.Open({.Config = &config_,
+    // The sliders tune the table live with the unit; "Salva" commits it.
+    view_.Open({.Config = &settings_.Live(),
                 .Link = link_,
                 .UnitOn = state_.UnitOn,
                 .Printer = printer_.get(),
@@ -48,16 +47,8 @@ void MagnetRegulation::REgolazionemagneti1Click()
     const bool saved = ui_.RunModalView(view_);
     view_.Close();
     if (saved) {
-        Save();
+        settings_.Commit();
     }
-}
-
-// The strings take the activation the installation holds, which is the one its view shows.
-void MagnetRegulation::Save()
-{
-    ProfileIni settings(settingsFile_);
-    SaveMachineConfig(config_, settings);
-    BuildMagnetStrings(config_);
 }
 
 }  // namespace ortavel

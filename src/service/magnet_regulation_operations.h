@@ -3,9 +3,9 @@
 // it changed reaches "ov7.ini" and the magnet strings only through its "Salva".
 #pragma once
 
-#include <filesystem>
 #include <memory>
 
+#include "config/settings_service.h"
 #include "operator/menu_operations.h"
 #include "service/magnet_regulation.h"
 
@@ -16,11 +16,10 @@ struct SupervisionState;
 
 struct MagnetRegulationSetup {
     Ui& ui;
-    MachineConfig& config;
+    SettingsService& settings;
     SupervisionState& state;
     const EventLog& log;
     const std::unique_ptr<ReportPrinter>& printer;
-    std::filesystem::path settingsFile;
     WallClock clock = LocalNow;
 };
 
@@ -34,14 +33,11 @@ public:
     void REgolazionemagneti1Click();
 
 private:
-    void Save();
-
     Ui& ui_;
-    MachineConfig& config_;
+    SettingsService& settings_;
     SupervisionState& state_;
     const EventLog& log_;
     const std::unique_ptr<ReportPrinter>& printer_;
-    std::filesystem::path settingsFile_;
     WallClock clock_;
     cVX40* link_ = nullptr;
     MagnetRegulationModel view_;

@@ -99,7 +99,7 @@ void SupervisionLoop::SendInitialisationBlock(cVX40& link)
         link.SendResetCode();
         state_.SendResetCode = false;
     }
-    Invoke(extensions_.ShowProduction);
+    ports_.ShowProduction();
     log_.WriteLog("init Ov7 board\r\n");
 }
 

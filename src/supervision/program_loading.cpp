@@ -13,7 +13,6 @@
 #include "operator/ui_port.h"
 #include "programs/new_program_model.h"
 #include "programs/program_menus.h"
-#include "supervision/loop_extensions.h"
 #include "supervision/supervision_state.h"
 #include "supervision/unit_off.h"
 
@@ -165,8 +164,15 @@ std::string TemporaryNoteLine(int calibre, std::string_view total, int multiplie
 // ---- Loading ------------------------------------------------------------------------------
 
 ProgramLoading::ProgramLoading(SupervisionState& state, const MachineConfig& config,
-                               NewProgramModel& editor, ProgramStore& store, Ui& ui, cVX40* link)
-    : state_(state), config_(config), editor_(editor), store_(store), ui_(ui), link_(link)
+                               NewProgramModel& editor, ProgramStore& store, Ui& ui, cVX40* link,
+                               ProgramLoadingPorts& ports)
+    : state_(state),
+      config_(config),
+      editor_(editor),
+      store_(store),
+      ui_(ui),
+      link_(link),
+      ports_(ports)
 {
 }
 
@@ -184,7 +190,7 @@ void ProgramLoading::LoadWorkProgramIntoUnit(int program)
     }
     StartTransfer(kProgramTransfer, kWorkLinesStep, 1);
     if (config_.ColourEnabled) {
-        Invoke(extensions_.SendColourProgram, kColourSlot);
+        ports_.SendColourProgram(kColourSlot);
     }
 }
 
@@ -218,7 +224,7 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
     int program = 0;
     if (note == 0) {
         WorkStateRestored workState;
-        Invoke(extensions_.ReadWorkState, workState);
+        ports_.ReadWorkState(workState);
         StageTemporaryNote(workState);
         if (workState.RestoredAccountingProgram > 0) {
             LoadAccountingProgramForNote(workState.RestoredAccountingProgram, false);
@@ -226,10 +232,10 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
         program = workState.PendingProgram;
     } else {
         ResumedNoteLines resumed{lines_.Note, 0};
-        if (extensions_.LoadNoteIntoEditor && !extensions_.LoadNoteIntoEditor(note, resumed)) {
+        if (!ports_.LoadNoteIntoEditor(note, resumed)) {
             return false;
         }
-        if (extensions_.LoadNoteIntoEditor && resumed.Program == 0) {
+        if (resumed.Program == 0) {
             RefuseNoteWithoutProgram(note);
             return false;
         }
@@ -237,13 +243,12 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
         lines_.Note = resumed.NoteLines;
         program = resumed.Program;
     }
-    Invoke(extensions_.FillLotHeaderFields, note);
+    ports_.FillLotHeaderFields(note);
     state_.ResumedNote = note;
     if (program > 0) {
         LoadAccountingProgramForNote(program, config_.ColourEnabled);
     }
-    Invoke(extensions_.ShowNoteNumber,
-           note > 0 ? RightAligned(std::to_string(note), 4) : std::string());
+    ports_.ShowNoteNumber(note > 0 ? RightAligned(std::to_string(note), 4) : std::string());
     state_.NoteOpen = true;
     if (TransferRunning()) {
         transfer_.Index = 2;
@@ -297,9 +302,9 @@ void ProgramLoading::LoadAccountingProgramForNote(int program, bool sendColour)
     editor_.LoadProgramIntoEditor(program);
     state_.AccountingProgram = program;
     BuildAccountingLines(program);
-    Invoke(extensions_.ShowAccountingProgram);
+    ports_.ShowAccountingProgram();
     if (sendColour) {
-        Invoke(extensions_.SendColourProgram, kColourSlot);
+        ports_.SendColourProgram(kColourSlot);
     }
     ShowNameOnFrame(kAccountingFrame, program);
 }
@@ -314,8 +319,8 @@ void ProgramLoading::StageTemporaryNote(const WorkStateRestored& workState)
 
 void ProgramLoading::ShowNameOnFrame(int frame, int program)
 {
-    if (ValueOf(extensions_.VisibleFrame, 0) == frame) {
-        Invoke(extensions_.ShowProgramName, program);
+    if (ports_.VisibleFrame() == frame) {
+        ports_.ShowProgramName(program);
     }
 }
 
@@ -478,7 +483,7 @@ void ProgramLoading::NoteLinesStep()
 {
     transfer_.Label = kNoteLabel;
     if (transfer_.Step >= kNoteSettledStep) {
-        Invoke(extensions_.RestartCostMeasure);
+        ports_.RestartCostMeasure();
         transfer_.Kind = kNoTransfer;
         transfer_.Step = 0;
         transfer_.Index = 0;
@@ -512,11 +517,11 @@ void ProgramLoading::ProgrammaLavoro()
         WhenNoTransferRuns([this, chosen = *program] {
             LoadWorkProgramIntoUnit(chosen);
             const SpeedBar& feed = editor_.FeedSpeed();
-            Invoke(extensions_.MoveSpeedBar, feed.Maximum - feed.Position);
+            ports_.MoveSpeedBar(feed.Maximum - feed.Position);
         });
     }
-    if (ValueOf(extensions_.VisibleFrame, 0) != kWorkFrame) {
-        Invoke(extensions_.SwitchToFrame, kWorkFrame);
+    if (ports_.VisibleFrame() != kWorkFrame) {
+        ports_.SwitchToFrame(kWorkFrame);
     }
 }
 
@@ -541,8 +546,8 @@ void ProgramLoading::ProgrammaContabile()
     if (const auto program = ChooseProgram(ui_, store_, kAccountingListCaption)) {
         WhenNoTransferRuns([this, chosen = *program] { LoadAccountingProgramIntoUnit(chosen); });
     }
-    if (ValueOf(extensions_.VisibleFrame, 0) != kAccountingFrame) {
-        Invoke(extensions_.SwitchToFrame, kAccountingFrame);
+    if (ports_.VisibleFrame() != kAccountingFrame) {
+        ports_.SwitchToFrame(kAccountingFrame);
     }
 }
 
@@ -556,14 +561,14 @@ void ProgramLoading::RiprendeBolla()
                         "Archiviazione non abilitata, operazione non consentita!");
         return;
     }
-    ListSelection selection = ValueOf(extensions_.NoteList, ListSelection());
+    ListSelection selection = ports_.NoteList();
     const std::optional<std::size_t> row = ui_.SelectFromList(selection);
     if (!row || *row >= selection.Rows.size()) {
         return;
     }
-    Invoke(extensions_.WriteLog, std::string_view("Reload bolla da operatore\r\n"));
+    ports_.WriteLog("Reload bolla da operatore\r\n");
     if (LoadNoteIntoUnit(static_cast<int>(*row) + 1)) {
-        Invoke(extensions_.KeepLotHeader);
+        ports_.KeepLotHeader();
     }
 }
 

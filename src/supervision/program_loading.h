@@ -62,44 +62,44 @@ struct ResumedNoteLines {
     int Program = 0;  // the accounting program recorded with the note; 0 when none
 };
 
-// The operations of other parts of the program that loading uses. The Workstation fills in
-// each as the part that offers it exists; an empty one does nothing or gives the neutral value
-// shown, so a download still runs without them.
-struct ProgramLoadingExtensions {
-    // Reads the work state ("lm3.tmp") into the record, which holds the values in use (neutral:
-    // the record is left as given, all zero and empty).
-    std::function<void(WorkStateRestored& state)> ReadWorkState;
+// What loading reaches of the other parts of the program; the Workstation implements it.
+class ProgramLoadingPorts {
+public:
+    // Reads the work state ("lm3.tmp") into the record, which holds the values in use.
+    virtual void ReadWorkState(WorkStateRestored& state) = 0;
     // Loads archived delivery note n into the note editor; fills the staged note lines and the
     // note's program. False when the note could not be loaded (no such record, or the operator
-    // gave up choosing the program it needs): then nothing is resumed. Neutral: the lines are
-    // left as they were, program 0.
-    std::function<bool(int note, ResumedNoteLines& lines)> LoadNoteIntoEditor;
+    // gave up choosing the program it needs): then nothing is resumed.
+    virtual bool LoadNoteIntoEditor(int note, ResumedNoteLines& lines) = 0;
     // Puts the lot header of the note being resumed (0: the work state's) into the "Dati Bolla"
     // fields.
-    std::function<void(int note)> FillLotHeaderFields;
+    virtual void FillLotHeaderFields(int note) = 0;
     // Refreshes the accounting view from AccountingProgram.
-    std::function<void()> ShowAccountingProgram;
+    virtual void ShowAccountingProgram() = 0;
     // Status panel 0: the number and name of a program.
-    std::function<void(int program)> ShowProgramName;
+    virtual void ShowProgramName(int program) = 0;
     // BollaNum of both production frames.
-    std::function<void(std::string_view text)> ShowNoteNumber;
+    virtual void ShowNoteNumber(std::string_view text) = 0;
     // Sends the editor program's colour classes to the colour unit, into a slot.
-    std::function<void(int slot)> SendColourProgram;
-    // The production frame on show: 1 accounting, 2 work (neutral: 0, neither known).
-    std::function<int()> VisibleFrame;
+    virtual void SendColourProgram(int slot) = 0;
+    // The production frame on show: 1 accounting, 2 work.
+    virtual int VisibleFrame() const = 0;
     // Shows production frame 1 or 2 as its label does.
-    std::function<void(int frame)> SwitchToFrame;
+    virtual void SwitchToFrame(int frame) = 0;
     // Puts the accounting view's speed bar at a position, running its change handling.
-    std::function<void(int position)> MoveSpeedBar;
+    virtual void MoveSpeedBar(int position) = 0;
     // Restarts the cost measure once a note's lines are in the unit.
-    std::function<void()> RestartCostMeasure;
+    virtual void RestartCostMeasure() = 0;
     // The delivery-note list as the resume shows it: its captions and one row per archived
-    // note in record order (neutral: an empty list).
-    std::function<ListSelection()> NoteList;
+    // note in record order.
+    virtual ListSelection NoteList() = 0;
     // Writes an entry to the event log.
-    std::function<void(std::string_view entry)> WriteLog;
+    virtual void WriteLog(std::string_view entry) = 0;
     // Keeps the "Dati Bolla" values of the resumed note as the lot header.
-    std::function<void()> KeepLotHeader;
+    virtual void KeepLotHeader() = 0;
+
+protected:
+    ~ProgramLoadingPorts() = default;
 };
 
 // Without a link (an installation with no control unit) the download still runs its course,
@@ -108,9 +108,8 @@ struct ProgramLoadingExtensions {
 class ProgramLoading {
 public:
     ProgramLoading(SupervisionState& state, const MachineConfig& config, NewProgramModel& editor,
-                   ProgramStore& store, Ui& ui, cVX40* link);
+                   ProgramStore& store, Ui& ui, cVX40* link, ProgramLoadingPorts& ports);
 
-    void SetExtensions(ProgramLoadingExtensions extensions) { extensions_ = std::move(extensions); }
     // The link to send on; null when the installation has none.
     void SetLink(cVX40* link) { link_ = link; }
 
@@ -162,7 +161,7 @@ private:
     ProgramStore& store_;
     Ui& ui_;
     cVX40* link_;
-    ProgramLoadingExtensions extensions_;
+    ProgramLoadingPorts& ports_;
     ProgramTransfer transfer_;
     DownloadLines lines_;
     // Programs the operator chose while a download ran, in the order chosen.

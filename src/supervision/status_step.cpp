@@ -138,7 +138,7 @@ void SupervisionLoop::ReloadLostProgramsInStandby()
     if (state_.NoteOpen) {
         ReloadOpenNote();
     } else if (state_.RestoredProgram > 0) {
-        if (state_.RestoredProgram <= ValueOf(extensions_.ProgramCount, 0)) {
+        if (state_.RestoredProgram <= ports_.ProgramCount()) {
             ReloadTemporaryNote();
         } else {
             state_.RestoredProgram = 0;
@@ -154,7 +154,7 @@ void SupervisionLoop::FollowWorkingUnit()
     }
     const bool noRealProgram = work == 0 || work > kLastRealProgram;
     if (noRealProgram && work != state_.PreviousWorkProgram && state_.PreviousWorkProgram > 0) {
-        Invoke(extensions_.LoadWorkProgramIntoUnit, state_.PreviousWorkProgram);
+        ports_.LoadWorkProgramIntoUnit(state_.PreviousWorkProgram);
         state_.PreviousWorkProgram = 0;
     }
     if (ReportedAccountingProgram() != 0 || TransferRunning()) {
@@ -174,7 +174,7 @@ void SupervisionLoop::ReloadTemporaryNoteIfRestored()
     if (state_.RestoredProgram <= 0 && state_.RestoredAccountingProgram <= 0) {
         return;
     }
-    const int programCount = ValueOf(extensions_.ProgramCount, 0);
+    const int programCount = ports_.ProgramCount();
     if (state_.RestoredProgram > programCount) {
         state_.RestoredProgram = 0;
     }
@@ -203,7 +203,7 @@ void SupervisionLoop::ReloadNote(int note, std::string_view logText)
 {
     {
         const TestScreenScope exchange(state_, kOwnExchangeScreen);
-        Invoke(extensions_.LoadNoteIntoUnit, note);
+        ports_.LoadNoteIntoUnit(note);
     }
     log_.WriteLog(logText);
 }
@@ -221,7 +221,7 @@ void SupervisionLoop::ShowMachineIndicators()
                  " tz/s",
              PanelAlignment::Left);
     SetCupNumber(CharactersAt(status.CupNumberText, 1, 3));
-    Invoke(extensions_.ApplyBinSignals, status.BinFlagText, status.TraceCountText);
+    ports_.ApplyBinSignals(status.BinFlagText, status.TraceCountText);
 }
 
 // A work program the unit reports for the first time is shown, its speeds are sent and the
@@ -238,16 +238,16 @@ void SupervisionLoop::FollowWorkProgram(cVX40& link)
     const int work = *reported;
     state_.WorkProgram = work;
     if (VisibleFrameIs(2)) {
-        Invoke(extensions_.ShowProgramName, work);
+        ports_.ShowProgramName(work);
     }
-    Invoke(extensions_.ShowWorkProgram);
-    const int speedBar = ValueOf(extensions_.EditorScrollBar2Position, 0);
-    Invoke(extensions_.MoveSpeedBar, speedBar);
-    const int first = ValueOf(extensions_.EditorScrollBar1Position, 0);
+    ports_.ShowWorkProgram();
+    const int speedBar = ports_.EditorScrollBar2Position();
+    ports_.MoveSpeedBar(speedBar);
+    const int first = ports_.EditorScrollBar1Position();
     state_.FeedField = ZeroFilledNumber(first * kSpeedFieldMaximum / kScrollBar1Maximum, 3);
     state_.SpeedTail = "000";
     link.SendSpeeds(state_.FeedField + ZeroFilledNumber(speedBar, 3) + state_.SpeedTail);
-    Invoke(extensions_.RefreshTotals);
+    ports_.RefreshTotals();
     log_.WriteLog("Reload program\r\n");
 }
 
@@ -265,9 +265,9 @@ void SupervisionLoop::FollowAccountingProgram()
     const int accounting = *reported;
     state_.AccountingProgram = accounting;
     if (VisibleFrameIs(1)) {
-        Invoke(extensions_.ShowProgramName, accounting);
+        ports_.ShowProgramName(accounting);
     }
-    Invoke(extensions_.ShowAccountingProgram);
+    ports_.ShowAccountingProgram();
     log_.WriteLog("Reload program contabilità\r\n"_cp);
 }
 
@@ -288,7 +288,7 @@ int SupervisionLoop::ReportedAccountingProgram() const
 
 bool SupervisionLoop::TransferRunning() const
 {
-    return ValueOf(extensions_.TransferRunning, false);
+    return ports_.TransferRunning();
 }
 
 }  // namespace ortavel

@@ -16,14 +16,14 @@ constexpr std::string_view kResetQuestion =
 
 SupervisionLoop::SupervisionLoop(SupervisionState& state, const MachineConfig& config,
                                  MainWindowModel& mainWindow, Ui& ui, const EventLog& log,
-                                 cVX40* link, LoopExtensions extensions)
+                                 cVX40* link, LoopPorts& ports)
     : state_(state),
       config_(config),
       mainWindow_(mainWindow),
       ui_(ui),
       log_(log),
       link_(link),
-      extensions_(std::move(extensions))
+      ports_(ports)
 {
 }
 
@@ -34,17 +34,17 @@ void SupervisionLoop::RegisterMenus(MenuOperations& menus)
 
 void SupervisionLoop::Pass()
 {
-    Invoke(extensions_.TakeBinCodes);
+    ports_.TakeBinCodes();
     if (config_.ColourEnabled) {
-        Invoke(extensions_.ColourSupervisionStep);
+        ports_.ColourSupervisionStep();
     }
     GateMenus();
     SendOneThing();
     // The menus follow what this pass's exchange found at once, so that a command arriving
     // before the next pass meets the menus the panels already show.
     GateMenus();
-    if (ValueOf(extensions_.FinishedBin, 0) >= 1) {
-        Invoke(extensions_.EndOfLot);
+    if (ports_.FinishedBin() >= 1) {
+        ports_.EndOfLot();
     }
     RedrawMainWindowIfChanged();
 }
@@ -83,10 +83,10 @@ void SupervisionLoop::SendOneThing()
     } else if (state_.SpeedsCountdown == 1) {
         SendPendingSpeeds();
     } else if (TransferRunning()) {
-        Invoke(extensions_.TransferStep);
+        ports_.TransferStep();
     } else {
         StatusStep();
-        Invoke(extensions_.TestFeed);
+        ports_.TestFeed();
         SetPanel(kMessagePanel, "", PanelAlignment::Right);
     }
 }
@@ -109,7 +109,7 @@ void SupervisionLoop::SendPendingSpeeds()
 
 void SupervisionLoop::Timer1Timer()
 {
-    Invoke(extensions_.TraceabilityTick);
+    ports_.TraceabilityTick();
 }
 
 // The unit counts as off until the block has gone out, so the menus that need it wait, and
@@ -142,7 +142,7 @@ void SupervisionLoop::SetFeedBlockWarning(bool visible)
     if (mainWindow_.FeedBlockWarningVisible != visible) {
         mainWindow_.FeedBlockWarningVisible = visible;
         mainWindowChanged_ = true;
-        Invoke(extensions_.ShowFeedBlockWarning, visible);
+        ports_.ShowFeedBlockWarning(visible);
     }
 }
 
@@ -151,7 +151,7 @@ void SupervisionLoop::SetCupNumber(std::string_view text)
     if (mainWindow_.numtazza != text) {
         mainWindow_.numtazza = text;
         mainWindowChanged_ = true;
-        Invoke(extensions_.ShowCupNumber, std::string(text));
+        ports_.ShowCupNumber(std::string(text));
     }
 }
 

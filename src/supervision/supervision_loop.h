@@ -5,7 +5,7 @@
 // that follows from its reply) and ends the lot when a traced bin has emptied.
 //
 // The loop works on records the Workstation owns and reaches the rest of the program through
-// LoopExtensions. Without a link to the unit every poll goes unanswered at once.
+// LoopPorts. Without a link to the unit every poll goes unanswered at once.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@
 #include "link/cvx40.h"
 #include "link/event_log.h"
 #include "operator/ui_port.h"
-#include "supervision/loop_extensions.h"
+#include "supervision/loop_ports.h"
 #include "supervision/main_window_model.h"
 #include "supervision/supervision_state.h"
 
@@ -35,15 +35,12 @@ class SupervisionLoop {
 public:
     SupervisionLoop(SupervisionState& state, const MachineConfig& config,
                     MainWindowModel& mainWindow, Ui& ui, const EventLog& log, cVX40* link,
-                    LoopExtensions extensions);
+                    LoopPorts& ports);
 
     // The link the loop talks through; null when the program runs without a control unit.
-    // Replace it between passes only, never from within an extension the loop is calling.
+    // Replace it between passes only, never from within a port the loop is calling.
     void SetLink(cVX40* link) { link_ = link; }
     cVX40* Link() const { return link_; }
-
-    // The extension points, for the Workstation to fill in as the parts that offer them exist.
-    LoopExtensions& Extensions() { return extensions_; }
 
     // ApplicationEvents1Idle: one pass.
     void Pass();
@@ -102,7 +99,7 @@ private:
     Ui& ui_;
     const EventLog& log_;
     cVX40* link_;
-    LoopExtensions extensions_;
+    LoopPorts& ports_;
     // What status panel 3 shows: an unknown state letter leaves the text, a reply changes the
     // alignment.
     std::string unitStatePanelText_ = "off";

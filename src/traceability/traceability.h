@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "notes/lot_bins.h"
 #include "traceability/traceability_list.h"
 
 namespace ortavel {
@@ -33,7 +34,7 @@ struct TraceabilityViewModel {
     bool operator==(const TraceabilityViewModel&) const = default;
 };
 
-class Traceability {
+class Traceability : public LotBins {
 public:
     Traceability(const MachineConfig& config, Ui& ui);
     Traceability(const Traceability&) = delete;
@@ -57,9 +58,9 @@ public:
     // ---- What the end of lot takes ----
     // The finished bin's code without its carriage return, taken off the list; nullopt when
     // no bin is finished.
-    std::optional<std::string> TakeFinishedBinCode();
+    std::optional<std::string> TakeFinishedBinCode() override;
     // The memo written anew from the list.
-    void RewriteMemo();
+    void RewriteMemo() override;
 
     // ---- The operator's buttons ----
     void SelectPrevious();  // Button3 of the accounting frame

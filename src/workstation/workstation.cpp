@@ -34,14 +34,15 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       setup_(std::move(setup)),
       log_(setup_.WorkingFolder / "lm3.log", setup_.Clock),
       gate_(ui_),
+      settings_(FileInWorkingFolder(kSettingsFile)),
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
       noteArchive_(setup_.WorkingFolder),
-      programs_(ui_, programStore_, program_, config_, state_.WorkProgram, state_.AccountingProgram,
-                FileInWorkingFolder(kSettingsFile)),
+      programs_(ui_, programStore_, program_, settings_, state_.WorkProgram,
+                state_.AccountingProgram),
       reports_(ui_, programStore_, programs_.Editor(), companyHeader_, config_, platform_, printer_,
-               setup_.Clock, setup_.WorkingFolder),
+               setup_.Clock, setup_.WorkingFolder, *this),
       production_(ui_, config_, state_, mainWindow_, programs_.Editor(), programStore_, totals_),
-      programLoading_(state_, config_, programs_.Editor(), programStore_, ui_, nullptr),
+      programLoading_(state_, config_, programs_.Editor(), programStore_, ui_, nullptr, *this),
       notes_({.ui = ui_,
               .config = config_,
               .platform = platform_,
@@ -51,50 +52,47 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
               .production = production_,
               .totals = totals_,
               .company = companyHeader_,
+              .bins = traceability_,
               .printer = printer_,
               .workingFolder = setup_.WorkingFolder,
               .clock = setup_.Clock,
               .settle = setup_.Settle}),
       weighingTests_({.ui = ui_,
-                      .config = config_,
+                      .settings = settings_,
                       .state = state_,
                       .log = log_,
                       .printer = printer_,
-                      .workingFolder = setup_.WorkingFolder,
-                      .settingsFile = FileInWorkingFolder(kSettingsFile)}),
+                      .workingFolder = setup_.WorkingFolder}),
       serviceChecks_({ui_, config_, state_, programStore_, production_}),
       installation_({.ui = ui_,
-                     .config = config_,
+                     .settings = settings_,
                      .platform = platform_,
                      .state = state_,
                      .printer = printer_,
                      .clock = setup_.Clock,
                      .workingFolder = setup_.WorkingFolder,
-                     .settingsFile = FileInWorkingFolder(kSettingsFile),
                      .programFolder = setup_.ProgramPath.parent_path(),
                      .version = ORTAVEL_VERSION}),
       magnetRegulation_({.ui = ui_,
-                         .config = config_,
+                         .settings = settings_,
                          .state = state_,
                          .log = log_,
                          .printer = printer_,
-                         .settingsFile = FileInWorkingFolder(kSettingsFile),
                          .clock = setup_.Clock}),
       colour_(ColourContext()),
       colourVideo_(ColourVideoLinks()),
       colourStatus_(ColourStatusLinks()),
-      remote_({.config = config_,
+      remote_({.settings = settings_,
+               .ports = *this,
                .state = state_,
                .mainWindow = mainWindow_,
                .log = log_,
                .weighingTests = weighingTests_,
-               .fileVersion = ORTAVEL_VERSION,
-               .links = {}}),
-      loop_(state_, config_, mainWindow_, ui_, log_, nullptr, LoopExtensions{})
+               .fileVersion = ORTAVEL_VERSION}),
+      loop_(state_, config_, mainWindow_, ui_, log_, nullptr, *this)
 {
+    settings_.AddListener(*this);
     ConnectSubsystems();
-    ConnectProgramLoading();
-    ConnectLoop();
     RegisterMenus();
     ApplyMenuGating();
 }
@@ -146,7 +144,6 @@ void Workstation::FormShow()
         printer_ = setup_.MakePrinter(platform_);
     }
     OfferLegacyImport();
-    BuildControlUnitStrings();
     // Another workstation drives the machine, and the colour unit with it.
     if (config_.ColourEnabled && !quitRequested_) {
         colour_.WakeColourUnit();
@@ -194,21 +191,13 @@ void Workstation::FormShow()
     }
 }
 
-void Workstation::SaveSettings()
-{
-    ProfileIni ini(FileInWorkingFolder(kSettingsFile));
-    SaveMachineConfig(config_, ini);
-}
-
 void Workstation::LoadSettings()
 {
     try {
-        const ProfileIni ini(FileInWorkingFolder(kSettingsFile));
-        platform_ = LoadPlatformSettings(ini);
-        LoadMachineConfig(config_, ini);
+        settings_.Load(platform_);
     } catch (const FileError& error) {
         // Without its settings the unit is not contacted: it would be configured from defaults.
-        config_.SerialPort = 0;
+        settings_.ForgetSerialPort();
         Inform(MessageKind::Error, error.what());
         return;
     }
@@ -218,12 +207,9 @@ void Workstation::LoadSettings()
     }
 }
 
-// The configuration and magnet strings the unit gets, and the editor's view of the settings.
-void Workstation::BuildControlUnitStrings()
+void Workstation::SettingsChanged(const MachineConfig& config)
 {
-    BuildMagnetStrings(config_);
-    BuildControlUnitConfig(config_);
-    programs_.Editor().ApplySettings(config_);
+    programs_.Editor().ApplySettings(config);
 }
 
 // Ports above 15 were never served by the link; such a setting leaves the program without a
@@ -305,8 +291,8 @@ void Workstation::OfferLegacyImport()
         return;
     }
     try {
-        ImportLegacyConfigFile(config_, legacyFile);
-        SaveSettings();
+        settings_.Change(
+            [&legacyFile](MachineConfig& config) { ImportLegacyConfigFile(config, legacyFile); });
     } catch (const std::exception& failure) {
         // "q83.cfg" is kept, so the import is offered again at the next start.
         Inform(MessageKind::Error, failure.what());

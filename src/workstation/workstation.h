@@ -21,6 +21,7 @@
 #include "colour/colour_video.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
+#include "config/settings_service.h"
 #include "diagnostics/weighing_tests.h"
 #include "link/bin_reader.h"
 #include "link/cvx40.h"
@@ -67,7 +68,12 @@ struct WorkstationSetup {
     std::function<void(const std::filesystem::path&)> OpenHelp;
 };
 
-class Workstation {
+// The ports it implements are how the parts built below it reach the ones built above.
+class Workstation : private SettingsListener,
+                    private LoopPorts,
+                    private ProgramLoadingPorts,
+                    private BackupPorts,
+                    private RemotePorts {
 public:
     Workstation(Ui& ui, WorkstationSetup setup);
     ~Workstation();
@@ -120,8 +126,6 @@ public:
 
 private:
     // Wiring, in workstation_wiring.cpp: what each part reaches of the others.
-    void ConnectLoop();
-    void ConnectProgramLoading();
     void ConnectSubsystems();
     ColourSystemContext ColourContext();
     ColourVideoContext ColourVideoLinks();
@@ -136,9 +140,51 @@ private:
     void Inform(MessageKind kind, std::string_view text);
     bool Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer);
     void LoadSettings();
-    // Writes the settings to "ov7.ini"; throws FileError with the file untouched.
-    void SaveSettings();
-    void BuildControlUnitStrings();
+    // What shows the settings takes them again after every change.
+    void SettingsChanged(const MachineConfig& config) override;
+    // The supervision loop's and program loading's ports, in workstation_wiring.cpp.
+    void TakeBinCodes() override;
+    void ColourSupervisionStep() override;
+    bool TransferRunning() const override;
+    void TransferStep() override;
+    void TestFeed() override;
+    int FinishedBin() const override;
+    void EndOfLot() override;
+    void TraceabilityTick() override;
+    void ApplyBinSignals(std::string_view binFlag, std::string_view traceCount) override;
+    void LoadWorkProgramIntoUnit(int program) override;
+    void LoadNoteIntoUnit(int note) override;
+    int ProgramCount() const override;
+    void ShowProgramName(int program) override;
+    void ShowWorkProgram() override;
+    void ShowAccountingProgram() override;
+    void ShowProduction() override;
+    void RefreshTotals() override;
+    int EditorScrollBar1Position() const override;
+    int EditorScrollBar2Position() const override;
+    void MoveSpeedBar(int position) override;
+    void ShowCupNumber(const std::string& cupNumber) override;
+    void ShowFeedBlockWarning(bool visible) override;
+    void ReadWorkState(WorkStateRestored& restored) override;
+    bool LoadNoteIntoEditor(int note, ResumedNoteLines& lines) override;
+    void FillLotHeaderFields(int note) override;
+    void ShowNoteNumber(std::string_view text) override;
+    void SendColourProgram(int slot) override;
+    int VisibleFrame() const override;
+    void SwitchToFrame(int frame) override;
+    void RestartCostMeasure() override;
+    ListSelection NoteList() override;
+    void WriteLog(std::string_view entry) override;
+    void KeepLotHeader() override;
+    // A restore of the installation, in workstation_wiring.cpp.
+    void ReloadSettings() override;
+    void ResetUnit() override;
+    void ReinitialiseUnit() override;
+    bool NoteContinued() const override;
+    // The remote technician, in workstation_wiring.cpp.
+    void ReloadWorkProgram(int program) override;
+    std::string PanelText(int panel) const override;
+    std::string ProgramPath() const override;
     // True when a link was opened on the unit's port.
     bool OpenControlUnitLink();
     void CloseControlUnitLink();
@@ -161,7 +207,8 @@ private:
     std::unique_ptr<tPolling> binReader_;
     SingleInstanceLock instanceLock_;
     bool quitRequested_ = false;
-    MachineConfig config_;
+    SettingsService settings_;
+    const MachineConfig& config_ = settings_.Config();
     PlatformSettings platform_;
     SupervisionState state_;
     MainWindowModel mainWindow_;

@@ -40,32 +40,7 @@ void Workstation::ConnectSubsystems()
     programs.weightUnitChanged = [this] { production_.ShowWeightUnit(); };
     programs_.SetLinks(std::move(programs));
 
-    // A restore brings new settings: they are read again and the unit is configured anew with
-    // them at its next poll.
-    BackupLinks backup;
-    backup.reloadSettings = [this] { LoadSettings(); };
-    backup.offerLegacyImport = [this] { OfferLegacyImport(); };
-    backup.buildControlUnitConfig = [this] { BuildControlUnitStrings(); };
-    backup.resetUnit = [this] { state_.SendResetCode = true; };
-    backup.reinitialiseUnit = [this] { state_.ReinitRequested = true; };
-    backup.noteContinued = [this] { return state_.NoteOpen && state_.ResumedNote >= 1; };
-    reports_.SetLinks(std::move(backup));
-
-    // The end of a lot records the emptied bin's code as the note's text.
-    notes_.SetBinTraceability([this] { return traceability_.TakeFinishedBinCode(); },
-                              [this] { traceability_.RewriteMemo(); });
-
-    // The remote technician saves and reconfigures as the installation views do, reloads as the
-    // menu does, reads the panels back and watches the oscilloscope from afar.
-    RemoteLinks remote;
-    remote.saveSettings = [this] { SaveSettings(); };
-    remote.settingsChanged = [this] { BuildControlUnitStrings(); };
-    remote.reloadWorkProgram = [this](int program) {
-        programLoading_.LoadWorkProgramIntoUnit(program);
-    };
-    remote.panelText = [this](int panel) { return ui_.Panel(panel); };
-    remote.programPath = [this] { return setup_.ProgramPath.string(); };
-    remote_.Session().SetLinks(std::move(remote));
+    // The remote technician watches the oscilloscope from afar.
     weighingTests_.SetRemoteTraceSink(
         [this](const rcTracciaGrafica& trace) { return remote_.TakeTrace(trace); });
 
@@ -73,7 +48,6 @@ void Workstation::ConnectSubsystems()
     InstallationLinks installation;
     installation.restartControlUnitLink = [this](int port) { return RestartControlUnitLink(port); };
     installation.restartBinReader = [this] { StartBinReader(); };
-    installation.settingsChanged = [this] { programs_.Editor().ApplySettings(config_); };
     installation.openHelp = setup_.OpenHelp;
     installation.colourUnitInformation = [this] { return colour_.UnitInformation(); };
     installation_.SetLinks(std::move(installation));
@@ -91,6 +65,45 @@ void Workstation::ConnectSubsystems()
         colourVideo_.SetLevels(levels);
         colourVideo_.SelectSyncLine(1);
     });
+}
+
+// A restore brings new settings: they are read again and the unit is configured anew with them
+// at its next poll.
+void Workstation::ReloadSettings()
+{
+    LoadSettings();
+    OfferLegacyImport();
+}
+
+void Workstation::ResetUnit()
+{
+    state_.SendResetCode = true;
+}
+
+void Workstation::ReinitialiseUnit()
+{
+    state_.ReinitRequested = true;
+}
+
+bool Workstation::NoteContinued() const
+{
+    return state_.NoteOpen && state_.ResumedNote >= 1;
+}
+
+// The remote technician reloads as the menu does and reads the panels back.
+void Workstation::ReloadWorkProgram(int program)
+{
+    programLoading_.LoadWorkProgramIntoUnit(program);
+}
+
+std::string Workstation::PanelText(int panel) const
+{
+    return ui_.Panel(panel);
+}
+
+std::string Workstation::ProgramPath() const
+{
+    return setup_.ProgramPath.string();
 }
 
 // The colour unit's link is made by the start-up; its socket events enter through the gate.
@@ -117,7 +130,7 @@ ColourSystemContext Workstation::ColourContext()
 ColourVideoContext Workstation::ColourVideoLinks()
 {
     return {.ui = ui_,
-            .config = config_,
+            .settings = settings_,
             .link = [this] { return colour_.Link(); },
             .frameBuffer = [this] { return colour_.FrameBuffer(); },
             .programLimits =
@@ -126,95 +139,193 @@ ColourVideoContext Workstation::ColourVideoLinks()
                     return ColourProgramLimits{.MinimumLimit = classes.MinimumLimit,
                                                .BandShift = classes.BandShift,
                                                .FacetLimit = classes.FacetLimit};
-                },
-            .saveSettings = [this] { ReportingFileErrors([this] { SaveSettings(); }); }};
+                }};
 }
 
 ColourStatusContext Workstation::ColourStatusLinks()
 {
     return {.ui = ui_,
-            .config = config_,
+            .settings = settings_,
             .link = [this] { return colour_.Link(); },
             .replies = [this]() -> const ColourUnitReplies& { return colour_.Replies(); },
-            .saveSettings = [this] { ReportingFileErrors([this] { SaveSettings(); }); },
             .levelsChanged = [this](const ColourLevels& levels) { colourVideo_.SetLevels(levels); },
             .workingFolder = setup_.WorkingFolder};
 }
 
-// What the downloads reach of the rest of the program.
-void Workstation::ConnectProgramLoading()
+// What the loop and the downloads reach of the rest of the program.
+void Workstation::TakeBinCodes()
 {
-    ProgramLoadingExtensions extensions;
-    extensions.ReadWorkState = [this](WorkStateRestored& restored) {
-        LoadWorkState(setup_.WorkingFolder, restored);
-    };
-    extensions.ShowAccountingProgram = [this] { production_.ShowAccountingProgram(); };
-    extensions.ShowProgramName = [this](int program) { production_.ShowProgramName(program); };
-    extensions.ShowNoteNumber = [this](std::string_view text) {
-        production_.ShowNoteNumber(std::string(text));
-    };
-    extensions.VisibleFrame = [this] { return mainWindow_.VisibleFrame; };
-    // As the frame's label does it, so that panel 0 names the program of the view shown.
-    extensions.SwitchToFrame = [this](int frame) {
-        if (frame == 2) {
-            production_.ShowWorkFrame();
-        } else {
-            production_.ShowAccountingFrame();
-        }
-    };
-    extensions.RestartCostMeasure = [this] { notes_.Totals().RestartCostMeasure(); };
-    extensions.LoadNoteIntoEditor = [this](int note, ResumedNoteLines& lines) {
-        const LoadedNote loaded = notes_.LoadNoteIntoEditor(note);
-        if (loaded.Loaded) {
-            lines.NoteLines = loaded.StagedNoteLines;
-            lines.Program = loaded.Program;
-        }
-        return loaded.Loaded;
-    };
-    extensions.FillLotHeaderFields = [this](int note) { notes_.FillLotHeaderFields(note); };
-    extensions.KeepLotHeader = [this] { notes_.KeepLotHeader(); };
-    extensions.NoteList = [this] {
-        return NoteListSelection(noteArchive_.ListNotes(), NoteListUse::Edit);
-    };
-    extensions.WriteLog = [this](std::string_view entry) { log_.WriteLog(entry); };
-    extensions.SendColourProgram = [this](int slot) { colour_.SendColourProgram(slot); };
-    programLoading_.SetExtensions(std::move(extensions));
+    traceability_.TakeBinCodes();
 }
 
-void Workstation::ConnectLoop()
+void Workstation::ColourSupervisionStep()
 {
-    NewProgramModel& editor = programs_.Editor();
-    LoopExtensions& extensions = loop_.Extensions();
-    extensions.TestFeed = [this] { weighingTests_.Feed(); };
-    extensions.ColourSupervisionStep = [this] { colour_.ColourSupervisionStep(); };
-    extensions.ProgramCount = [this] {
-        return static_cast<int>(programStore_.ListPrograms().size());
-    };
-    extensions.EditorScrollBar1Position = [&editor] { return editor.MachineSpeed().Position; };
-    extensions.EditorScrollBar2Position = [&editor] { return editor.FeedSpeed().Position; };
-    extensions.TransferRunning = [this] { return programLoading_.TransferRunning(); };
-    extensions.TransferStep = [this] { programLoading_.TransferStep(); };
-    extensions.LoadWorkProgramIntoUnit = [this](int program) {
-        programLoading_.LoadWorkProgramIntoUnit(program);
-    };
-    extensions.LoadNoteIntoUnit = [this](int note) { programLoading_.LoadNoteIntoUnit(note); };
-    extensions.ShowProgramName = [this](int program) { production_.ShowProgramName(program); };
-    extensions.ShowWorkProgram = [this] { production_.ShowWorkProgram(); };
-    extensions.ShowAccountingProgram = [this] { production_.ShowAccountingProgram(); };
-    extensions.ShowProduction = [this] { production_.ShowProduction(); };
-    extensions.MoveSpeedBar = [this](int position) { production_.MoveSpeedBar(position); };
-    extensions.ShowCupNumber = [this](const std::string& text) { production_.ShowCupNumber(text); };
-    extensions.ShowFeedBlockWarning = [this](bool visible) {
-        production_.ShowFeedBlockWarning(visible);
-    };
-    extensions.RefreshTotals = [this] { notes_.Totals().RefreshTotals(); };
-    extensions.EndOfLot = [this] { notes_.CloseLot(true); };
-    extensions.TakeBinCodes = [this] { traceability_.TakeBinCodes(); };
-    extensions.ApplyBinSignals = [this](std::string_view binFlag, std::string_view traceCount) {
-        traceability_.ApplyBinSignals(binFlag, traceCount);
-    };
-    extensions.FinishedBin = [this] { return traceability_.FinishedBin(); };
-    extensions.TraceabilityTick = [this] { traceability_.TraceabilityTick(); };
+    colour_.ColourSupervisionStep();
+}
+
+bool Workstation::TransferRunning() const
+{
+    return programLoading_.TransferRunning();
+}
+
+void Workstation::TransferStep()
+{
+    programLoading_.TransferStep();
+}
+
+void Workstation::TestFeed()
+{
+    weighingTests_.Feed();
+}
+
+int Workstation::FinishedBin() const
+{
+    return traceability_.FinishedBin();
+}
+
+void Workstation::EndOfLot()
+{
+    notes_.CloseLot(true);
+}
+
+void Workstation::TraceabilityTick()
+{
+    traceability_.TraceabilityTick();
+}
+
+void Workstation::ApplyBinSignals(std::string_view binFlag, std::string_view traceCount)
+{
+    traceability_.ApplyBinSignals(binFlag, traceCount);
+}
+
+void Workstation::LoadWorkProgramIntoUnit(int program)
+{
+    programLoading_.LoadWorkProgramIntoUnit(program);
+}
+
+void Workstation::LoadNoteIntoUnit(int note)
+{
+    programLoading_.LoadNoteIntoUnit(note);
+}
+
+int Workstation::ProgramCount() const
+{
+    return static_cast<int>(programStore_.ListPrograms().size());
+}
+
+void Workstation::ShowProgramName(int program)
+{
+    production_.ShowProgramName(program);
+}
+
+void Workstation::ShowWorkProgram()
+{
+    production_.ShowWorkProgram();
+}
+
+void Workstation::ShowAccountingProgram()
+{
+    production_.ShowAccountingProgram();
+}
+
+void Workstation::ShowProduction()
+{
+    production_.ShowProduction();
+}
+
+void Workstation::RefreshTotals()
+{
+    notes_.Totals().RefreshTotals();
+}
+
+int Workstation::EditorScrollBar1Position() const
+{
+    return programs_.Editor().MachineSpeed().Position;
+}
+
+int Workstation::EditorScrollBar2Position() const
+{
+    return programs_.Editor().FeedSpeed().Position;
+}
+
+void Workstation::MoveSpeedBar(int position)
+{
+    production_.MoveSpeedBar(position);
+}
+
+void Workstation::ShowCupNumber(const std::string& cupNumber)
+{
+    production_.ShowCupNumber(cupNumber);
+}
+
+void Workstation::ShowFeedBlockWarning(bool visible)
+{
+    production_.ShowFeedBlockWarning(visible);
+}
+
+void Workstation::ReadWorkState(WorkStateRestored& restored)
+{
+    LoadWorkState(setup_.WorkingFolder, restored);
+}
+
+bool Workstation::LoadNoteIntoEditor(int note, ResumedNoteLines& lines)
+{
+    const LoadedNote loaded = notes_.LoadNoteIntoEditor(note);
+    if (loaded.Loaded) {
+        lines.NoteLines = loaded.StagedNoteLines;
+        lines.Program = loaded.Program;
+    }
+    return loaded.Loaded;
+}
+
+void Workstation::FillLotHeaderFields(int note)
+{
+    notes_.FillLotHeaderFields(note);
+}
+
+void Workstation::ShowNoteNumber(std::string_view text)
+{
+    production_.ShowNoteNumber(std::string(text));
+}
+
+void Workstation::SendColourProgram(int slot)
+{
+    colour_.SendColourProgram(slot);
+}
+
+int Workstation::VisibleFrame() const
+{
+    return mainWindow_.VisibleFrame;
+}
+
+// As the frame's label does it, so that panel 0 names the program of the view shown.
+void Workstation::SwitchToFrame(int frame)
+{
+    if (frame == 2) {
+        production_.ShowWorkFrame();
+    } else {
+        production_.ShowAccountingFrame();
+    }
+}
+
+void Workstation::RestartCostMeasure()
+{
+    notes_.Totals().RestartCostMeasure();
+}
+
+ListSelection Workstation::NoteList()
+{
+    return NoteListSelection(noteArchive_.ListNotes(), NoteListUse::Edit);
+}
+
+void Workstation::WriteLog(std::string_view entry)
+{
+    log_.WriteLog(entry);
+}
+
+void Workstation::KeepLotHeader()
+{
+    notes_.KeepLotHeader();
 }
 
 }  // namespace ortavel

@@ -31,6 +31,18 @@ const std::string kAskPrograms = "ASK Sovrascrivere File programmi Pesi!";
 const std::string kAskReset = "ASK Vuoi resettare la centrlina? ";
 const std::string kClearRefused = "WARNING Cancellazione non possibile, Bolla precedente in corso.";
 
+// The steps after a restore, written down in the order they run.
+class RecordingBackupPorts : public BackupPorts {
+public:
+    void ReloadSettings() override { Steps.emplace_back("reload"); }
+    void ResetUnit() override { Steps.emplace_back("reset"); }
+    void ReinitialiseUnit() override { Steps.emplace_back("reinit"); }
+    bool NoteContinued() const override { return Continued; }
+
+    std::vector<std::string> Steps;
+    bool Continued = false;
+};
+
 // A working folder and a floppy folder, with a context whose restore steps write down the
 // order they run in.
 class BackupTest : public ::testing::Test {
@@ -38,17 +50,9 @@ protected:
     TempFolder work;
     TempFolder floppy;
     ScriptedUi ui;
-    std::vector<std::string> steps;
-    BackupContext context{ui, work.Path(), floppy.Path()};
-
-    void SetUp() override
-    {
-        context.reloadSettings = [this] { steps.emplace_back("reload"); };
-        context.offerLegacyImport = [this] { steps.emplace_back("legacy"); };
-        context.buildControlUnitConfig = [this] { steps.emplace_back("build"); };
-        context.resetUnit = [this] { steps.emplace_back("reset"); };
-        context.reinitialiseUnit = [this] { steps.emplace_back("reinit"); };
-    }
+    RecordingBackupPorts ports;
+    std::vector<std::string>& steps = ports.Steps;
+    BackupContext context{ui, ports, work.Path(), floppy.Path()};
 
     void Answer(std::deque<bool> answers) { ui.Answers = std::move(answers); }
     void RemoveFloppy() { std::filesystem::remove_all(floppy.Path()); }
@@ -176,7 +180,7 @@ TEST_F(BackupTest, RestoringOnlyProgramsAsksOnceThenReloadsInOrder)
         EXPECT_EQ(work.Read("programmi.lm3"), "floppy programs");
         EXPECT_EQ(work.Read("ov7.ini"), "local ini");
         EXPECT_THAT(ui.Shown, ElementsAre(kAskPrograms, "INFO Ripristino effettuato!", kAskReset));
-        std::vector<std::string> expected{"reload", "legacy", "build"};
+        std::vector<std::string> expected{"reload"};
         if (reset) {
             expected.emplace_back("reset");
         }
@@ -206,7 +210,7 @@ TEST_F(BackupTest, RestoreCopiesTheSetupFilesInOrderAndNeverTheArchive)
     EXPECT_EQ(work.Read("bolle.dat"), "local notes");
     EXPECT_THAT(ui.Shown,
                 ElementsAre(kAskSettings, kAskSettings, "INFO Ripristino effettuato!", kAskReset));
-    EXPECT_THAT(steps, ElementsAre("reload", "legacy", "build", "reinit"));
+    EXPECT_THAT(steps, ElementsAre("reload", "reinit"));
 }
 
 TEST_F(BackupTest, RestoreThatCopiesNothingStopsSilently)
@@ -254,7 +258,7 @@ TEST_F(BackupTest, ClearArchiveIsRefusedWithoutArchiveOrWhileANoteIsContinued)
     EXPECT_THAT(ui.Shown, ElementsAre(kClearRefused));
 
     work.Write("bolle.dat", "notes");
-    context.NoteContinued = true;
+    ports.Continued = true;
     ui.Shown.clear();
     Answer({true});
     ClearArchive(context);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colour/colour_status_views.h"
+#include "support/counting_settings_listener.h"
 #include "support/fake_colour_link.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -66,19 +67,19 @@ protected:
     }
 
     ScriptedUi ui;
-    MachineConfig config;
+    TempFolder folder;
+    SettingsService settings{folder / "ov7.ini"};
+    MachineConfig& config = settings.Live();
+    testing::CountingSettingsListener saved{settings};
     FakeColourLink fakeLink;
     ColourLink* link = &fakeLink;
     ColourUnitReplies replies;
-    int saves = 0;
     std::vector<ColourLevels> levelsHandedOn;
-    TempFolder folder;
     ColourStatusViews views{
         {.ui = ui,
-         .config = config,
+         .settings = settings,
          .link = [this] { return link; },
          .replies = [this]() -> const ColourUnitReplies& { return replies; },
-         .saveSettings = [this] { ++saves; },
          .levelsChanged = [this](const ColourLevels& levels) { levelsHandedOn.push_back(levels); },
          .workingFolder = folder.Path()}};
 };
@@ -170,7 +171,7 @@ TEST_F(ColourStatusViewsTest, EncoderModificaTakesTheWholeIntegersSendsAndSaves)
     EXPECT_EQ(fakeLink.Posted, std::vector<std::string>{"encoder"});
     EXPECT_EQ(fakeLink.LastEncoder, expected);
     EXPECT_EQ(EncoderSettingsOf(config.Colour), expected);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saved.Changes, 1);
 }
 
 TEST_F(ColourStatusViewsTest, WithoutALinkModificaStillKeepsAndSavesTheSettings)
@@ -179,7 +180,7 @@ TEST_F(ColourStatusViewsTest, WithoutALinkModificaStillKeepsAndSavesTheSettings)
     Confirming({{"PassiEncoder", "1200"}});
     views.StatoEncoder1Click();
     EXPECT_EQ(config.Colour.EncoderSteps, 1200);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saved.Changes, 1);
 }
 
 // ---- Video status ------------------------------------------------------------------------
@@ -231,7 +232,7 @@ TEST_F(ColourStatusViewsTest, VideoViewStartsFromTheReportedResolutionsAndSendsT
     EXPECT_EQ(fakeLink.LastVideo.Channels[0], (ColourSettings::Video{640, 480, 1}));
     EXPECT_EQ(fakeLink.LastVideo.Channels[1], (ColourSettings::Video{380, 250, 2}));
     EXPECT_EQ(VideoSettingsOf(config.Colour), fakeLink.LastVideo);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saved.Changes, 1);
 }
 
 // ---- General colour status ---------------------------------------------------------------
@@ -286,7 +287,7 @@ TEST_F(ColourStatusViewsTest, GeneralModificaSendsWindowsThenLevelsAndHandsTheLe
     EXPECT_EQ(fakeLink.LastWindows, ColourWindowsOf(colour));
     EXPECT_EQ(fakeLink.LastLevels, ColourLevelsOf(colour));
     EXPECT_EQ(levelsHandedOn, std::vector<ColourLevels>{ColourLevelsOf(colour)});
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saved.Changes, 1);
 }
 
 TEST_F(ColourStatusViewsTest, AValueBeyondItsFieldStopsTheConfirmation)
@@ -303,7 +304,7 @@ TEST_F(ColourStatusViewsTest, AValueBeyondItsFieldStopsTheConfirmation)
 
         EXPECT_TRUE(fakeLink.Posted.empty());
         EXPECT_TRUE(levelsHandedOn.empty());
-        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(saved.Changes, 0);
         EXPECT_EQ(config.Colour, before);
         ASSERT_EQ(ErrorsShown(ui), 1);
         const std::string error = *std::find_if(ui.Shown.begin(), ui.Shown.end(), [](auto& line) {
@@ -327,7 +328,7 @@ TEST_F(ColourStatusViewsTest, ACorrectionAfterARefusalIsSent)
     EXPECT_EQ(ErrorsShown(ui), 1);
     EXPECT_EQ(fakeLink.Posted, std::vector<std::string>{"encoder"});
     EXPECT_EQ(fakeLink.LastEncoder.ZeroDelay, 65535);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saved.Changes, 1);
 }
 
 // ---- Stored data -------------------------------------------------------------------------

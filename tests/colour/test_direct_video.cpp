@@ -103,7 +103,7 @@ TEST_F(DirectVideoTest, DraggedWindowsAreConfirmedIntoTheSettings)
         EXPECT_EQ(link.Posted, (std::vector<std::string>{"direct 0", "windows"}));
         EXPECT_EQ(link.LastWindows, ColourWindowsOf(config.Colour));
     }
-    EXPECT_EQ(saves, static_cast<int>(cases.size()));
+    EXPECT_EQ(saved.Changes, static_cast<int>(cases.size()));
 }
 
 // Moving a window 10 rows up takes its offset below 0: nothing changes, is sent or saved.
@@ -121,7 +121,7 @@ TEST_F(DirectVideoTest, AWindowValueOutOfRangeStopsTheConfirmation)
               "ERROR Finestra linea 1, Offset Taz. -10: fuori dai limiti 0..65535");
     EXPECT_EQ(config.Colour, before);
     EXPECT_EQ(link.Posted, (std::vector<std::string>{"direct 0"}));
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saved.Changes, 0);
 }
 
 TEST_F(DirectVideoTest, AnsweringNoDropsTheEdits)
@@ -134,7 +134,7 @@ TEST_F(DirectVideoTest, AnsweringNoDropsTheEdits)
         Direct().MouseRelease();
     });
     EXPECT_EQ(config.Colour, before);
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saved.Changes, 0);
 }
 
 // The sliders of the channel's first line change the view's levels and re-render three passes
@@ -162,7 +162,7 @@ TEST_F(DirectVideoTest, SlidersAloneChangeNothingOnClosing)
     EXPECT_EQ(ui.Shown.back(), "VIEW Controllo Video Diretto Colore");
     EXPECT_EQ(config.Colour, before);
     EXPECT_EQ(link.Posted, (std::vector<std::string>{"direct 0"}));
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saved.Changes, 0);
 }
 
 // Every 10 passes a new frame, but none while a button is held on the image.

@@ -11,8 +11,10 @@
 #include "colour/colour_link.h"
 #include "colour/colour_video.h"
 #include "colour/video_test_images.h"
+#include "support/counting_settings_listener.h"
 #include "support/fake_colour_link.h"
 #include "support/scripted_ui.h"
+#include "support/temp_folder.h"
 
 namespace ortavel::video_tests {
 
@@ -44,17 +46,18 @@ struct VideoFixture {
     }
 
     testing::ScriptedUi ui;
-    MachineConfig config;
+    testing::TempFolder folder;
+    SettingsService settings{folder / "ov7.ini"};
+    MachineConfig& config = settings.Live();
+    testing::CountingSettingsListener saved{settings};
     testing::FakeColourLink link;
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kColourFrameBufferSize);
     ColourProgramLimits limits{kBandLower, kBandUpper, 50};
-    int saves = 0;
     ColourVideo video{{.ui = ui,
-                       .config = config,
+                       .settings = settings,
                        .link = [this] { return static_cast<ColourLink*>(&link); },
                        .frameBuffer = [this] { return std::span<std::uint8_t>(buffer); },
-                       .programLimits = [this] { return limits; },
-                       .saveSettings = [this] { ++saves; }}};
+                       .programLimits = [this] { return limits; }}};
 };
 
 }  // namespace ortavel::video_tests

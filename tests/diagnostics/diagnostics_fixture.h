@@ -14,12 +14,11 @@ protected:
     WeighingTestsTest() { tests.SetLink(&link.Unit); }
 
     WeighingTests tests{{.ui = link.Operator,
-                         .config = config,
+                         .settings = settings,
                          .state = state,
                          .log = link.Log,
                          .printer = printer,
-                         .workingFolder = link.Folder.Path(),
-                         .settingsFile = link.Folder.Path() / "ov7.ini"}};
+                         .workingFolder = link.Folder.Path()}};
 };
 
 }  // namespace ortavel::testing

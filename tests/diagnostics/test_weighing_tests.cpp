@@ -71,10 +71,10 @@ TEST_F(WeighingTestsTest, TheSampleWeightIsSentInTheUnitsOfTheMultiplier)
     };
     for (const Case& c : cases) {
         ScriptedLink unit;
-        MachineConfig settings;
-        settings.WeightMultiplier = c.multiplier;
+        MachineConfig machine;
+        machine.WeightMultiplier = c.multiplier;
         LineCalibrationModel model;
-        model.Open(settings, &unit.Unit);
+        model.Open(machine, &unit.Unit);
         model.Type("PesoCamp", c.typed);
         EXPECT_EQ(model.Press("Inizia"), PressOutcome::Done);
         EXPECT_EQ(unit.Line->Written(), c.sent) << c.multiplier << " " << c.typed;

@@ -101,11 +101,37 @@ protected:
     ProductionMeasure measure;
     DeliveryNote note;
     LotHeader lotHeader;
-    EndOfLotExtensions extensions;
     std::vector<std::chrono::milliseconds> settles;
-    std::vector<int> printed;
-    int exports = 0;
-    int headerChanges = 0;
+
+    // What the totals show and the end of a lot reaches: the production display, and a record
+    // of the exports, header changes and printouts.
+    class RecordingPorts : public LotTotalsPorts, public EndOfLotPorts {
+    public:
+        void ShowProduction() override { Display->ShowProduction(); }
+        void ShowHourlyProduction(const std::string&) override {}
+        void ShowCost(const std::string&) override {}
+        void ShowNoteNumber(const std::string&) override {}
+        void ShowAccountingHeading(const std::string&) override {}
+        void ShowProgramName(int) override {}
+        void ShowAccountingProgram() override {}
+        std::optional<std::string> TakeFinishedBinCode() override { return std::nullopt; }
+        void ExportLastNoteOfLot() override { ++Exports; }
+        void PrintNote(int registration, const std::optional<ReportCostLines>&) override
+        {
+            Printed.push_back(registration);
+        }
+        void LotHeaderChanged() override { ++HeaderChanges; }
+        void RewriteTraceabilityMemo() override {}
+
+        ProductionDisplay* Display = nullptr;
+        std::vector<int> Printed;
+        int Exports = 0;
+        int HeaderChanges = 0;
+    };
+    RecordingPorts ports;
+    std::vector<int>& printed = ports.Printed;
+    int& exports = ports.Exports;
+    int& headerChanges = ports.HeaderChanges;
 
     // Prints the lot in progress on the recording printer, with the company header given.
     void PrintLot()
@@ -135,20 +161,14 @@ private:
         display->ClearProduction();
         noteEditor = std::make_unique<NoteEditorModel>(ui, archive, store, note, config);
         const auto clock = [] { return kEndOfLotTime; };
-        totals = std::make_unique<LotTotals>(state, config, counters, measure, ui, clock,
-                                             [this](auto time) { settles.push_back(time); });
+        ports.Display = display.get();
+        totals = std::make_unique<LotTotals>(
+            state, config, counters, measure, ui, clock,
+            [this](auto time) { settles.push_back(time); }, ports);
         totals->SetLink(&link.Unit);
-        LotTotalsExtensions shown;
-        shown.ShowProduction = [this] { display->ShowProduction(); };
-        totals->SetExtensions(shown);
         closing = std::make_unique<LotClosing>(state, config, ui, *totals, measure, *noteEditor,
-                                               archive, lotHeader, display->Accounting(), clock);
-        extensions.ExportLastNote = [this] { ++exports; };
-        extensions.LotHeaderChanged = [this] { ++headerChanges; };
-        extensions.PrintNote = [this](int registration, const auto&) {
-            printed.push_back(registration);
-        };
-        closing->SetExtensions(extensions);
+                                               archive, lotHeader, display->Accounting(), clock,
+                                               ports);
     }
 
     std::unique_ptr<NewProgramModel> programEditor;

@@ -1,3 +1,4 @@
+#include "config/settings_service.h"
 #include "programs/program_parameters.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
     }
     bool Edit()
     {
-        return EditProgramParameters(ui, config, model, folder / "ov7.ini",
+        return EditProgramParameters(ui, settings, model,
                                      [this] { captions.push_back(CalibreWeightCaption(config)); });
     }
     std::string Saved(std::string_view section, std::string_view key) const
@@ -38,7 +39,8 @@ protected:
 
     TempFolder folder;
     ScriptedUi ui;
-    MachineConfig config;
+    SettingsService settings{folder / "ov7.ini"};
+    MachineConfig& config = settings.Live();
     ProgramParametersModel model;
     std::vector<std::string> captions;
 };

@@ -9,6 +9,7 @@
 
 #include "diagnostics/diagnostics_fixture.h"
 #include "remote/remote_session.h"
+#include "support/counting_settings_listener.h"
 #include "supervision/main_window_model.h"
 
 namespace ortavel::testing {
@@ -19,14 +20,20 @@ protected:
     {
         mainWindow.Caption = "OV7 Calibratrice";
         session.SetLink(&link.Unit);
-        RemoteLinks links;
-        links.saveSettings = [this] { ++saves; };
-        links.settingsChanged = [this] { ++rebuilds; };
-        links.reloadWorkProgram = [this](int program) { reloads.push_back(program); };
-        links.panelText = [](int panel) { return "pannello " + std::to_string(panel); };
-        links.programPath = [] { return std::string("/opt/ortavel/bin/ortavel"); };
-        session.SetLinks(std::move(links));
     }
+
+    // What the rest of the program was asked for.
+    class RecordingPorts : public RemotePorts {
+    public:
+        void ReloadWorkProgram(int program) override { Reloads.push_back(program); }
+        std::string PanelText(int panel) const override
+        {
+            return "pannello " + std::to_string(panel);
+        }
+        std::string ProgramPath() const override { return "/opt/ortavel/bin/ortavel"; }
+
+        std::vector<int> Reloads;
+    };
 
     // The replies to one receive event.
     std::vector<std::string> Send(const std::string& bytes)
@@ -37,16 +44,16 @@ protected:
 
     MainWindowModel mainWindow;
     WeighingTests& weighing = tests;
-    RemoteSession session{{.config = config,
+    CountingSettingsListener saved{settings};
+    RecordingPorts ports;
+    std::vector<int>& reloads = ports.Reloads;
+    RemoteSession session{{.settings = settings,
+                           .ports = ports,
                            .state = state,
                            .mainWindow = mainWindow,
                            .log = link.Log,
                            .weighingTests = weighing,
-                           .fileVersion = "0.1.0",
-                           .links = {}}};
-    int saves = 0;
-    int rebuilds = 0;
-    std::vector<int> reloads;
+                           .fileVersion = "0.1.0"}};
 };
 
 }  // namespace ortavel::testing

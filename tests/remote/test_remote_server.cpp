@@ -66,11 +66,11 @@ class RemoteServerTest : public RemoteSessionTest {
 protected:
     RemoteServerTest()
     {
-        PlatformSettings settings;
-        settings.RemoteBindAddress = "127.0.0.1";
-        settings.RemotePort = FreePort();
+        PlatformSettings platform;
+        platform.RemoteBindAddress = "127.0.0.1";
+        platform.RemotePort = FreePort();
         server.Start(
-            settings, readiness, [](std::function<void()> event) { event(); },
+            platform, readiness, [](std::function<void()> event) { event(); },
             [this] { ++changes; });
     }
 

@@ -1,6 +1,7 @@
 // The remote technician's protocol, line by line: what each line gets back, in and out of the
 // login, and what it changes.
 #include "base/text.h"
+#include "config/profile_ini.h"
 #include "remote/remote_config_text.h"
 #include "remote_fixture.h"
 
@@ -45,7 +46,7 @@ TEST_F(RemoteSessionTest, EachLineGetsItsReplies)
         ASSERT_EQ(session.LoggedIn(), exchange.loggedIn) << exchange.sent;
         EXPECT_EQ(Send(exchange.sent), exchange.replies) << exchange.sent;
     }
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saved.Changes, 0);
     EXPECT_EQ(config.LineK[2], 1000);
     // Every login attempt is logged with its peer and result.
     EXPECT_EQ(
@@ -68,10 +69,15 @@ TEST_F(RemoteSessionTest, SetKappaChangesTheLineItNamesAndSaves)
     LogIn();
     EXPECT_EQ(Send("set_kappa 3 1200\r\n"), (Lines{"SET KAPPA", "OK"}));
     EXPECT_EQ(config.LineK[2], 1200);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saved.Changes, 1);
+    // The unit's configuration string carries the new constant at its next initialisation.
+    MachineConfig rebuilt = config;
+    BuildControlUnitConfig(rebuilt);
+    EXPECT_EQ(config.ControlUnitConfigString, rebuilt.ControlUnitConfigString);
+    EXPECT_EQ(ProfileIni(link.Folder.Path() / "ov7.ini").ReadString("ov7", "kappa3", ""), "1200");
     // A constant that is no number ends the command: nothing saved, no "OK".
     EXPECT_EQ(Send("set_kappa 2 12a4\r\n"), Lines{});
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saved.Changes, 1);
     EXPECT_EQ(session.Panel().Memo1.back(), "'12a4' is not a valid integer value");
 }
 
@@ -105,8 +111,7 @@ TEST_F(RemoteSessionTest, TheConfigurationGoesOutAndComesBackTheSame)
     EXPECT_EQ(RemoteConfigText(config).substr(0, 65), text.substr(0, 65));
     EXPECT_EQ(config.ThreeStep, sent.ThreeStep);
     EXPECT_EQ(config.MagnetActivation, 2);
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(saved.Changes, 1);
     EXPECT_TRUE(state.ReinitRequested);
     EXPECT_EQ(state.WorkProgram, kNoProgram);
 }
@@ -118,7 +123,7 @@ TEST_F(RemoteSessionTest, AMalformedConfigurationKeepsWhatCameBeforeAndSavesNoth
     EXPECT_EQ(Send("set_cfg=312 x7\r\n"), Lines{});
     EXPECT_EQ(config.LineCount, 3);
     EXPECT_EQ(config.ExitCount, 12);
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saved.Changes, 0);
     EXPECT_FALSE(state.ReinitRequested);
     EXPECT_EQ(state.WorkProgram, 5);
 }

@@ -14,6 +14,7 @@
 #include "config/platform_settings.h"
 #include "reports/report_fixture.h"
 #include "service/installation.h"
+#include "config/settings_service.h"
 #include "service/installation_operations.h"
 #include "service/installation_print.h"
 #include "supervision/supervision_state.h"
@@ -178,7 +179,8 @@ protected:
 
     TempFolder folder;
     ScriptedUi ui;
-    MachineConfig config;
+    SettingsService settings{folder / "ov7.ini"};
+    MachineConfig& config = settings.Live();
     PlatformSettings platform;
     SupervisionState state;
     std::unique_ptr<ReportPrinter> printer;
@@ -187,13 +189,12 @@ protected:
     bool portAvailable = true;
     std::vector<std::filesystem::path> helpOpened;
     ServiceInstallation service{{.ui = ui,
-                                 .config = config,
+                                 .settings = settings,
                                  .platform = platform,
                                  .state = state,
                                  .printer = printer,
                                  .clock = [] { return LocalDateTime{2024, 3, 7, 9, 5, 2}; },
                                  .workingFolder = folder.Path(),
-                                 .settingsFile = folder / "ov7.ini",
                                  .programFolder = folder / "bin",
                                  .version = "1.2.3"}};
 };

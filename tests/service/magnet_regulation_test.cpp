@@ -241,11 +241,10 @@ protected:
     }
 
     MagnetRegulation regulation{{.ui = link.Operator,
-                                 .config = config,
+                                 .settings = settings,
                                  .state = state,
                                  .log = link.Log,
-                                 .printer = printer,
-                                 .settingsFile = link.Folder.Path() / "ov7.ini"}};
+                                 .printer = printer}};
 };
 
 TEST_F(MagnetRegulationTest, AnsweringNoLogsTheStartAndOpensNothing)

@@ -1,4 +1,5 @@
 #include "supervision/program_loading.h"
+#include "supervision/program_loading_stub.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -79,8 +80,7 @@ protected:
         if (!loading) {
             editor = std::make_unique<NewProgramModel>(store, held, config);
             loading = std::make_unique<ProgramLoading>(state, config, *editor, store, link.Operator,
-                                                       &link.Unit);
-            loading->SetExtensions(extensions);
+                                                       &link.Unit, extensions);
         }
         return *loading;
     }
@@ -122,7 +122,7 @@ protected:
     GradingProgram held;
     ProgramStore store{folder / "programmi.lm3"};
     SupervisionState state;
-    ProgramLoadingExtensions extensions;
+    testing::ProgramLoadingStub extensions;
     std::unique_ptr<NewProgramModel> editor;
     std::unique_ptr<ProgramLoading> loading;
     std::vector<std::string> panels;
@@ -316,15 +316,15 @@ TEST_F(ProgramLoadingTest, TemporaryNoteSendsAccountingThenNoteLines)
     Save(4, "ARANCE");
     int costRestarts = 0;
     std::vector<std::string> noteNumbers;
-    extensions.ReadWorkState = [](WorkStateRestored& workState) {
+    extensions.ReadWorkStateWith = [](WorkStateRestored& workState) {
         workState.PendingProgram = 4;
         for (std::size_t calibre = 0; calibre < kNoteCalibreCount; ++calibre) {
             workState.Note.CalibreTotal[calibre] =
                 RightAlignedNumber(static_cast<long long>(100 * (calibre + 1)), 8);
         }
     };
-    extensions.RestartCostMeasure = [&] { ++costRestarts; };
-    extensions.ShowNoteNumber = [&](std::string_view text) { noteNumbers.emplace_back(text); };
+    extensions.RestartCostMeasureWith = [&] { ++costRestarts; };
+    extensions.ShowNoteNumberWith = [&](std::string_view text) { noteNumbers.emplace_back(text); };
 
     Loading().LoadNoteIntoUnit(0);
     EXPECT_EQ(state.AccountingProgram, 0) << "the unit reports it once the lines are in";
@@ -348,7 +348,7 @@ TEST_F(ProgramLoadingTest, ArchivedNoteUsesTheStagedLinesAndShowsItsNumber)
 {
     Save(2, "PERE");
     std::vector<std::string> noteNumbers;
-    extensions.LoadNoteIntoEditor = [](int note, ResumedNoteLines& resumed) {
+    extensions.LoadNoteIntoEditorWith = [](int note, ResumedNoteLines& resumed) {
         for (std::size_t calibre = 0; calibre < kNoteCalibreCount; ++calibre) {
             resumed.NoteLines[calibre] = "08C" +
                                          ZeroFilledNumber(static_cast<long long>(calibre + 1), 2) +
@@ -357,7 +357,7 @@ TEST_F(ProgramLoadingTest, ArchivedNoteUsesTheStagedLinesAndShowsItsNumber)
         resumed.Program = 2;
         return true;
     };
-    extensions.ShowNoteNumber = [&](std::string_view text) { noteNumbers.emplace_back(text); };
+    extensions.ShowNoteNumberWith = [&](std::string_view text) { noteNumbers.emplace_back(text); };
 
     Loading().LoadNoteIntoUnit(3);
     EXPECT_THAT(noteNumbers, ElementsAre("   3"));
@@ -415,7 +415,7 @@ TEST_F(ProgramLoadingTest, WithoutALinkTheDownloadRunsItsCourseSendingNothing)
 {
     Save(7, "MELE");
     editor = std::make_unique<NewProgramModel>(store, held, config);
-    ProgramLoading unlinked(state, config, *editor, store, link.Operator, nullptr);
+    ProgramLoading unlinked(state, config, *editor, store, link.Operator, nullptr, extensions);
     unlinked.LoadAccountingProgramIntoUnit(7);
     for (int pass = 0; pass < 4; ++pass) {
         unlinked.TransferStep();
@@ -428,7 +428,7 @@ TEST_F(ProgramLoadingTest, ColourProgramGoesWithTheWorkProgramWhenColourIsOn)
 {
     Save(7, "MELE");
     std::vector<int> slots;
-    extensions.SendColourProgram = [&](int slot) { slots.push_back(slot); };
+    extensions.SendColourProgramWith = [&](int slot) { slots.push_back(slot); };
     Loading().LoadWorkProgramIntoUnit(7);
     EXPECT_TRUE(slots.empty());
 
@@ -456,9 +456,9 @@ TEST_F(ProgramLoadingTest, WorkMenuLoadsTheChosenProgramAndShowsTheWorkView)
     Save(7, "MELE");
     std::vector<int> frames;
     std::vector<int> barPositions;
-    extensions.VisibleFrame = [] { return 1; };
-    extensions.SwitchToFrame = [&](int frame) { frames.push_back(frame); };
-    extensions.MoveSpeedBar = [&](int position) { barPositions.push_back(position); };
+    extensions.VisibleFrameWith = [] { return 1; };
+    extensions.SwitchToFrameWith = [&](int frame) { frames.push_back(frame); };
+    extensions.MoveSpeedBarWith = [&](int position) { barPositions.push_back(position); };
     link.Operator.ListAnswers.push_back(1);
 
     Loading().ProgrammaLavoro();
@@ -504,8 +504,8 @@ TEST_F(ProgramLoadingTest, AccountingMenuCancelledStartsNothing)
 {
     Save(2, "PERE");
     std::vector<int> frames;
-    extensions.VisibleFrame = [] { return 1; };
-    extensions.SwitchToFrame = [&](int frame) { frames.push_back(frame); };
+    extensions.VisibleFrameWith = [] { return 1; };
+    extensions.SwitchToFrameWith = [&](int frame) { frames.push_back(frame); };
 
     Loading().ProgrammaContabile();
 
@@ -525,20 +525,20 @@ TEST_F(ProgramLoadingTest, ResumeLogsAndLoadsTheChosenNoteThenKeepsItsHeader)
 {
     config.ArchivingEnabled = 1;
     std::vector<std::string> events;
-    extensions.NoteList = [] {
+    extensions.NoteListWith = [] {
         ListSelection list;
         list.Caption = "Lista Bolle";
         list.Rows = {"1", "2"};
         return list;
     };
-    extensions.WriteLog = [&](std::string_view entry) { events.emplace_back(entry); };
+    extensions.WriteLogWith = [&](std::string_view entry) { events.emplace_back(entry); };
     Save(4, "MELE");
-    extensions.LoadNoteIntoEditor = [&](int note, ResumedNoteLines& resumed) {
+    extensions.LoadNoteIntoEditorWith = [&](int note, ResumedNoteLines& resumed) {
         events.push_back("note " + std::to_string(note));
         resumed.Program = 4;
         return true;
     };
-    extensions.KeepLotHeader = [&] { events.emplace_back("header"); };
+    extensions.KeepLotHeaderWith = [&] { events.emplace_back("header"); };
     link.Operator.ListAnswers.push_back(1);
 
     Loading().RiprendeBolla();
@@ -570,13 +570,13 @@ TEST_F(ProgramLoadingTest, ANoteThatCannotBeLoadedIsNotResumed)
         link.Operator.Shown.clear();
         config.ArchivingEnabled = 1;
         bool headerKept = false;
-        extensions.NoteList = [] {
+        extensions.NoteListWith = [] {
             ListSelection list;
             list.Rows = {"1"};
             return list;
         };
-        extensions.LoadNoteIntoEditor = [&](int, ResumedNoteLines&) { return c.loaded; };
-        extensions.KeepLotHeader = [&] { headerKept = true; };
+        extensions.LoadNoteIntoEditorWith = [&](int, ResumedNoteLines&) { return c.loaded; };
+        extensions.KeepLotHeaderWith = [&] { headerKept = true; };
         link.Operator.ListAnswers.push_back(0);
         const std::size_t written = Written().size();
 

@@ -160,21 +160,6 @@ TEST_F(SupervisionLoopTest, RunsItsStepsInOrderAndEndsTheLotOfAnEmptiedBin)
     EXPECT_EQ(Calls, std::vector<std::string>{"TraceabilityTick"});
 }
 
-TEST_F(SupervisionLoopTest, EmptyExtensionPointsDoNothing)
-{
-    Settled();
-    Loop.Extensions() = LoopExtensions{};
-    State.NoteOpen = true;
-    State.RestoredProgram = 3;
-    Line->Answer("A1\r", testing::LongStatus("1", "07", "00"));
-    State.BoardType = 4;
-    Poll();
-    Loop.Timer1Timer();
-    EXPECT_EQ(State.WorkProgram, 7);
-    EXPECT_EQ(State.TestScreen, 0);
-    EXPECT_EQ(NewlyWritten(), "A1\rB000000000\r");
-}
-
 TEST_F(SupervisionLoopTest, GatesTheMenusAndRedrawsOnlyWhenTheyChange)
 {
     State.UnitOn = true;

@@ -1,5 +1,5 @@
-// A supervision loop on a scripted control unit and a virtual clock, with extension points that
-// record each call, and helpers that script the unit's status replies.
+// A supervision loop on a scripted control unit and a virtual clock, with ports that record
+// each call, and helpers that script the unit's status replies.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,14 +59,15 @@ protected:
         Config.MagnetString = {"@1a", "@2b", "@3c", "@4d"};
     }
 
-    // What the extension points answer.
+    // What the ports answer.
     bool Transfer = false;
     bool LoadStartsTransfer = false;  // a work program load starts a download
     int Programs = 0;
     int FinishedBin = 0;
     int ScrollBar1Position = 0;
     int ScrollBar2Position = 0;
-    // Every extension call, with its arguments: "LoadNoteIntoUnit 12".
+    bool NoteLoadFails = false;  // a note's load throws, as a full disk would make it
+    // Every call of a port, with its arguments: "LoadNoteIntoUnit 12".
     std::vector<std::string> Calls;
 
     VirtualClock Clock;
@@ -77,7 +79,60 @@ protected:
     SupervisionState State;
     MachineConfig Config;
     MainWindowModel Window;
-    SupervisionLoop Loop{State, Config, Window, Operator, Log, Unit.get(), RecordingExtensions()};
+    // Every call the loop makes of its ports, with its arguments, and what they answer.
+    class RecordingPorts : public LoopPorts {
+    public:
+        explicit RecordingPorts(SupervisionLoopTest& test) : test_(test) {}
+
+        void TakeBinCodes() override { test_.Record("TakeBinCodes"); }
+        void ColourSupervisionStep() override { test_.Record("ColourSupervisionStep"); }
+        bool TransferRunning() const override { return test_.Transfer; }
+        void TransferStep() override { test_.Record("TransferStep"); }
+        void TestFeed() override { test_.Record("TestFeed"); }
+        int FinishedBin() const override { return test_.FinishedBin; }
+        void EndOfLot() override { test_.Record("EndOfLot"); }
+        void TraceabilityTick() override { test_.Record("TraceabilityTick"); }
+        void ApplyBinSignals(std::string_view flag, std::string_view count) override
+        {
+            test_.Record("ApplyBinSignals " + std::string(flag) + " " + std::string(count));
+        }
+        void LoadWorkProgramIntoUnit(int program) override
+        {
+            test_.Record("LoadWorkProgramIntoUnit " + std::to_string(program));
+            test_.Transfer = test_.Transfer || test_.LoadStartsTransfer;
+        }
+        void LoadNoteIntoUnit(int note) override
+        {
+            if (test_.NoteLoadFails) {
+                throw std::runtime_error("disco pieno");
+            }
+            test_.Record("LoadNoteIntoUnit " + std::to_string(note) + " while TestScreen " +
+                         std::to_string(test_.State.TestScreen));
+        }
+        int ProgramCount() const override { return test_.Programs; }
+        void ShowProgramName(int program) override
+        {
+            test_.Record("ShowProgramName " + std::to_string(program));
+        }
+        void ShowWorkProgram() override { test_.Record("ShowWorkProgram"); }
+        void ShowAccountingProgram() override { test_.Record("ShowAccountingProgram"); }
+        void ShowProduction() override { test_.Record("ShowProduction"); }
+        void RefreshTotals() override { test_.Record("RefreshTotals"); }
+        int EditorScrollBar1Position() const override { return test_.ScrollBar1Position; }
+        int EditorScrollBar2Position() const override { return test_.ScrollBar2Position; }
+        void MoveSpeedBar(int position) override
+        {
+            test_.Record("MoveSpeedBar " + std::to_string(position) + " with FeedField " +
+                         test_.State.FeedField);
+        }
+        void ShowCupNumber(const std::string&) override {}
+        void ShowFeedBlockWarning(bool) override {}
+
+    private:
+        SupervisionLoopTest& test_;
+    };
+    RecordingPorts Ports{*this};
+    SupervisionLoop Loop{State, Config, Window, Operator, Log, Unit.get(), Ports};
 
     // The next pass polls.
     void Poll()
@@ -144,45 +199,6 @@ private:
     }
 
     void Record(std::string call) { Calls.push_back(std::move(call)); }
-
-    LoopExtensions RecordingExtensions()
-    {
-        LoopExtensions extensions;
-        extensions.TakeBinCodes = [this] { Record("TakeBinCodes"); };
-        extensions.ColourSupervisionStep = [this] { Record("ColourSupervisionStep"); };
-        extensions.TransferRunning = [this] { return Transfer; };
-        extensions.TransferStep = [this] { Record("TransferStep"); };
-        extensions.TestFeed = [this] { Record("TestFeed"); };
-        extensions.FinishedBin = [this] { return FinishedBin; };
-        extensions.EndOfLot = [this] { Record("EndOfLot"); };
-        extensions.TraceabilityTick = [this] { Record("TraceabilityTick"); };
-        extensions.ApplyBinSignals = [this](std::string_view flag, std::string_view count) {
-            Record("ApplyBinSignals " + std::string(flag) + " " + std::string(count));
-        };
-        extensions.LoadWorkProgramIntoUnit = [this](int program) {
-            Record("LoadWorkProgramIntoUnit " + std::to_string(program));
-            Transfer = Transfer || LoadStartsTransfer;
-        };
-        extensions.LoadNoteIntoUnit = [this](int note) {
-            Record("LoadNoteIntoUnit " + std::to_string(note) + " while TestScreen " +
-                   std::to_string(State.TestScreen));
-        };
-        extensions.ProgramCount = [this] { return Programs; };
-        extensions.ShowProgramName = [this](int program) {
-            Record("ShowProgramName " + std::to_string(program));
-        };
-        extensions.ShowWorkProgram = [this] { Record("ShowWorkProgram"); };
-        extensions.ShowAccountingProgram = [this] { Record("ShowAccountingProgram"); };
-        extensions.ShowProduction = [this] { Record("ShowProduction"); };
-        extensions.RefreshTotals = [this] { Record("RefreshTotals"); };
-        extensions.EditorScrollBar1Position = [this] { return ScrollBar1Position; };
-        extensions.EditorScrollBar2Position = [this] { return ScrollBar2Position; };
-        extensions.MoveSpeedBar = [this](int position) {
-            Record("MoveSpeedBar " + std::to_string(position) + " with FeedField " +
-                   State.FeedField);
-        };
-        return extensions;
-    }
 
     std::size_t writtenMark_ = 0;
 };

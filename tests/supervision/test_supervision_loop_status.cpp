@@ -557,12 +557,12 @@ TEST_F(SupervisionLoopTest, AReloadThatFailsStillLetsThePollingResume)
     State.WorkProgram = 5;
     State.AccountingProgram = 0;
     State.NoteOpen = true;
-    Loop.Extensions().LoadNoteIntoUnit = [](int) { throw std::runtime_error("disco pieno"); };
+    NoteLoadFails = true;
     Line->Answer("A1\r", LongStatus("1", "05", "00"));
     EXPECT_THROW(Poll(), std::runtime_error);
     EXPECT_EQ(State.TestScreen, 0);
 
-    Loop.Extensions().LoadNoteIntoUnit = {};
+    NoteLoadFails = false;
     Line->Answer("A1\r", LongStatus("1", "05", "03"));
     NewlyWritten();
     Poll();

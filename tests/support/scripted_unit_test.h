@@ -1,5 +1,5 @@
 // What the tests of the operations that talk to the unit start from: a scripted unit that is
-// on, the installation's settings, the supervision state and no printer.
+// on, the installation's settings (their service), the supervision state and no printer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "config/machine_config.h"
+#include "config/settings_service.h"
 #include "reports/report_printer.h"
 #include "supervision/supervision_state.h"
 #include "support/fake_serial_line.h"
@@ -18,7 +19,9 @@ protected:
     ScriptedUnitTest() { state.UnitOn = true; }
 
     ScriptedLink link;
-    MachineConfig config;
+    // The settings live in the scripted folder's "ov7.ini"; tests set them up in place.
+    SettingsService settings{link.Folder.Path() / "ov7.ini"};
+    MachineConfig& config = settings.Live();
     SupervisionState state;
     std::unique_ptr<ReportPrinter> printer;
 };
