@@ -303,3 +303,60 @@ TEST_F(LotScenario, AnExitDuringALotThatContinuesTheTemporaryNoteArchivesNothing
 
 }  // namespace
 }  // namespace ortavel
+
+namespace ortavel {
+namespace {
+
+// The work program chosen from the menu puts the accounting frame's speed bar where the
+// program's feed speed has it, before the unit reports the program.
+TEST_F(LotScenario, AWorkProgramChosenFromTheMenuMovesTheSpeedBar)
+{
+    GradingProgram peaches = Peaches();
+    peaches.FeedSpeed = "60";
+    ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
+    StartUnit();
+    auto workstation = StartWorkstation();
+    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    const int before = workstation->Production().Accounting().ScrollBar2;
+
+    ui.ListAnswers.push_back(0);
+    workstation->RunMenu(MenuItem::LavorazioneProgrammaLavoro);
+    const AccountingFrameModel& frame = workstation->Production().Accounting();
+    EXPECT_NE(frame.ScrollBar2, before);
+    EXPECT_EQ(frame.ScrollBar2, 255 - 60) << "the editor's feed bar runs the other way";
+    workstation->FormClose();
+}
+
+// A confirmed calibration reaches the configuration the unit is given: a reset afterwards sends
+// "C" with the new constants, not the ones the program started with.
+TEST_F(LotScenario, AResetAfterACalibrationSendsTheNewConstants)
+{
+    StartUnit();
+    auto workstation = StartWorkstation();
+    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    const std::string before = workstation->Config().ControlUnitConfigString;
+
+    ui.Answers.push_back(true);
+    ui.ViewScripts.emplace_back([](ModalView& view) {
+        for (const char* field : {"Kappa1", "Kappa2", "Kappa3", "Kappa4"}) {
+            view.Type(field, "1234");
+        }
+        return true;
+    });
+    workstation->RunMenu(MenuItem::AssistenzaPesoCalibrazione);
+    ASSERT_EQ(workstation->Config().LineK[0], 1234);
+    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+
+    unit->Model()->ClearReceivedLines();
+    ui.Answers.push_back(true);
+    workstation->RunMenu(MenuItem::AssistenzaPesoResetCentralina);
+    ASSERT_TRUE(RunUntil(*workstation, [&] { return !ReceivedStartingWith("C").empty(); }));
+    MachineConfig expected = workstation->Config();
+    BuildControlUnitConfig(expected);
+    EXPECT_NE(expected.ControlUnitConfigString, before);
+    EXPECT_EQ(ReceivedStartingWith("C").front(), "C" + expected.ControlUnitConfigString + "\r");
+    workstation->FormClose();
+}
+
+}  // namespace
+}  // namespace ortavel
