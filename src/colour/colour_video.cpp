@@ -13,7 +13,6 @@ ColourVideo::ColourVideo(ColourVideoContext context)
     : ui_(context.ui),
       config_(context.config),
       link_(std::move(context.link)),
-      frameBuffer_(std::move(context.frameBuffer)),
       programLimits_(std::move(context.programLimits)),
       saveSettings_(std::move(context.saveSettings)),
       direct_(ui_, [this] { RequestDirect(); }),
@@ -40,7 +39,7 @@ void ColourVideo::SelectSyncLine(int line)
 void ColourVideo::RequestDirect()
 {
     if (ColourLink* link = link_()) {
-        link->RequestDirectVideo(direct_.Channel(), frameBuffer_());
+        link->RequestDirectVideo(direct_.Channel());
     }
 }
 
@@ -55,9 +54,9 @@ void ColourVideo::RequestSync(bool sameFruit)
     const int line = sync_.Line() - 1;
     if (sameFruit) {
         frameReceived_ = false;
-        link->RequestSyncVideoSameFruit(line, frameBuffer_());
+        link->RequestSyncVideoSameFruit(line);
     } else {
-        link->RequestSyncVideo(line, frameBuffer_());
+        link->RequestSyncVideo(line);
     }
 }
 
@@ -128,8 +127,8 @@ void ColourVideo::ServiceDirect(ColourLink* link)
         --refreshCountdown_;
     }
     bool changed = direct_.StepRenderCountdown();
-    if (link != nullptr && link->TakeStreamComplete()) {
-        direct_.ShowFrame(frameBuffer_());
+    if (link != nullptr && link->TakeFrame(frame_)) {
+        direct_.ShowFrame(frame_.Bytes);
         changed = true;
     }
     if (changed) {
@@ -139,8 +138,8 @@ void ColourVideo::ServiceDirect(ColourLink* link)
 
 void ColourVideo::ServiceSync(ColourLink* link)
 {
-    if (link != nullptr && link->TakeStreamComplete()) {
-        sync_.ShowFrame(link->GetSyncVideoHeader(), frameBuffer_());
+    if (link != nullptr && link->TakeFrame(frame_)) {
+        sync_.ShowFrame(frame_.SyncHeader, frame_.Bytes);
         refreshCountdown_ = 1;
         frameReceived_ = true;
         ui_.ViewChanged(sync_);

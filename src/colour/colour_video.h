@@ -1,12 +1,10 @@
 // The colour video views of "Assistenza &Colore": "Video Diretto" and "Video Syncronizzato".
-// Both get their frames through the link's stream requests into the one frame buffer; the
-// colour system's supervision step calls Service once per pass to ask for frames and to show
-// those that arrived.
+// Both ask the link for frames and take each one whole once it has arrived; the colour
+// system's supervision step calls Service once per pass to ask for frames and to show those
+// that arrived.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <span>
 
 #include "colour/colour_link.h"
 #include "colour/direct_video_model.h"
@@ -27,8 +25,7 @@ struct ColourProgramLimits {
 struct ColourVideoContext {
     Ui& ui;
     MachineConfig& config;                                 // windows, "rot_type", levels
-    std::function<ColourLink*()> link;                     // null while there is none
-    std::function<std::span<std::uint8_t>()> frameBuffer;  // where every stream goes
+    std::function<ColourLink*()> link;  // null while there is none
     std::function<ColourProgramLimits()> programLimits;
     std::function<void()> saveSettings;  // reports its own errors
 };
@@ -63,12 +60,14 @@ private:
     Ui& ui_;
     MachineConfig& config_;
     std::function<ColourLink*()> link_;
-    std::function<std::span<std::uint8_t>()> frameBuffer_;
     std::function<ColourProgramLimits()> programLimits_;
     std::function<void()> saveSettings_;
 
     DirectVideoModel direct_;
     SyncVideoModel sync_;
+    // The last frame taken from the link: the views read it here while the link receives the
+    // next one.
+    ColourFrame frame_;
     OpenView open_ = OpenView::None;
     // Passes until the next automatic request, shared by both views.
     int refreshCountdown_ = 0;

@@ -119,7 +119,6 @@ ColourVideoContext Workstation::ColourVideoLinks()
     return {.ui = ui_,
             .config = config_,
             .link = [this] { return colour_.Link(); },
-            .frameBuffer = [this] { return colour_.FrameBuffer(); },
             .programLimits =
                 [this] {
                     const ColourProgram classes = ColourProgramOf(program_, false);
