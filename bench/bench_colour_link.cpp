@@ -60,10 +60,10 @@ void BM_DirectFramesOverLoopback(benchmark::State& state)
     link.Open();
     int notConnected = 0;
     WaitFor([&] { return link.IsConnected(notConnected); });
-    ColourFrame frame;
+    ColourFrame taken;
     for (auto _ : state) {
         link.RequestDirectVideo(0);
-        WaitFor([&] { return link.TakeFrame(frame); });
+        WaitFor([&] { return link.TakeFrame(taken); });
     }
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

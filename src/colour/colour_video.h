@@ -24,7 +24,7 @@ struct ColourProgramLimits {
 
 struct ColourVideoContext {
     Ui& ui;
-    MachineConfig& config;                                 // windows, "rot_type", levels
+    MachineConfig& config;              // windows, "rot_type", levels
     std::function<ColourLink*()> link;  // null while there is none
     std::function<ColourProgramLimits()> programLimits;
     std::function<void()> saveSettings;  // reports its own errors

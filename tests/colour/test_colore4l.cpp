@@ -302,8 +302,7 @@ TEST(ColourLinkCycle, APayloadLongerThanTheBufferIsReceivedAndThrownAway)
         ColourRig rig;
         rig.StartConnected();
         rig.link.RequestDirectVideo(0);
-        rig.unit.Answers[20] = {DirectVideoReply(static_cast<std::uint32_t>(size)) +
-                                Pattern(size)};
+        rig.unit.Answers[20] = {DirectVideoReply(static_cast<std::uint32_t>(size)) + Pattern(size)};
         RunUntilWritten(rig, 20);
         rig.unit.Answers[2] = {ColourStatusReply(1, 9)};
         rig.RunFor(25s);
@@ -384,8 +383,9 @@ TEST(ColourLinkCycle, AFrameTakenIsNeverWrittenAndOnlyTheLatestWholeOneIsHandedO
     rig.StartConnected();
     // Frame n: a synchronised frame of 1000 + n bytes, each byte n; `sent` of its bytes come.
     const auto arrive = [&rig](int n, std::size_t sent) {
-        const std::string reply = SyncVideoReply(21, 1, 1000 + n, 0) +
-                                  std::string(static_cast<std::size_t>(1000 + n), static_cast<char>(n));
+        const std::string reply =
+            SyncVideoReply(21, 1, 1000 + n, 0) +
+            std::string(static_cast<std::size_t>(1000 + n), static_cast<char>(n));
         rig.unit.Answers[21] = {reply.substr(0, sent)};
         rig.link.RequestSyncVideo(0);
         RunUntilWritten(rig, 21);
@@ -393,8 +393,8 @@ TEST(ColourLinkCycle, AFrameTakenIsNeverWrittenAndOnlyTheLatestWholeOneIsHandedO
     };
     const auto isFrame = [](const ColourFrame& frame, int n) {
         return frame.SyncHeader.FirstCount == 1000 + n &&
-               Holds(frame.Bytes, std::string(static_cast<std::size_t>(1000 + n),
-                                              static_cast<char>(n)));
+               Holds(frame.Bytes,
+                     std::string(static_cast<std::size_t>(1000 + n), static_cast<char>(n)));
     };
     ColourFrame shown;
     arrive(1, std::string::npos);

@@ -107,8 +107,8 @@ TEST(Colore4LThread, TheViewOnlyEverSeesWholeFrames)
         const auto shown = std::span(taken.Bytes).first(kFrameSize);
         const auto torn = std::find_if(shown.begin(), shown.end(),
                                        [&](std::uint8_t byte) { return byte != shown[0]; });
-        ASSERT_EQ(torn, shown.end()) << "frame " << frame << " torn at byte "
-                                     << torn - shown.begin();
+        ASSERT_EQ(torn, shown.end())
+            << "frame " << frame << " torn at byte " << torn - shown.begin();
         seen.insert(shown[0]);
     }
     EXPECT_GT(seen.size(), 1u) << "the frames shown never changed";
