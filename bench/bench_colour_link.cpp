@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "colour/colore4l.h"
 #include "support/loopback_colour_unit.h"
@@ -61,10 +60,10 @@ void BM_DirectFramesOverLoopback(benchmark::State& state)
     link.Open();
     int notConnected = 0;
     WaitFor([&] { return link.IsConnected(notConnected); });
-    std::vector<std::uint8_t> buffer(kColourFrameBufferSize);
+    ColourFrame taken;
     for (auto _ : state) {
-        link.RequestDirectVideo(0, buffer);
-        WaitFor([&] { return link.TakeStreamComplete(); });
+        link.RequestDirectVideo(0);
+        WaitFor([&] { return link.TakeFrame(taken); });
     }
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

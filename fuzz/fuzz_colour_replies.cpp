@@ -1,7 +1,8 @@
 // Any bytes as the colour unit's replies, arriving in pieces between the link's cycles, while
-// the main thread posts settings, asks for streams into small buffers, starts the stored data
-// and resets the link: the link never writes outside the buffer it was given, and its status
-// is always one the status bar knows. The record decoders read any bytes too.
+// the main thread posts settings, asks for streams, takes frames, starts the stored data and
+// resets the link: the link never writes outside its frame buffers, every frame it hands over
+// is a whole buffer, and its status is always one the status bar knows. The record decoders
+// read any bytes too.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -10,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "colour/colour_link_cycle.h"
 #include "colour/colour_records.h"
@@ -57,9 +57,6 @@ private:
     FuzzClock& clock_;
 };
 
-constexpr std::size_t kGuard = 64;
-constexpr std::uint8_t kGuardByte = 0xA5;
-
 void DecodeAll(std::string_view bytes)
 {
     ortavel::DecodeEncoderStatus(bytes);
@@ -92,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ortavel::ColourLinkCycle link(unit, clock);
     link.SetStatusPeriod(2);
     link.Open();
-    std::vector<std::uint8_t> storage(kGuard + 4096 + kGuard, kGuardByte);
-    const std::span<std::uint8_t> room = std::span(storage).subspan(kGuard, 4096);
+    ortavel::ColourFrame frame;
     int notConnected = 0;
 
     std::size_t index = 0;
@@ -101,24 +97,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto control = static_cast<std::uint8_t>(input[index++]);
         const std::size_t argument =
             index < input.size() ? static_cast<std::uint8_t>(input[index++]) : 0;
-        const std::span<std::uint8_t> buffer = room.first(argument * 16);
         switch (control % 8) {
             case 0:
-                link.RequestDirectVideo(static_cast<int>(argument) - 1, buffer);
+                link.RequestDirectVideo(static_cast<int>(argument) - 1);
                 break;
             case 1:
-                link.RequestSyncVideo(static_cast<int>(argument) % 4, buffer);
+                link.RequestSyncVideo(static_cast<int>(argument) % 4);
                 break;
             case 2:
-                link.RequestSyncVideoSameFruit(static_cast<int>(argument) % 4, buffer);
+                link.RequestSyncVideoSameFruit(static_cast<int>(argument) % 4);
                 break;
             case 3:
                 link.StartStoredData();
                 break;
             case 4:
                 link.ResetLink();
-                // The caller may reuse its buffer now: mark it, to see no later write.
-                std::fill(room.begin(), room.end(), kGuardByte);
                 break;
             case 5:
                 link.SendColourLevels({});
@@ -138,18 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             link.Step();
             unit.Await(link.NextWait());
         }
-        const bool resetSinceLastFrame = control % 8 == 4;
-        Check(std::all_of(storage.begin(), storage.begin() + kGuard,
-                          [](std::uint8_t byte) { return byte == kGuardByte; }));
-        Check(std::all_of(storage.end() - kGuard, storage.end(),
-                          [](std::uint8_t byte) { return byte == kGuardByte; }));
-        if (resetSinceLastFrame) {
-            Check(std::all_of(room.begin(), room.end(),
-                              [](std::uint8_t byte) { return byte == kGuardByte; }));
-        }
         Check(ValidStatus(link.LinkStatus()));
         link.IsConnected(notConnected);
-        link.TakeStreamComplete();
+        if (link.TakeFrame(frame)) {
+            Check(frame.Bytes.size() == ortavel::kColourFrameBufferSize);
+        }
         link.TakeStoredRecordFresh();
     }
     return 0;

@@ -103,19 +103,19 @@ void Colore4L::SendColourProgram(std::uint16_t slot, const ColourProgram& record
     Post([&] { cycle_.SendColourProgram(slot, record); });
 }
 
-void Colore4L::RequestDirectVideo(int channel, std::span<std::uint8_t> buffer)
+void Colore4L::RequestDirectVideo(int channel)
 {
-    Post([&] { cycle_.RequestDirectVideo(channel, buffer); });
+    Post([&] { cycle_.RequestDirectVideo(channel); });
 }
 
-void Colore4L::RequestSyncVideo(int line, std::span<std::uint8_t> buffer)
+void Colore4L::RequestSyncVideo(int line)
 {
-    Post([&] { cycle_.RequestSyncVideo(line, buffer); });
+    Post([&] { cycle_.RequestSyncVideo(line); });
 }
 
-void Colore4L::RequestSyncVideoSameFruit(int line, std::span<std::uint8_t> buffer)
+void Colore4L::RequestSyncVideoSameFruit(int line)
 {
-    Post([&] { cycle_.RequestSyncVideoSameFruit(line, buffer); });
+    Post([&] { cycle_.RequestSyncVideoSameFruit(line); });
 }
 
 void Colore4L::StartStoredData()
@@ -152,22 +152,16 @@ UnitInfo Colore4L::GetUnitInfo()
     return cycle_.GetUnitInfo();
 }
 
-SyncVideoHeader Colore4L::GetSyncVideoHeader()
-{
-    const std::lock_guard lock(mutex_);
-    return cycle_.GetSyncVideoHeader();
-}
-
 StoredDataRecord Colore4L::GetStoredRecord()
 {
     const std::lock_guard lock(mutex_);
     return cycle_.GetStoredRecord();
 }
 
-bool Colore4L::TakeStreamComplete()
+bool Colore4L::TakeFrame(ColourFrame& frame)
 {
     const std::lock_guard lock(mutex_);
-    return cycle_.TakeStreamComplete();
+    return cycle_.TakeFrame(frame);
 }
 
 bool Colore4L::TakeStoredRecordFresh()

@@ -2,6 +2,7 @@
 // the settings and programs the main thread posts, polls the unit's status, fetches video
 // frames and stored measurements on request, and keeps the latest replies for the main thread,
 // which reaches them only through the ColourLink operations, each under the link's one lock.
+// A frame is received into the link's own buffer and handed over whole, under that lock.
 #pragma once
 
 #include <mutex>
@@ -42,18 +43,17 @@ public:
     void SendColourWindows(const ColourWindows& record) override;
     void SendColourLevels(const ColourLevels& record) override;
     void SendColourProgram(std::uint16_t slot, const ColourProgram& record) override;
-    void RequestDirectVideo(int channel, std::span<std::uint8_t> buffer) override;
-    void RequestSyncVideo(int line, std::span<std::uint8_t> buffer) override;
-    void RequestSyncVideoSameFruit(int line, std::span<std::uint8_t> buffer) override;
+    void RequestDirectVideo(int channel) override;
+    void RequestSyncVideo(int line) override;
+    void RequestSyncVideoSameFruit(int line) override;
     void StartStoredData() override;
     void ResetLink() override;
     EncoderStatus GetEncoderStatus() override;
     VideoStatus GetVideoStatus() override;
     ColourStatus GetColourStatus() override;
     UnitInfo GetUnitInfo() override;
-    SyncVideoHeader GetSyncVideoHeader() override;
     StoredDataRecord GetStoredRecord() override;
-    bool TakeStreamComplete() override;
+    bool TakeFrame(ColourFrame& frame) override;
     bool TakeStoredRecordFresh() override;
 
 private:

@@ -5,14 +5,24 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "colour/colour_records.h"
 
 namespace ortavel {
 
-// The one buffer every video stream is received into: room for the largest frame.
+// The buffer a video frame is received into: room for the largest frame.
 inline constexpr std::size_t kColourFrameBufferSize = 500'000;
+
+// A video frame the link has finished receiving. The link receives into a buffer of its own
+// and hands the frame over only once it is whole, so a view reads it while the next frame
+// arrives.
+struct ColourFrame {
+    // kColourFrameBufferSize bytes: the payload from the start, then what earlier frames left.
+    std::vector<std::uint8_t> Bytes;
+    // The header a synchronised frame came with; zeros for a direct frame.
+    SyncVideoHeader SyncHeader;
+};
 
 // LinkStatus: a settings request waits for its acknowledge.
 inline constexpr int kColourStatusUpdating = 99;
@@ -49,12 +59,11 @@ public:
     // The record as given, its slot replaced by this one.
     virtual void SendColourProgram(std::uint16_t slot, const ColourProgram& record) = 0;
 
-    // A video frame into the caller's buffer, which must stay alive and unread until
-    // TakeStreamComplete says the frame is whole (or the link is reset). A payload longer than
-    // the buffer is dropped: nothing is written past the buffer and no frame is announced.
-    virtual void RequestDirectVideo(int channel, std::span<std::uint8_t> buffer) = 0;
-    virtual void RequestSyncVideo(int line, std::span<std::uint8_t> buffer) = 0;
-    virtual void RequestSyncVideoSameFruit(int line, std::span<std::uint8_t> buffer) = 0;
+    // A video frame of the channel or line, for TakeFrame once it is whole. A payload longer
+    // than kColourFrameBufferSize is received and thrown away: no frame comes of it.
+    virtual void RequestDirectVideo(int channel) = 0;
+    virtual void RequestSyncVideo(int line) = 0;
+    virtual void RequestSyncVideoSameFruit(int line) = 0;
     virtual void StartStoredData() = 0;
     // Ends any stream, forgets the pending queries and sends the unit a reset.
     virtual void ResetLink() = 0;
@@ -63,11 +72,13 @@ public:
     virtual VideoStatus GetVideoStatus() = 0;
     virtual ColourStatus GetColourStatus() = 0;
     virtual UnitInfo GetUnitInfo() = 0;
-    virtual SyncVideoHeader GetSyncVideoHeader() = 0;
     virtual StoredDataRecord GetStoredRecord() = 0;
 
-    // One-shot flags: true once after a frame became whole, or a stored record arrived.
-    virtual bool TakeStreamComplete() = 0;
+    // Once after a frame became whole: swaps it into `frame` and returns true; the link keeps
+    // the caller's old buffer to receive a later frame into. Otherwise false, `frame` as it
+    // was. A frame not taken before the next one is whole is replaced by it.
+    virtual bool TakeFrame(ColourFrame& frame) = 0;
+    // One-shot flag: true once after a stored record arrived.
     virtual bool TakeStoredRecordFresh() = 0;
 };
 

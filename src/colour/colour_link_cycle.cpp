@@ -166,19 +166,19 @@ void ColourLinkCycle::SendColourProgram(std::uint16_t slot, const ColourProgram&
     settingsPending_ |= kColourProgramBit;
 }
 
-void ColourLinkCycle::RequestDirectVideo(int channel, std::span<std::uint8_t> buffer)
+void ColourLinkCycle::RequestDirectVideo(int channel)
 {
-    RequestStream(StreamKind::Direct, channel, buffer);
+    RequestStream(StreamKind::Direct, channel);
 }
 
-void ColourLinkCycle::RequestSyncVideo(int line, std::span<std::uint8_t> buffer)
+void ColourLinkCycle::RequestSyncVideo(int line)
 {
-    RequestStream(StreamKind::Sync, line, buffer);
+    RequestStream(StreamKind::Sync, line);
 }
 
-void ColourLinkCycle::RequestSyncVideoSameFruit(int line, std::span<std::uint8_t> buffer)
+void ColourLinkCycle::RequestSyncVideoSameFruit(int line)
 {
-    RequestStream(StreamKind::SyncSameFruit, line, buffer);
+    RequestStream(StreamKind::SyncSameFruit, line);
 }
 
 void ColourLinkCycle::StartStoredData()
@@ -192,17 +192,20 @@ void ColourLinkCycle::ResetLink()
     resetPending_ = true;
     queriesPending_ = 0;
     replyWait_ = 0;
-    // The caller may reuse its buffer from now on: what is left of a payload on the wire is
-    // still received, to stay in step with the unit, but thrown away.
-    streamBuffer_ = {};
-    streamAwaiting_ = {};
+    // What is left of a payload on the wire is still received, to stay in step with the unit,
+    // but thrown away: no frame comes of it.
+    streamAwaited_ = false;
     payloadRoom_ = {};
     payloadKept_ = false;
 }
 
-bool ColourLinkCycle::TakeStreamComplete()
+bool ColourLinkCycle::TakeFrame(ColourFrame& frame)
 {
-    return std::exchange(streamComplete_, false);
+    if (!std::exchange(frameFinished_, false)) {
+        return false;
+    }
+    std::swap(frame, finished_);
+    return true;
 }
 
 bool ColourLinkCycle::TakeStoredRecordFresh()
@@ -305,7 +308,7 @@ void ColourLinkCycle::SendStreamRequest()
     const ColourCode code = streamKind_ == StreamKind::Direct ? ColourCode::DirectVideo
                             : streamKind_ == StreamKind::Sync ? ColourCode::SyncVideo
                                                               : ColourCode::SyncVideoSameFruit;
-    streamAwaiting_ = streamBuffer_;
+    streamAwaited_ = true;
     const std::string selector(1, static_cast<char>(streamSelector_ + 1));
     Write(Message(code, selector));
     ExpectCode();
@@ -339,7 +342,7 @@ void ColourLinkCycle::ConnectionLost()
     ExpectCode();
 }
 
-void ColourLinkCycle::RequestStream(StreamKind kind, int index, std::span<std::uint8_t> buffer)
+void ColourLinkCycle::RequestStream(StreamKind kind, int index)
 {
     // The selector must fit its byte on the wire; a request that cannot be sent is ignored.
     if (index < 0 || index > kHighestStreamIndex) {
@@ -347,7 +350,6 @@ void ColourLinkCycle::RequestStream(StreamKind kind, int index, std::span<std::u
     }
     streamKind_ = kind;
     streamSelector_ = index;
-    streamBuffer_ = buffer;
     replyWait_ = 0;
 }
 
@@ -505,9 +507,10 @@ void ColourLinkCycle::ReceiveStream(std::size_t waiting)
         if (code == ColourCode::DirectVideo) {
             directHeader_ = DecodeDirectVideoHeader(Text(std::span(header).first(size)));
             announced = directHeader_.PayloadLength;
+            receiving_.SyncHeader = {};
         } else {
-            syncHeader_ = DecodeSyncVideoHeader(Text(header));
-            announced = SyncPayloadLength(syncHeader_);
+            receiving_.SyncHeader = DecodeSyncVideoHeader(Text(header));
+            announced = SyncPayloadLength(receiving_.SyncHeader);
         }
         streamKind_ = StreamKind::None;
         replyWait_ = kStreamChunkWait;
@@ -538,12 +541,16 @@ void ColourLinkCycle::ReceiveStream(std::size_t waiting)
 
 void ColourLinkCycle::StartPayload(std::uint64_t announced)
 {
-    // The payload goes into the buffer of the request it answers, and only when it fits whole;
-    // otherwise (no request awaits it, or it is longer than the buffer) it is received and
-    // thrown away, so the link stays in step, and no frame is announced.
-    payloadKept_ = !streamAwaiting_.empty() && announced <= streamAwaiting_.size();
-    payloadRoom_ = payloadKept_ ? streamAwaiting_.first(announced) : std::span<std::uint8_t>{};
-    streamAwaiting_ = {};
+    // The payload is kept only when it answers a request and fits the buffer whole; otherwise
+    // it is received and thrown away, so the link stays in step, and no frame comes of it.
+    payloadKept_ = streamAwaited_ && announced <= kColourFrameBufferSize;
+    payloadRoom_ = {};
+    if (payloadKept_) {
+        // A buffer handed back by TakeFrame may be of any size.
+        receiving_.Bytes.resize(kColourFrameBufferSize);
+        payloadRoom_ = std::span(receiving_.Bytes).first(announced);
+    }
+    streamAwaited_ = false;
     streamRemaining_ = announced;
     if (announced == 0) {
         FinishPayload();
@@ -554,7 +561,10 @@ void ColourLinkCycle::FinishPayload()
 {
     replyWait_ = 0;
     expectedReply_ = 0;
-    streamComplete_ = streamComplete_ || payloadKept_;
+    if (payloadKept_) {
+        std::swap(receiving_, finished_);
+        frameFinished_ = true;
+    }
     payloadKept_ = false;
     payloadRoom_ = {};
 }

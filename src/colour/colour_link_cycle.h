@@ -48,18 +48,17 @@ public:
     void SendColourWindows(const ColourWindows& record) override;
     void SendColourLevels(const ColourLevels& record) override;
     void SendColourProgram(std::uint16_t slot, const ColourProgram& record) override;
-    void RequestDirectVideo(int channel, std::span<std::uint8_t> buffer) override;
-    void RequestSyncVideo(int line, std::span<std::uint8_t> buffer) override;
-    void RequestSyncVideoSameFruit(int line, std::span<std::uint8_t> buffer) override;
+    void RequestDirectVideo(int channel) override;
+    void RequestSyncVideo(int line) override;
+    void RequestSyncVideoSameFruit(int line) override;
     void StartStoredData() override;
     void ResetLink() override;
     EncoderStatus GetEncoderStatus() override { return encoderStatus_; }
     VideoStatus GetVideoStatus() override { return videoStatus_; }
     ColourStatus GetColourStatus() override { return colourStatus_; }
     UnitInfo GetUnitInfo() override { return unitInfo_; }
-    SyncVideoHeader GetSyncVideoHeader() override { return syncHeader_; }
     StoredDataRecord GetStoredRecord() override { return storedRecord_; }
-    bool TakeStreamComplete() override;
+    bool TakeFrame(ColourFrame& frame) override;
     bool TakeStoredRecordFresh() override;
 
 private:
@@ -79,7 +78,7 @@ private:
     void Write(std::string_view message);
     void ExpectCode();
     void ConnectionLost();
-    void RequestStream(StreamKind kind, int index, std::span<std::uint8_t> buffer);
+    void RequestStream(StreamKind kind, int index);
     bool HasWorkToSend() const;
     std::size_t BytesToAwait() const;
 
@@ -108,23 +107,24 @@ private:
     ColourStatus colourStatus_;
     UnitInfo unitInfo_;
     DirectVideoHeader directHeader_;
-    SyncVideoHeader syncHeader_;
     StoredDataRecord storedRecord_;
     bool colourStatusFresh_ = false;
     bool storedRecordFresh_ = false;
 
     StreamKind streamKind_ = StreamKind::None;
     int streamSelector_ = 0;
-    // The caller's buffer of the last stream request.
-    std::span<std::uint8_t> streamBuffer_;
-    // Where the reply to the stream request on the wire goes: empty once its header came.
-    std::span<std::uint8_t> streamAwaiting_;
-    // The part of the buffer the payload now arriving has still to fill; empty when the
-    // payload is being received only to be thrown away.
+    // A stream request is on the wire and its header has not come yet.
+    bool streamAwaited_ = false;
+    // The frame being received, and the last one finished and not yet taken. Only the
+    // finished one is ever handed over, so nobody reads a frame while it is written.
+    ColourFrame receiving_;
+    ColourFrame finished_;
+    bool frameFinished_ = false;
+    // The part of the receiving buffer the payload now arriving has still to fill; empty when
+    // the payload is being received only to be thrown away.
     std::span<std::uint8_t> payloadRoom_;
     bool payloadKept_ = false;
     std::uint64_t streamRemaining_ = 0;
-    bool streamComplete_ = false;
 
     std::array<std::uint8_t, kChunkSize> drain_{};
 };

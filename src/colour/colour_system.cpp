@@ -38,7 +38,6 @@ void ColourSystem::WakeColourUnit()
     if (!context_.config.ColourEnabled) {
         return;
     }
-    frameBuffer_.assign(kColourFrameBufferSize, 0);
     const auto failed =
         SendUdpDatagram(context_.platform.WakeUpAddress, context_.platform.WakeUpPort,
                         WakeUpDatagram(context_.config.ColourUnitMac));
@@ -159,7 +158,6 @@ void ColourSystem::HaltColourUnit()
 void ColourSystem::StopColourLink()
 {
     link_.reset();
-    std::vector<std::uint8_t>().swap(frameBuffer_);
 }
 
 void ColourSystem::AddViewService(std::function<void()> service)

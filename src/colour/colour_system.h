@@ -5,10 +5,8 @@
 // Nothing of it runs without ColourEnabled.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +60,7 @@ public:
     ColourSystem(const ColourSystem&) = delete;
     ColourSystem& operator=(const ColourSystem&) = delete;
 
-    // Start-up, early: the frame buffer, then the wake-up datagram.
+    // Start-up, early: the wake-up datagram.
     void WakeColourUnit();
     // Start-up, later: the link, the views' levels, the status period.
     void StartColourLink();
@@ -71,13 +69,11 @@ public:
     // "Fine": asks whether to switch the unit off; No closes the main window at once, Yes halts
     // the unit over telnet and the window closes once it is going down.
     void HaltColourUnit();
-    // The teardown: the link ends, then the frame buffer goes.
+    // The teardown: the link ends.
     void StopColourLink();
 
     // Null before StartColourLink, after StopColourLink and without colour.
     ColourLink* Link() { return link_.get(); }
-    // Empty before WakeColourUnit and after StopColourLink.
-    std::span<std::uint8_t> FrameBuffer() { return frameBuffer_; }
     // The unit's status replies as the last pass with a connection copied them.
     const ColourUnitReplies& Replies() const { return replies_; }
     // Run at the end of every pass, in the order added: the open colour views' services.
@@ -108,7 +104,6 @@ private:
 
     ColourSystemContext context_;
     std::unique_ptr<ColourLink> link_;
-    std::vector<std::uint8_t> frameBuffer_;
     ColourUnitReplies replies_;
     std::vector<std::function<void()>> viewServices_;
     std::vector<std::function<void(const ColourLevels&)>> levelsListeners_;

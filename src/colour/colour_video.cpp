@@ -17,7 +17,6 @@ ColourVideo::ColourVideo(ColourVideoContext context)
       settings_(context.settings),
       config_(settings_.Config()),
       link_(std::move(context.link)),
-      frameBuffer_(std::move(context.frameBuffer)),
       programLimits_(std::move(context.programLimits)),
       direct_(ui_, [this] { RequestDirect(); }),
       sync_(ui_, [this] { RequestSync(sync_.LockFruit()); })
@@ -43,7 +42,7 @@ void ColourVideo::SelectSyncLine(int line)
 void ColourVideo::RequestDirect()
 {
     if (ColourLink* link = link_()) {
-        link->RequestDirectVideo(direct_.Channel(), frameBuffer_());
+        link->RequestDirectVideo(direct_.Channel());
     }
 }
 
@@ -58,9 +57,9 @@ void ColourVideo::RequestSync(bool sameFruit)
     const int line = sync_.Line() - 1;
     if (sameFruit) {
         frameReceived_ = false;
-        link->RequestSyncVideoSameFruit(line, frameBuffer_());
+        link->RequestSyncVideoSameFruit(line);
     } else {
-        link->RequestSyncVideo(line, frameBuffer_());
+        link->RequestSyncVideo(line);
     }
 }
 
@@ -130,8 +129,8 @@ void ColourVideo::ServiceDirect(ColourLink* link)
         --refreshCountdown_;
     }
     bool changed = direct_.StepRenderCountdown();
-    if (link != nullptr && link->TakeStreamComplete()) {
-        direct_.ShowFrame(frameBuffer_());
+    if (link != nullptr && link->TakeFrame(frame_)) {
+        direct_.ShowFrame(frame_.Bytes);
         changed = true;
     }
     if (changed) {
@@ -141,8 +140,8 @@ void ColourVideo::ServiceDirect(ColourLink* link)
 
 void ColourVideo::ServiceSync(ColourLink* link)
 {
-    if (link != nullptr && link->TakeStreamComplete()) {
-        sync_.ShowFrame(link->GetSyncVideoHeader(), frameBuffer_());
+    if (link != nullptr && link->TakeFrame(frame_)) {
+        sync_.ShowFrame(frame_.SyncHeader, frame_.Bytes);
         refreshCountdown_ = 1;
         frameReceived_ = true;
         ui_.ViewChanged(sync_);

@@ -1,12 +1,10 @@
 // The colour video views of "Assistenza &Colore": "Video Diretto" and "Video Syncronizzato".
-// Both get their frames through the link's stream requests into the one frame buffer; the
-// colour system's supervision step calls Service once per pass to ask for frames and to show
-// those that arrived.
+// Both ask the link for frames and take each one whole once it has arrived; the colour
+// system's supervision step calls Service once per pass to ask for frames and to show those
+// that arrived.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <span>
 
 #include "colour/colour_link.h"
 #include "colour/direct_video_model.h"
@@ -28,9 +26,8 @@ struct ColourProgramLimits {
 
 struct ColourVideoContext {
     Ui& ui;
-    SettingsService& settings;                             // windows, "rot_type", levels
-    std::function<ColourLink*()> link;                     // null while there is none
-    std::function<std::span<std::uint8_t>()> frameBuffer;  // where every stream goes
+    SettingsService& settings;          // windows, "rot_type", levels
+    std::function<ColourLink*()> link;  // null while there is none
     std::function<ColourProgramLimits()> programLimits;
 };
 
@@ -65,11 +62,13 @@ private:
     SettingsService& settings_;
     const MachineConfig& config_;
     std::function<ColourLink*()> link_;
-    std::function<std::span<std::uint8_t>()> frameBuffer_;
     std::function<ColourProgramLimits()> programLimits_;
 
     DirectVideoModel direct_;
     SyncVideoModel sync_;
+    // The last frame taken from the link: the views read it here while the link receives the
+    // next one.
+    ColourFrame frame_;
     OpenView open_ = OpenView::None;
     // Passes until the next automatic request, shared by both views.
     int refreshCountdown_ = 0;

@@ -132,7 +132,6 @@ ColourVideoContext Workstation::ColourVideoLinks()
     return {.ui = ui_,
             .settings = settings_,
             .link = [this] { return colour_.Link(); },
-            .frameBuffer = [this] { return colour_.FrameBuffer(); },
             .programLimits =
                 [this] {
                     const ColourProgram classes = ColourProgramOf(program_, false);

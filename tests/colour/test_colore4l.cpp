@@ -16,7 +16,8 @@ namespace ortavel::testing {
 namespace {
 
 using Frame = std::vector<std::uint8_t>;
-constexpr std::uint8_t kUntouched = 0xEE;
+// What the link's buffer holds where no payload was ever written.
+constexpr std::uint8_t kUntouched = 0;
 constexpr std::size_t kDirectFrameSize = 324'900;
 
 // (code, time after the start) of each write.
@@ -192,8 +193,7 @@ TEST(ColourLinkCycle, AStreamRequestAbandonsAWaitingQueryWhichGoesAgainFirst)
     rig.unit.Writes.clear();
     rig.unit.Answers[1] = {Reply(1, kVideoStatusSize, 1)};
 
-    Frame frame(100, kUntouched);
-    rig.link.RequestDirectVideo(1, frame);
+    rig.link.RequestDirectVideo(1);
     const auto start = rig.clock.Now();
     rig.RunFor(50ms);
     const auto writes = WritesSince(rig, start);
@@ -203,11 +203,11 @@ TEST(ColourLinkCycle, AStreamRequestAbandonsAWaitingQueryWhichGoesAgainFirst)
     EXPECT_EQ(rig.unit.Writes[2].bytes, Bytes({20, 2}));
 }
 
-TEST(ColourLinkCycle, AStreamArrivesWholeInTheCallersBufferInChunksOfAtMost8192Bytes)
+TEST(ColourLinkCycle, AStreamArrivesInChunksOfAtMost8192BytesAndIsHandedOverWholeOnce)
 {
     struct Case {
         const char* name;
-        void (ColourLink::*request)(int, std::span<std::uint8_t>);
+        void (ColourLink::*request)(int);
         int index;
         std::string request_bytes;
         std::string header;
@@ -236,25 +236,26 @@ TEST(ColourLinkCycle, AStreamArrivesWholeInTheCallersBufferInChunksOfAtMost8192B
         // The header at once, the payload in three pieces, each within the 2.5 s chunk wait.
         rig.unit.Answers[c.request_bytes[0]] = {c.header};
         const std::size_t third = c.payload / 3;
-        Frame frame(kColourFrameBufferSize, kUntouched);
-        (rig.link.*c.request)(c.index, frame);
+        (rig.link.*c.request)(c.index);
         RunUntilWritten(rig, static_cast<std::uint8_t>(c.request_bytes[0]));
         EXPECT_EQ(rig.unit.Writes.back().bytes, c.request_bytes);
         rig.unit.Send(payload.substr(0, third), 100ms);
         rig.unit.Send(payload.substr(third, third), 2s);
         rig.unit.Send(payload.substr(2 * third), 4s);
+        ColourFrame frame;
         rig.RunFor(3900ms);
-        EXPECT_EQ(rig.link.TakeStreamComplete(), c.payload == 0);
+        EXPECT_EQ(rig.link.TakeFrame(frame), c.payload == 0);
         rig.RunFor(200ms);
-        EXPECT_EQ(rig.link.TakeStreamComplete(), c.payload != 0);
-        EXPECT_FALSE(rig.link.TakeStreamComplete());
-        EXPECT_TRUE(Holds(frame, payload));
-        EXPECT_TRUE(UntouchedFrom(frame, c.payload));
+        EXPECT_EQ(rig.link.TakeFrame(frame), c.payload != 0);
+        EXPECT_FALSE(rig.link.TakeFrame(frame));
+        ASSERT_EQ(frame.Bytes.size(), kColourFrameBufferSize);
+        EXPECT_TRUE(Holds(frame.Bytes, payload));
+        EXPECT_TRUE(UntouchedFrom(frame.Bytes, c.payload));
         EXPECT_LE(rig.unit.LargestRead, ColourLinkCycle::kChunkSize);
-        if (c.request_bytes[0] != 20) {
-            EXPECT_EQ(rig.link.GetSyncVideoHeader(),
-                      DecodeSyncVideoHeader(std::string_view(c.header).substr(1)));
-        }
+        EXPECT_EQ(frame.SyncHeader,
+                  c.request_bytes[0] == 20
+                      ? SyncVideoHeader{}
+                      : DecodeSyncVideoHeader(std::string_view(c.header).substr(1)));
         // Answered, the request is not sent again, and the replies after it read as replies
         // (a stream request puts the status polls off by up to 10 periods).
         rig.unit.Answers[2] = {ColourStatusReply(1, 9)};
@@ -269,8 +270,7 @@ TEST(ColourLinkCycle, AnUnansweredStreamRequestGoesAgainAfterOneAndAHalfSeconds)
 {
     ColourRig rig;
     rig.StartConnected();
-    Frame frame(10, kUntouched);
-    rig.link.RequestDirectVideo(0, frame);
+    rig.link.RequestDirectVideo(0);
     RunUntilWritten(rig, 20);
     const auto first = rig.unit.Writes.back().at;
     rig.RunFor(1600ms);
@@ -284,9 +284,8 @@ TEST(ColourLinkCycle, AStreamIndexThatDoesNotFitItsByteIsIgnored)
         SCOPED_TRACE(index);
         ColourRig rig;
         rig.StartConnected();
-        Frame frame(10, kUntouched);
-        rig.link.RequestDirectVideo(index, frame);
-        rig.link.RequestSyncVideo(index, frame);
+        rig.link.RequestDirectVideo(index);
+        rig.link.RequestSyncVideo(index);
         rig.RunFor(5s);
         for (const int code : rig.unit.WrittenCodes()) {
             EXPECT_LT(code, 20);
@@ -294,56 +293,56 @@ TEST(ColourLinkCycle, AStreamIndexThatDoesNotFitItsByteIsIgnored)
     }
 }
 
-// A payload the link must receive without writing it anywhere.
+// A payload longer than the link's buffer must be received without being written anywhere.
 TEST(ColourLinkCycle, APayloadLongerThanTheBufferIsReceivedAndThrownAway)
 {
-    ColourRig rig;
-    rig.StartConnected();
-    Frame frame(2000, kUntouched);
-    rig.link.RequestDirectVideo(0, std::span(frame).first(1000));
-    rig.unit.Answers[20] = {DirectVideoReply(20'000) + Pattern(20'000)};
-    RunUntilWritten(rig, 20);
-    rig.unit.Answers[2] = {ColourStatusReply(1, 9)};
-    rig.RunFor(25s);
-    EXPECT_FALSE(rig.link.TakeStreamComplete());
-    EXPECT_TRUE(UntouchedFrom(frame, 0));
-    EXPECT_EQ(rig.link.GetColourStatus().Program, 9) << "out of step with the unit";
-    const std::vector<int> codes = rig.unit.WrittenCodes();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), 20), 1) << "the header answered it";
+    for (const std::size_t size : {kColourFrameBufferSize, kColourFrameBufferSize + 1}) {
+        SCOPED_TRACE(size);
+        const bool fits = size <= kColourFrameBufferSize;
+        ColourRig rig;
+        rig.StartConnected();
+        rig.link.RequestDirectVideo(0);
+        rig.unit.Answers[20] = {DirectVideoReply(static_cast<std::uint32_t>(size)) + Pattern(size)};
+        RunUntilWritten(rig, 20);
+        rig.unit.Answers[2] = {ColourStatusReply(1, 9)};
+        rig.RunFor(25s);
+        ColourFrame frame;
+        EXPECT_EQ(rig.link.TakeFrame(frame), fits);
+        EXPECT_EQ(frame.Bytes.size(), fits ? kColourFrameBufferSize : 0);
+        EXPECT_EQ(rig.link.GetColourStatus().Program, 9) << "out of step with the unit";
+        const std::vector<int> codes = rig.unit.WrittenCodes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 20), 1) << "the header answered it";
+    }
 }
 
 TEST(ColourLinkCycle, AFrameNobodyAskedForIsThrownAway)
 {
     ColourRig rig;
     rig.StartConnected();
-    Frame frame(100, kUntouched);
-    rig.link.RequestDirectVideo(0, frame);
+    rig.link.RequestDirectVideo(0);
     rig.unit.Answers[20] = {DirectVideoReply(50) + Pattern(50, 1)};
     RunUntilWritten(rig, 20);
     rig.RunFor(100ms);
-    ASSERT_TRUE(rig.link.TakeStreamComplete());
-    ASSERT_TRUE(Holds(frame, Pattern(50, 1)));
+    ColourFrame frame;
+    ASSERT_TRUE(rig.link.TakeFrame(frame));
+    ASSERT_TRUE(Holds(frame.Bytes, Pattern(50, 1)));
 
-    // The unit answers the next status query with a frame, while the caller looks at the first.
+    // The unit answers the next status query with a frame.
     rig.unit.Answers[0] = {DirectVideoReply(50) + Pattern(50, 2), 100ms};
     RunUntilWritten(rig, 0);
     rig.RunFor(100ms);
-    EXPECT_FALSE(rig.link.TakeStreamComplete());
-    EXPECT_TRUE(Holds(frame, Pattern(50, 1)));
-    EXPECT_TRUE(UntouchedFrom(frame, 50));
+    EXPECT_FALSE(rig.link.TakeFrame(frame));
 }
 
-TEST(ColourLinkCycle, AfterResetLinkTheRestOfAPayloadIsNotWritten)
+TEST(ColourLinkCycle, AfterResetLinkTheRestOfAPayloadIsThrownAway)
 {
     ColourRig rig;
     rig.StartConnected();
-    Frame frame(10'000, kUntouched);
-    rig.link.RequestDirectVideo(0, frame);
+    rig.link.RequestDirectVideo(0);
     const std::string payload = Pattern(10'000);
     rig.unit.Answers[20] = {DirectVideoReply(10'000) + payload.substr(0, 3000)};
     RunUntilWritten(rig, 20);
     rig.RunFor(100ms);
-    ASSERT_TRUE(Holds(frame, payload.substr(0, 3000)));
 
     rig.link.ResetLink();
     rig.unit.Writes.clear();
@@ -351,8 +350,8 @@ TEST(ColourLinkCycle, AfterResetLinkTheRestOfAPayloadIsNotWritten)
     rig.unit.Answers[254].after = 300ms;
     rig.unit.Answers[2] = {ColourStatusReply(1, 9)};
     rig.RunFor(25s);
-    EXPECT_FALSE(rig.link.TakeStreamComplete());
-    EXPECT_TRUE(UntouchedFrom(frame, 3000));
+    ColourFrame frame;
+    EXPECT_FALSE(rig.link.TakeFrame(frame));
     EXPECT_EQ(rig.unit.WrittenCodes().front(), 254);
     EXPECT_EQ(rig.link.GetColourStatus().Program, 9) << "out of step with the unit";
 }
@@ -361,19 +360,55 @@ TEST(ColourLinkCycle, APayloadCutShortIsGivenUpAndTheNextFrameReadFromItsHeader)
 {
     ColourRig rig;
     rig.StartConnected();
-    Frame frame(20'000, kUntouched);
-    rig.link.RequestDirectVideo(0, frame);
+    rig.link.RequestDirectVideo(0);
     rig.unit.Answers[20] = {DirectVideoReply(10'000) + Pattern(3000)};
     RunUntilWritten(rig, 20);
     rig.RunFor(3s);  // the 2.5 s wait for the next chunk runs out
-    EXPECT_FALSE(rig.link.TakeStreamComplete());
+    ColourFrame frame;
+    EXPECT_FALSE(rig.link.TakeFrame(frame));
 
     rig.unit.Answers[20] = {DirectVideoReply(500) + Pattern(500, 9)};
-    rig.link.RequestDirectVideo(0, frame);
+    rig.link.RequestDirectVideo(0);
     RunUntilWritten(rig, 20);
     rig.RunFor(100ms);
-    EXPECT_TRUE(rig.link.TakeStreamComplete());
-    EXPECT_TRUE(Holds(frame, Pattern(500, 9)));
+    EXPECT_TRUE(rig.link.TakeFrame(frame));
+    EXPECT_TRUE(Holds(frame.Bytes, Pattern(500, 9)));
+}
+
+// The view reads the frame it took while the link receives the next one: the link never
+// writes into it, and a frame is handed over with the header it came with.
+TEST(ColourLinkCycle, AFrameTakenIsNeverWrittenAndOnlyTheLatestWholeOneIsHandedOver)
+{
+    ColourRig rig;
+    rig.StartConnected();
+    // Frame n: a synchronised frame of 1000 + n bytes, each byte n; `sent` of its bytes come.
+    const auto arrive = [&rig](int n, std::size_t sent) {
+        const std::string reply =
+            SyncVideoReply(21, 1, 1000 + n, 0) +
+            std::string(static_cast<std::size_t>(1000 + n), static_cast<char>(n));
+        rig.unit.Answers[21] = {reply.substr(0, sent)};
+        rig.link.RequestSyncVideo(0);
+        RunUntilWritten(rig, 21);
+        rig.RunFor(100ms);
+    };
+    const auto isFrame = [](const ColourFrame& frame, int n) {
+        return frame.SyncHeader.FirstCount == 1000 + n &&
+               Holds(frame.Bytes,
+                     std::string(static_cast<std::size_t>(1000 + n), static_cast<char>(n)));
+    };
+    ColourFrame shown;
+    arrive(1, std::string::npos);
+    ASSERT_TRUE(rig.link.TakeFrame(shown));
+
+    arrive(2, 17 + 500);  // the header and half the payload
+    EXPECT_FALSE(rig.link.TakeFrame(shown));
+    EXPECT_TRUE(isFrame(shown, 1));
+
+    arrive(3, std::string::npos);
+    arrive(4, std::string::npos);
+    ASSERT_TRUE(rig.link.TakeFrame(shown));
+    EXPECT_TRUE(isFrame(shown, 4));
+    EXPECT_FALSE(rig.link.TakeFrame(shown));
 }
 
 TEST(ColourLinkCycle, StoredRecordsFollowCode30WithoutCodesAndStopTheStatusPolls)

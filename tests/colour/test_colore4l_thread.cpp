@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "colour/colore4l.h"
 #include "colour/test_colore4l_peer.h"
@@ -62,17 +64,54 @@ TEST(Colore4LThread, TalksToAUnitOverLoopbackAndStopsAtOnce)
     ASSERT_TRUE(Eventually([&] { return link.LinkStatus() == 15; }));
     EXPECT_EQ(link.GetUnitInfo().Bytes[0], 'U');
 
-    std::vector<std::uint8_t> buffer(kColourFrameBufferSize, 0xEE);
+    ColourFrame taken;
     for (int round = 0; round < 3; ++round) {
-        link.RequestDirectVideo(round % 2, buffer);
-        ASSERT_TRUE(Eventually([&] { return link.TakeStreamComplete(); }));
+        link.RequestDirectVideo(round % 2);
+        ASSERT_TRUE(Eventually([&] { return link.TakeFrame(taken); }));
         EXPECT_TRUE(std::equal(
-            frame.begin(), frame.end(), buffer.begin(),
+            frame.begin(), frame.end(), taken.Bytes.begin(),
             [](char sent, std::uint8_t got) { return static_cast<std::uint8_t>(sent) == got; }));
-        EXPECT_EQ(buffer[frame.size()], 0xEE);
     }
     link.Close();
     EXPECT_FALSE(link.IsConnected(notConnected));
+    link.Terminate();
+}
+
+// The view asks for the next frame before it looks at the one it was given, as "Auto
+// rinfresco" and "Scheda 1/2" do, while the unit answers every request at once: each frame
+// the unit sends is one byte value throughout, so a frame the link is still writing into
+// while the view reads it shows two.
+TEST(Colore4LThread, TheViewOnlyEverSeesWholeFrames)
+{
+    constexpr std::size_t kFrameSize = 324'900;
+    std::atomic<int> sent = 0;
+    LoopbackColourUnit unit([&sent](std::string_view request) {
+        if (static_cast<std::uint8_t>(request[0]) != 20) {
+            return Answer(request, {});
+        }
+        const auto value = static_cast<char>(1 + sent++ % 250);
+        return DirectVideoReply(kFrameSize) + std::string(kFrameSize, value);
+    });
+    Colore4L link("127.0.0.1", unit.Port());
+    link.Resume();
+    link.Open();
+    int notConnected = 0;
+    ASSERT_TRUE(Eventually([&] { return link.IsConnected(notConnected); }));
+
+    ColourFrame taken;
+    link.RequestDirectVideo(0);
+    std::set<std::uint8_t> seen;
+    for (int frame = 0; frame < 40; ++frame) {
+        ASSERT_TRUE(Eventually([&] { return link.TakeFrame(taken); }));
+        link.RequestDirectVideo(frame % 2);
+        const auto shown = std::span(taken.Bytes).first(kFrameSize);
+        const auto torn = std::find_if(shown.begin(), shown.end(),
+                                       [&](std::uint8_t byte) { return byte != shown[0]; });
+        ASSERT_EQ(torn, shown.end())
+            << "frame " << frame << " torn at byte " << torn - shown.begin();
+        seen.insert(shown[0]);
+    }
+    EXPECT_GT(seen.size(), 1u) << "the frames shown never changed";
     link.Terminate();
 }
 

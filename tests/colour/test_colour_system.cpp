@@ -28,12 +28,10 @@ TEST_F(ColourSystemTest, StartingMakesTheLinkOnTheUnitsAddressAndPollsEveryTwoSe
     EXPECT_EQ(colour.Link(), link);
     EXPECT_EQ(link->Posted, std::vector<std::string>{"period 2"});
     EXPECT_EQ(levels, std::vector<ColourLevels>{ColourLevelsOf(config.Colour)});
-    EXPECT_EQ(colour.FrameBuffer().size(), kColourFrameBufferSize);
     EXPECT_EQ(state.ColourHoldOff, 50);
 
     colour.StopColourLink();
     EXPECT_EQ(colour.Link(), nullptr);
-    EXPECT_TRUE(colour.FrameBuffer().empty());
 }
 
 TEST_F(ColourSystemTest, WithoutColourNothingRuns)
@@ -48,7 +46,6 @@ TEST_F(ColourSystemTest, WithoutColourNothingRuns)
     colour.ColourSupervisionStep();
 
     EXPECT_TRUE(linksMade.empty());
-    EXPECT_TRUE(colour.FrameBuffer().empty());
     EXPECT_EQ(serviced, 0);
     EXPECT_EQ(state.ColourHoldOff, 50);
     EXPECT_TRUE(ui.Shown.empty());
@@ -64,7 +61,6 @@ TEST_F(ColourSystemTest, AWakeUpThatCannotBeSentNamesTheStepAndStartUpGoesOn)
     colour.StartColourLink();
 
     EXPECT_EQ(ui.Shown, std::vector<std::string>{"ERROR sendto"});
-    EXPECT_EQ(colour.FrameBuffer().size(), kColourFrameBufferSize);
     EXPECT_NE(colour.Link(), nullptr);
 }
 

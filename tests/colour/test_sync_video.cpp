@@ -52,8 +52,8 @@ class SyncVideoTest : public ::testing::Test, public VideoFixture {
 protected:
     SyncVideoTest()
     {
-        link.SyncHeader.Width = kWidth;
-        link.SyncHeader.Height = kHeight;
+        link.Frame.SyncHeader.Width = kWidth;
+        link.Frame.SyncHeader.Height = kHeight;
         // Image 1: two fruit pixels of hue 240, one too dark, one grey; image 2 black.
         frame.First[0] = {200, 40, 40};
         frame.First[5] = {200, 40, 40};
@@ -150,9 +150,9 @@ TEST_F(SyncVideoTest, AHeaderLargerThanTheBufferLeavesTheLastFrame)
     WhileOpen([this] {
         Deliver(frame.Bytes());
         Passes(1);
-        link.SyncHeader.Width = 400;
-        link.SyncHeader.Height = 300;  // two images of 360 000 bytes
-        link.StreamComplete = true;
+        link.Frame.SyncHeader.Width = 400;
+        link.Frame.SyncHeader.Height = 300;  // two images of 360 000 bytes
+        link.FrameFinished = true;
         Passes(1);
         EXPECT_EQ(Sync().Image(0).Width(), kWidth);
         EXPECT_EQ(FieldText(Sync(), "vmax1"), "900");

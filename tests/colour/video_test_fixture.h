@@ -1,11 +1,10 @@
-// A ColourVideo on a scripted operator and a fake link, with the frame buffer the colour
-// system would give it and a program whose hue band is 200..260.
+// A ColourVideo on a scripted operator and a fake link that hands over frames of the link's
+// buffer size, and a program whose hue band is 200..260.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <vector>
 
 #include "colour/colour_link.h"
@@ -32,11 +31,12 @@ struct VideoFixture {
             return false;
         });
     }
-    // The link delivers this frame into the buffer.
+    // The link has received this frame.
     void Deliver(const std::vector<std::uint8_t>& frame)
     {
-        std::copy(frame.begin(), frame.end(), buffer.begin());
-        link.StreamComplete = true;
+        link.Frame.Bytes.resize(kColourFrameBufferSize);
+        std::copy(frame.begin(), frame.end(), link.Frame.Bytes.begin());
+        link.FrameFinished = true;
     }
     void Passes(int count)
     {
@@ -51,12 +51,10 @@ struct VideoFixture {
     MachineConfig& config = settings.Live();
     testing::CountingSettingsListener saved{settings};
     testing::FakeColourLink link;
-    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kColourFrameBufferSize);
     ColourProgramLimits limits{kBandLower, kBandUpper, 50};
     ColourVideo video{{.ui = ui,
                        .settings = settings,
                        .link = [this] { return static_cast<ColourLink*>(&link); },
-                       .frameBuffer = [this] { return std::span<std::uint8_t>(buffer); },
                        .programLimits = [this] { return limits; }}};
 };
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,10 +20,11 @@ public:
     VideoStatus Video;
     ColourStatus Colour;
     UnitInfo Info;
-    SyncVideoHeader SyncHeader;
     StoredDataRecord Stored;
-    bool StreamComplete = false;
     bool StoredRecordFresh = false;
+    // The frame the link has finished; FrameFinished hands a copy of it over once.
+    ColourFrame Frame;
+    bool FrameFinished = false;
 
     // What was posted, in order: "encoder", "video", "windows", "levels", "program",
     // "direct <channel>", "sync <line>", "same-fruit <line>", "stored", "reset", "period <s>".
@@ -34,7 +34,6 @@ public:
     ColourWindows LastWindows;
     ColourLevels LastLevels;
     ColourProgram LastProgram;
-    std::span<std::uint8_t> StreamBuffer;
 
     bool IsConnected(int& notConnected) override
     {
@@ -75,19 +74,13 @@ public:
         LastProgram.Slot = slot;
         Posted.emplace_back("program");
     }
-    void RequestDirectVideo(int channel, std::span<std::uint8_t> buffer) override
+    void RequestDirectVideo(int channel) override
     {
-        StreamBuffer = buffer;
         Posted.push_back("direct " + std::to_string(channel));
     }
-    void RequestSyncVideo(int line, std::span<std::uint8_t> buffer) override
+    void RequestSyncVideo(int line) override { Posted.push_back("sync " + std::to_string(line)); }
+    void RequestSyncVideoSameFruit(int line) override
     {
-        StreamBuffer = buffer;
-        Posted.push_back("sync " + std::to_string(line));
-    }
-    void RequestSyncVideoSameFruit(int line, std::span<std::uint8_t> buffer) override
-    {
-        StreamBuffer = buffer;
         Posted.push_back("same-fruit " + std::to_string(line));
     }
     void StartStoredData() override { Posted.emplace_back("stored"); }
@@ -97,10 +90,16 @@ public:
     VideoStatus GetVideoStatus() override { return Video; }
     ColourStatus GetColourStatus() override { return Colour; }
     UnitInfo GetUnitInfo() override { return Info; }
-    SyncVideoHeader GetSyncVideoHeader() override { return SyncHeader; }
     StoredDataRecord GetStoredRecord() override { return Stored; }
 
-    bool TakeStreamComplete() override { return std::exchange(StreamComplete, false); }
+    bool TakeFrame(ColourFrame& frame) override
+    {
+        if (!std::exchange(FrameFinished, false)) {
+            return false;
+        }
+        frame = Frame;
+        return true;
+    }
     bool TakeStoredRecordFresh() override { return std::exchange(StoredRecordFresh, false); }
 };
 

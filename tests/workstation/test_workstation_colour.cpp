@@ -65,13 +65,11 @@ TEST_F(WorkstationColourTest, WithColourStartUpWakesTheUnitAndTheLoopStepsIt)
     workstation.FormShow();
 
     EXPECT_EQ(card.Receive(), WakeUpDatagram(workstation.Config().ColourUnitMac));
-    EXPECT_EQ(workstation.Colour().FrameBuffer().size(), kColourFrameBufferSize);
     EXPECT_EQ(FirmColor(workstation), "non rilevata");
     workstation.IdlePass();
     EXPECT_EQ(workstation.State().ColourHoldOff, 49);
 
     workstation.FormClose();
-    EXPECT_TRUE(workstation.Colour().FrameBuffer().empty());
 }
 
 TEST_F(WorkstationColourTest, WithoutColourNothingIsWokenAndTheAboutViewSaysSo)
@@ -82,7 +80,6 @@ TEST_F(WorkstationColourTest, WithoutColourNothingIsWokenAndTheAboutViewSaysSo)
     workstation.IdlePass();
 
     EXPECT_EQ(card.Receive(), "");
-    EXPECT_TRUE(workstation.Colour().FrameBuffer().empty());
     EXPECT_EQ(workstation.State().ColourHoldOff, 50);
     EXPECT_EQ(FirmColor(workstation), "not enabled");
 }
