@@ -11,6 +11,7 @@
 #include "notes/ui/lot_header_dialog.h"
 #include "operator/ui/view_registry.h"
 #include "programs/ui/list_dialog.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -69,7 +70,7 @@ TEST(DialogFittingTest, EveryRegisteredViewIsAsWideAsItsTitle)
     ViewRegistry registry;
     registry.RegisterDialog<TitleOnlyView, TitleOnlyDialog>();
     TitleOnlyView view;
-    const std::unique_ptr<QDialog> dialog = registry.Create(view, nullptr);
+    const std::unique_ptr<QDialog> dialog = registry.Create(view, view_tests::TestGate(), nullptr);
     ASSERT_NE(dialog, nullptr);
     dialog->show();
     EXPECT_GT(dialog->width(), TextWidth(*dialog, dialog->windowTitle()));

@@ -16,6 +16,7 @@
 #include "notes/ui/cost_settings_dialog.h"
 #include "notes/ui/lot_header_dialog.h"
 #include "support/temp_folder.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -36,7 +37,7 @@ TEST(SettingsDialogsTest, TheCompanyHeaderBoxTakesTypingAtTheEndOfALine)
     const testing::TempFolder folder;
     CompanyHeaderModel model;
     model.Fill(LoadCompanyHeader(folder.Path()));
-    TImpAzienda dialog(model);
+    TImpAzienda dialog(model, view_tests::TestGate());
     auto* box = dialog.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
     ASSERT_NE(box, nullptr);
 

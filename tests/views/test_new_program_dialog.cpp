@@ -23,6 +23,7 @@
 #include "programs/ui/program_views.h"
 #include "support/temp_folder.h"
 #include "workstation/ui/qt_ui.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -129,7 +130,7 @@ protected:
         }
         return *editor;
     }
-    std::unique_ptr<QDialog> Open() { return ui.Views().Create(Editor(), nullptr); }
+    std::unique_ptr<QDialog> Open() { return ui.Views().Create(Editor(), view_tests::TestGate(), nullptr); }
     ProgramContext Context() { return {ui, store, Editor(), 9999, 9999}; }
 
     TempFolder folder;
