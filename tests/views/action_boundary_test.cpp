@@ -147,10 +147,12 @@ TEST_F(ActionBoundaryTest, AFailingPrintOfTheMagnetRegulationShowsItsErrorAndThe
     });
 
     EXPECT_EQ(ErrorsShown(), std::vector<std::string>{"Stampante non disponibile"});
+    RunEventLoopFor(200);
     const auto lines = Received();
     const auto fired = std::find(lines.begin(), lines.end(), "U101\r");
     ASSERT_NE(fired, lines.end());
-    EXPECT_NE(std::find(fired, lines.end(), "U000\r"), lines.end());
+    EXPECT_NE(std::find(fired, lines.end(), "U000\r"), lines.end())
+        << ::testing::PrintToString(lines);
 }
 
 TEST_F(ActionBoundaryTest, AFailingPrintWhileCapturingShowsItsErrorAndTheCaptureEnds)
@@ -162,6 +164,7 @@ TEST_F(ActionBoundaryTest, AFailingPrintWhileCapturingShowsItsErrorAndTheCapture
         Click(view, "Stampa");
     });
     EXPECT_EQ(ErrorsShown(), std::vector<std::string>{"Stampante non disponibile"});
+    RunEventLoopFor(200);
     const auto whileOpen = Received();
     const auto capture = std::find(whileOpen.begin(), whileOpen.end(), "O1300\r");
     ASSERT_NE(capture, whileOpen.end());
@@ -185,7 +188,7 @@ TEST_F(ActionBoundaryTest, CalibrationWithoutASampleWeightIsAConversionErrorAndS
         for (const char* weight : {"", "abc"}) {
             auto* sample = view.findChild<QLineEdit*>(QStringLiteral("PesoCamp"));
             sample->setText(QString::fromLatin1(weight));
-            emit sample->textEdited(sample->text());
+            sample->textEdited(sample->text());
             unit_->Model()->ClearReceivedLines();
             Click(view, "Inizia");
             for (const std::string& line : Received()) {

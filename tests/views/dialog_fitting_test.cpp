@@ -24,7 +24,7 @@ int TextWidth(const QWidget& widget, const QString& text)
 TEST(DialogFittingTest, LotHeaderFieldsShowTheirLongestTextWhole)
 {
     LotHeaderModel header;
-    TModDati dialog(header);
+    TModDati dialog(header, view_tests::TestGate());
     dialog.show();
     for (const LotHeaderComponent& component : kLotHeaderComponents) {
         auto* field = dialog.findChild<QLineEdit*>(QString::fromLatin1(component.Name));
@@ -59,7 +59,7 @@ public:
 
 class TitleOnlyDialog : public QDialog {
 public:
-    TitleOnlyDialog(TitleOnlyView& view, QWidget* parent) : QDialog(parent)
+    TitleOnlyDialog(TitleOnlyView& view, EntryGate&, QWidget* parent) : QDialog(parent)
     {
         setWindowTitle(QString::fromStdString(view.Caption()));
     }

@@ -55,11 +55,11 @@ TEST(SettingsDialogsTest, TheLotHeaderAndCostDialogsOpen)
     LotHeaderModel header;
     header.Fill(
         {.Code = "P01", .Description = "Rossi Frutta", .Note = "Pesche gialle", .Number = "123"});
-    TModDati lotHeader(header);
+    TModDati lotHeader(header, view_tests::TestGate());
     SavePicture(lotHeader, "dati_bolla.png");
 
     CostSettingsModel costs;
-    TImpCosti costDialog(costs);
+    TImpCosti costDialog(costs, view_tests::TestGate());
     SavePicture(costDialog, "costi.png");
 }
 

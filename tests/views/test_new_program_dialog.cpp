@@ -120,7 +120,11 @@ GradingProgram SampleProgram()
 
 class NewProgramDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterProgramViews(ui.Views()); }
+    void SetUp() override
+    {
+        RegisterProgramViews(ui.Views());
+        ui.AttachGate(&view_tests::TestGate());
+    }
 
     // The editor as the settings make it; a test changes config first when it needs to.
     NewProgramModel& Editor()
