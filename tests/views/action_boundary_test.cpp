@@ -200,7 +200,7 @@ TEST_F(ActionBoundaryTest, CalibrationWithoutASampleWeightIsAConversionErrorAndS
     });
 
     EXPECT_EQ(ErrorsShown(), (std::vector<std::string>{"'' is not a valid integer value",
-                                                        "'abc' is not a valid integer value"}));
+                                                       "'abc' is not a valid integer value"}));
     EXPECT_EQ(sentWhileOpen, std::vector<std::string>{});
 }
 

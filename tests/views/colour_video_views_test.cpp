@@ -130,8 +130,12 @@ TEST(ColourVideoViews, RegisteredForTheirModels)
     testing::ScriptedUi ui;
     DirectVideoModel direct(ui, [] {});
     SyncVideoModel sync(ui, [] {});
-    EXPECT_NE(dynamic_cast<TColDirVideo*>(views.Create(direct, view_tests::TestGate(), nullptr).get()), nullptr);
-    EXPECT_NE(dynamic_cast<TColVideoSync*>(views.Create(sync, view_tests::TestGate(), nullptr).get()), nullptr);
+    EXPECT_NE(
+        dynamic_cast<TColDirVideo*>(views.Create(direct, view_tests::TestGate(), nullptr).get()),
+        nullptr);
+    EXPECT_NE(
+        dynamic_cast<TColVideoSync*>(views.Create(sync, view_tests::TestGate(), nullptr).get()),
+        nullptr);
 }
 
 }  // namespace

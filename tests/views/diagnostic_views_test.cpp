@@ -36,8 +36,8 @@
 #include "operator/ui/live_dialog.h"
 #include "operator/ui/qt_text.h"
 #include "views/live_view_support.h"
-#include "workstation/ui/qt_ui.h"
 #include "views/test_gate.h"
+#include "workstation/ui/qt_ui.h"
 
 namespace ortavel {
 namespace {
@@ -196,7 +196,8 @@ TEST(DiagnosticViewsTest, EachModelOpensItsLiveDialogWithEveryComponentAndButton
     Models models;
     for (const ViewCase& view : ViewCases(models)) {
         SCOPED_TRACE(view.Model->Caption());
-        const std::unique_ptr<QDialog> dialog = views.Create(*view.Model, view_tests::TestGate(), nullptr);
+        const std::unique_ptr<QDialog> dialog =
+            views.Create(*view.Model, view_tests::TestGate(), nullptr);
         ASSERT_NE(dynamic_cast<LiveDialog*>(dialog.get()), nullptr);
         EXPECT_EQ(dialog->windowTitle(), ToQString(view.Model->Caption()));
         ExpectShowsModel(*dialog, *view.Model);
@@ -213,8 +214,10 @@ TEST(DiagnosticViewsTest, TypingReachesTheModelAndRedrawShowsWhatTheLoopFed)
     ViewRegistry views;
     RegisterDiagnosticViews(views);
     Models models;
-    const std::unique_ptr<QDialog> cells = views.Create(models.Cells, view_tests::TestGate(), nullptr);
-    const std::unique_ptr<QDialog> calibration = views.Create(models.Calibration, view_tests::TestGate(), nullptr);
+    const std::unique_ptr<QDialog> cells =
+        views.Create(models.Cells, view_tests::TestGate(), nullptr);
+    const std::unique_ptr<QDialog> calibration =
+        views.Create(models.Calibration, view_tests::TestGate(), nullptr);
 
     models.Cells.Cella = {"0001", "0002", "0003", "0004"};
     dynamic_cast<LiveDialog&>(*cells).Redraw();
@@ -239,9 +242,12 @@ TEST(DiagnosticViewsTest, TheUpDownsTheTickAndTheWindowFieldsTypeIntoTheModel)
     models.EmptyCups.Open(2, nullptr);
     ViewRegistry views;
     RegisterDiagnosticViews(views);
-    const std::unique_ptr<QDialog> emptyCups = views.Create(models.EmptyCups, view_tests::TestGate(), nullptr);
-    const std::unique_ptr<QDialog> magnets = views.Create(models.Magnets, view_tests::TestGate(), nullptr);
-    const std::unique_ptr<QDialog> oscilloscope = views.Create(models.Oscilloscope, view_tests::TestGate(), nullptr);
+    const std::unique_ptr<QDialog> emptyCups =
+        views.Create(models.EmptyCups, view_tests::TestGate(), nullptr);
+    const std::unique_ptr<QDialog> magnets =
+        views.Create(models.Magnets, view_tests::TestGate(), nullptr);
+    const std::unique_ptr<QDialog> oscilloscope =
+        views.Create(models.Oscilloscope, view_tests::TestGate(), nullptr);
 
     struct StepCase {
         QDialog* Dialog;

@@ -15,10 +15,10 @@
 #include "colour/internal_information.h"
 #include "colour/ui/internal_information_dialog.h"
 #include "views/live_view_support.h"
+#include "views/test_gate.h"
 #include "views/view_test_support.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_ui.h"
-#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {

@@ -22,8 +22,8 @@
 #include "programs/program_menus.h"
 #include "programs/ui/program_views.h"
 #include "support/temp_folder.h"
-#include "workstation/ui/qt_ui.h"
 #include "views/test_gate.h"
+#include "workstation/ui/qt_ui.h"
 
 namespace ortavel {
 namespace {
@@ -134,7 +134,10 @@ protected:
         }
         return *editor;
     }
-    std::unique_ptr<QDialog> Open() { return ui.Views().Create(Editor(), view_tests::TestGate(), nullptr); }
+    std::unique_ptr<QDialog> Open()
+    {
+        return ui.Views().Create(Editor(), view_tests::TestGate(), nullptr);
+    }
     ProgramContext Context() { return {ui, store, Editor(), 9999, 9999}; }
 
     TempFolder folder;

@@ -31,10 +31,10 @@ Tinfoint::Tinfoint(InternalInformationModel& model, EntryGate& gate, QWidget* pa
 
 void RegisterInternalInformationView(ViewRegistry& views)
 {
-    views.Register<InternalInformationModel>(
-        [](InternalInformationModel& model, EntryGate& gate, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<Tinfoint>(model, gate, parent);
-        });
+    views.Register<InternalInformationModel>([](InternalInformationModel& model, EntryGate& gate,
+                                                QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<Tinfoint>(model, gate, parent);
+    });
 }
 
 }  // namespace ortavel

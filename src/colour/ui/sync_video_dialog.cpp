@@ -56,11 +56,10 @@ QLayout* TColVideoSync::Controls()
     for (int line = 1; line <= kColourLines; ++line) {
         lines_->addItem(QStringLiteral("linea %1").arg(line));
     }
-    ConnectEdit(Gate(), lines_, &QComboBox::currentTextChanged, this,
-                [this](const QString& text) {
-                    model_.Type("numero_linea", FromQString(text));
-                    Redraw();
-                });
+    ConnectEdit(Gate(), lines_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        model_.Type("numero_linea", FromQString(text));
+        Redraw();
+    });
 
     auto* grid = new QGridLayout;
     grid->addWidget(lines_, 0, 0);

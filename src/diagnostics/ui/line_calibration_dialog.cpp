@@ -17,7 +17,8 @@ constexpr std::array<const char*, 4> kCorrections{"+5gr", "+1gr", "-1gr", "-5gr"
 
 }  // namespace
 
-TCalibrazione_Linee::TCalibrazione_Linee(LineCalibrationModel& model, EntryGate& gate, QWidget* parent)
+TCalibrazione_Linee::TCalibrazione_Linee(LineCalibrationModel& model, EntryGate& gate,
+                                         QWidget* parent)
     : TestDialog(model, gate, "Calibrazione_Linee", parent), model_(model)
 {
     auto* sample = new QFormLayout;

@@ -58,7 +58,8 @@ QLabel* Heading(const char* utf8)
 
 }  // namespace
 
-TImpCosti::TImpCosti(CostSettingsModel& model, EntryGate& gate, QWidget* parent) : QDialog(parent), model_(model), gate_(gate)
+TImpCosti::TImpCosti(CostSettingsModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("ImpCosti"));
     setWindowTitle(ToQString(model.Caption()));
@@ -112,9 +113,9 @@ QLineEdit* TImpCosti::MakeEntry(Field field, const char* component)
     // and redrawing the others from the model never runs their rules.
     ConnectEdit(gate_, entry, &QLineEdit::textEdited, this,
                 [this, entry, component](const QString& text) {
-        model_.Type(component, FromQString(text));
-        Refresh(entry);
-    });
+                    model_.Type(component, FromQString(text));
+                    Refresh(entry);
+                });
     return entry;
 }
 

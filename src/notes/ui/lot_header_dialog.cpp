@@ -14,7 +14,8 @@
 
 namespace ortavel {
 
-TModDati::TModDati(LotHeaderModel& model, EntryGate& gate, QWidget* parent) : QDialog(parent), model_(model), gate_(gate)
+TModDati::TModDati(LotHeaderModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("ModDati"));
     setWindowTitle(ToQString(model_.Caption()));
@@ -29,11 +30,12 @@ TModDati::TModDati(LotHeaderModel& model, EntryGate& gate, QWidget* parent) : QD
         // The model cuts a text that is one character too long; the entry shows the cut.
         ConnectEdit(gate_, entry, &QLineEdit::textEdited, this,
                     [this, entry, name](const QString& text) {
-            model_.Edit(name, FromQString(text), static_cast<std::size_t>(entry->cursorPosition()));
-            const FieldText& kept = model_.Field(name);
-            entry->setText(ToQString(kept.Text));
-            entry->setCursorPosition(static_cast<int>(kept.Caret));
-        });
+                        model_.Edit(name, FromQString(text),
+                                    static_cast<std::size_t>(entry->cursorPosition()));
+                        const FieldText& kept = model_.Field(name);
+                        entry->setText(ToQString(kept.Text));
+                        entry->setCursorPosition(static_cast<int>(kept.Caret));
+                    });
         fields->addRow(ToQString(component.Caption), entry);
     }
 

@@ -68,7 +68,8 @@ QString MemoFromModel(std::string_view text)
 
 }  // namespace
 
-TNewBolla::TNewBolla(NoteEditorModel& model, EntryGate& gate, QWidget* parent) : QDialog(parent), model_(model), gate_(gate)
+TNewBolla::TNewBolla(NoteEditorModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("NewBolla"));
     setWindowTitle(ToQString(model_.Caption()));

@@ -13,10 +13,10 @@ void RegisterSettingsViews(ViewRegistry& views)
         [](CostSettingsModel& model, EntryGate& gate, QWidget* parent) -> std::unique_ptr<QDialog> {
             return std::make_unique<TImpCosti>(model, gate, parent);
         });
-    views.Register<CompanyHeaderModel>(
-        [](CompanyHeaderModel& model, EntryGate& gate, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<TImpAzienda>(model, gate, parent);
-        });
+    views.Register<CompanyHeaderModel>([](CompanyHeaderModel& model, EntryGate& gate,
+                                          QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TImpAzienda>(model, gate, parent);
+    });
 }
 
 }  // namespace ortavel

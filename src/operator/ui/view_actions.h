@@ -23,15 +23,15 @@ template <class Sender, class Signal, class Handler>
 QMetaObject::Connection ConnectAction(EntryGate& gate, const Sender* sender, Signal signal,
                                       QObject* view, Handler handler)
 {
-    return QObject::connect(
-        sender, signal, view,
-        [&gate, view = QPointer<QObject>(view), handler = std::move(handler)](const auto&... values) {
-            gate.Run([view, handler, values...] {
-                if (view) {
-                    handler(values...);
-                }
-            });
-        });
+    return QObject::connect(sender, signal, view,
+                            [&gate, view = QPointer<QObject>(view),
+                             handler = std::move(handler)](const auto&... values) {
+                                gate.Run([view, handler, values...] {
+                                    if (view) {
+                                        handler(values...);
+                                    }
+                                });
+                            });
 }
 
 template <class Sender, class Signal, class Handler>

@@ -16,8 +16,8 @@
 
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
-#include "programs/ui/new_program_pages.h"
 #include "operator/ui/view_actions.h"
+#include "programs/ui/new_program_pages.h"
 
 namespace ortavel {
 
@@ -65,7 +65,8 @@ QLabel* Caption(std::string_view text)
 
 }  // namespace
 
-TNewProgram::TNewProgram(NewProgramModel& model, EntryGate& gate, QWidget* parent) : QDialog(parent), model_(model), gate_(gate)
+TNewProgram::TNewProgram(NewProgramModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("NewProgram"));
     setWindowTitle(ToQString(model_.Title().empty() ? model_.Caption() : model_.Title()));
@@ -218,8 +219,7 @@ QScrollBar* TNewProgram::MakeSpeedBar(std::string_view component,
     if (!(model_.*bar)().Visible) {
         scrollBar->hide();
     }
-    ConnectEdit(gate_, scrollBar, &QScrollBar::valueChanged, this,
-                [this, component](int position) {
+    ConnectEdit(gate_, scrollBar, &QScrollBar::valueChanged, this, [this, component](int position) {
         model_.MoveScrollBar(component, position);
         Refresh();
     });

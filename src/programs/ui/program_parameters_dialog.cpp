@@ -75,7 +75,8 @@ QPushButton* MakeButton(const char* name, const char* caption)
 
 }  // namespace
 
-TParProg::TParProg(ProgramParametersModel& model, EntryGate& gate, QWidget* parent) : QDialog(parent), model_(model), gate_(gate)
+TParProg::TParProg(ProgramParametersModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("ParProg"));
     setWindowTitle(Text(model.Caption()));

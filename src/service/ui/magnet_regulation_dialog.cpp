@@ -25,11 +25,10 @@ TREgolazioneMagn::TREgolazioneMagn(MagnetRegulationModel& model, EntryGate& gate
     for (int exit = 1; exit <= kRegulatedExits; ++exit) {
         exits_->addItem(QStringLiteral("%1").arg(exit, 2, 10, QLatin1Char('0')));
     }
-    ConnectEdit(Gate(), exits_, &QComboBox::currentTextChanged, this,
-                [this](const QString& text) {
-                    model_.Type("ComboBox1", FromQString(text));
-                    Redraw();
-                });
+    ConnectEdit(Gate(), exits_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        model_.Type("ComboBox1", FromQString(text));
+        Redraw();
+    });
     auto* exitRow = new QHBoxLayout;
     exitRow->addWidget(new QLabel(QStringLiteral("Uscita")));
     exitRow->addWidget(exits_);

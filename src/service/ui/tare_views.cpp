@@ -10,9 +10,10 @@ void RegisterTareViews(ViewRegistry& views)
     views.Register<TareTableModel>([](TareTableModel& model, EntryGate& gate, QWidget* parent) {
         return std::unique_ptr<QDialog>(std::make_unique<Ttabtara>(model, gate, parent));
     });
-    views.Register<CalibreCheckModel>([](CalibreCheckModel& model, EntryGate& gate, QWidget* parent) {
-        return std::unique_ptr<QDialog>(std::make_unique<TContrCal>(model, gate, parent));
-    });
+    views.Register<CalibreCheckModel>(
+        [](CalibreCheckModel& model, EntryGate& gate, QWidget* parent) {
+            return std::unique_ptr<QDialog>(std::make_unique<TContrCal>(model, gate, parent));
+        });
 }
 
 }  // namespace ortavel
