@@ -6,6 +6,7 @@
 #include "link/cvx40.h"
 #include "link/event_log.h"
 #include "link/test_thread_classes.h"
+#include "operator/closing_steps.h"
 #include "supervision/supervision_state.h"
 #include "supervision/test_screen_scope.h"
 #include "supervision/unit_off.h"
@@ -147,13 +148,18 @@ void WeighingTests::Memorizzato1Click()
     if (link_->RequestLineTares()) {
         storedNet_.ShowLineTares(link_->CellTest(), config_.WeightMultiplier);
     }
-    if (link_->StartStoredNetTest()) {
-        ui_.RunModalView(storedNet_);
-    }
-    if (!link_->StopStoredNetTest()) {
-        ui_.Beep();
-        ui_.ShowMessage(MessageKind::Error, "Termine Memorizzato non accettato!");
-    }
+    RunThenClose(
+        [this] {
+            if (link_->StartStoredNetTest()) {
+                ui_.RunModalView(storedNet_);
+            }
+        },
+        [this] {
+            if (!link_->StopStoredNetTest()) {
+                ui_.Beep();
+                ui_.ShowMessage(MessageKind::Error, "Termine Memorizzato non accettato!");
+            }
+        });
 }
 
 void WeighingTests::Calibrazione1Click()
@@ -169,8 +175,8 @@ void WeighingTests::Calibrazione1Click()
     {
         const TestScreenScope screen(state_, kLineCalibrationScreen);
         calibration_.Open(config_, link_);
-        const bool saved = ui_.RunModalView(calibration_);
-        calibration_.Finish();
+        const bool saved = RunThenClose([this] { return ui_.RunModalView(calibration_); },
+                                        [this] { calibration_.Finish(); });
         if (saved) {
             SaveCalibration();
         }
@@ -206,10 +212,12 @@ void WeighingTests::Encoder1Click()
     }
     const TestScreenScope screen(state_, kEncoderScreen);
     encoder_.Clear();
-    ui_.RunModalView(encoder_);
-    if (!link_->StopEncoderTest()) {
-        ui_.Beep();
-    }
+    RunThenClose([this] { ui_.RunModalView(encoder_); },
+                 [this] {
+                     if (!link_->StopEncoderTest()) {
+                         ui_.Beep();
+                     }
+                 });
 }
 
 void WeighingTests::TestMagneti1Click()
@@ -222,8 +230,7 @@ void WeighingTests::TestMagneti1Click()
         return;
     }
     magnets_.Open(link_);
-    ui_.RunModalView(magnets_);
-    magnets_.Close();
+    RunThenClose([this] { ui_.RunModalView(magnets_); }, [this] { magnets_.Close(); });
     log_.WriteLog("fine test magneti\r\n");
 }
 
@@ -239,8 +246,7 @@ void WeighingTests::ControlloTazze1Click()
     {
         const TestScreenScope screen(state_, kEmptyCupsScreen);
         emptyCups_.Open(config_.WeightMultiplier, link_);
-        ui_.RunModalView(emptyCups_);
-        emptyCups_.Close();
+        RunThenClose([this] { ui_.RunModalView(emptyCups_); }, [this] { emptyCups_.Close(); });
     }
     log_.WriteLog("fine controllo tazze\r\n");
 }
@@ -271,9 +277,8 @@ bool WeighingTests::RunOscilloscopeOnce()
                         .Printer = printer_.get(),
                         .Config = &config_,
                         .TraceFolder = workingFolder_});
-    const bool updated = ui_.RunModalView(oscilloscope_);
-    oscilloscope_.Close();
-    return updated;
+    return RunThenClose([this] { return ui_.RunModalView(oscilloscope_); },
+                        [this] { oscilloscope_.Close(); });
 }
 
 void WeighingTests::SaveEncoderZero()

@@ -1,8 +1,10 @@
 // EntryGate: the one door from the event loop into the program's logic.
 //
-// Every entry point (a menu command, a view button that runs an operation, Timer1, the idle
-// pass, a socket event, the closing of the main window) goes through Run or RunPeriodic. The
-// gate does two jobs:
+// Every entry point (a menu command, a button of a view, Timer1, the idle pass, a socket event,
+// the closing of the main window) goes through Run or RunPeriodic; an edit of an open view
+// (typing, a slider, a choice) goes through RunEdit. The Qt views connect their widgets through
+// operator/ui/view_actions.h, the console runs its view lines through Guard. The gate does two
+// jobs:
 //
 // - The error guard. An error that escapes an entry point is shown in the error box and the
 //   program goes on; nothing escapes into the event loop.
@@ -65,6 +67,11 @@ public:
     // A periodic entry point: as Run, but one already kept of the same kind makes this one
     // redundant.
     void RunPeriodic(PeriodicEntry kind, std::function<void()> entryPoint);
+
+    // An edit of an open view: runs now through the guard, even during a wait. The model must
+    // follow the widget keystroke by keystroke: kept for later, the edit would be undone by a
+    // redraw from the model meanwhile.
+    void RunEdit(const std::function<void()>& edit) { Guard(ui_, edit); }
 
     // Brackets of a wait on the control unit; they nest.
     void BeginWait();

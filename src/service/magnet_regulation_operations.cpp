@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "link/event_log.h"
+#include "operator/closing_steps.h"
 #include "supervision/supervision_state.h"
 #include "supervision/test_screen_scope.h"
 
@@ -44,8 +45,8 @@ void MagnetRegulation::REgolazionemagneti1Click()
                 .UnitOn = state_.UnitOn,
                 .Printer = printer_.get(),
                 .Clock = clock_});
-    const bool saved = ui_.RunModalView(view_);
-    view_.Close();
+    const bool saved =
+        RunThenClose([this] { return ui_.RunModalView(view_); }, [this] { view_.Close(); });
     if (saved) {
         settings_.Commit();
     }

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "operator/entry_gate.h"
 
 namespace ortavel {
 namespace {
@@ -253,7 +254,11 @@ bool HeadlessConsole::RunModalView(ModalView& view)
         if (*answer == "ok" || *answer == "cancel") {
             return *answer == "ok";
         }
-        if (RunViewLine(view, *answer)) {
+        // A line that fails shows its error and the view stays open for the next one, as a
+        // button's error does in the window.
+        bool confirmed = false;
+        EntryGate::Guard(*this, [&] { confirmed = RunViewLine(view, *answer); });
+        if (confirmed) {
             return true;
         }
     }

@@ -1,6 +1,7 @@
 // The weighing tests' commands: what goes on the wire, what the operator is asked and told,
 // what is stored, and the TestScreen the loop sees.
 #include <functional>
+#include <stdexcept>
 
 #include "base/text.h"
 #include "diagnostics_fixture.h"
@@ -231,6 +232,32 @@ TEST_F(WeighingTestsTest, ACaptureRunningWhenTheViewClosesIsStopped)
     EXPECT_EQ(link.Line->Written(), "O2300\r\x1b");
     // No trace thread ran on the scripted line: the operator hears that the stop found none.
     EXPECT_EQ(link.Operator.Shown.back(), "INFO Fine funzione oscilloscopio... non eseguita!");
+}
+
+// An error that escapes an open view goes on to the entry gate only after the view's closing
+// steps: the magnets stop, the capture ends, and the loop's polling comes back.
+TEST_F(WeighingTestsTest, AViewLeftByAnErrorStillRunsItsClosingSteps)
+{
+    struct Case {
+        const char* name;
+        void (WeighingTests::*command)();
+        const char* button;
+        const char* written;
+    };
+    for (const Case& test : {
+             Case{"magnets", &WeighingTests::TestMagneti1Click, "InizioDinamico", "U101\rU000\r"},
+             Case{"oscilloscope", &WeighingTests::Oscilloscopio1Click, "Cattura", "O1300\r\x1b"},
+         }) {
+        SCOPED_TRACE(test.name);
+        link.Operator.Answers = {true};
+        link.Operator.ViewScripts.push_back([&test](ModalView& view) -> bool {
+            dynamic_cast<LiveView&>(view).Press(test.button);
+            throw std::runtime_error("Stampante non disponibile");
+        });
+        EXPECT_THROW((tests.*test.command)(), std::runtime_error);
+        EXPECT_TRUE(link.Line->Written().ends_with(test.written)) << link.Line->Written();
+        EXPECT_EQ(state.TestScreen, 0);
+    }
 }
 
 TEST_F(WeighingTestsTest, ATraceLogThatCannotBeWrittenIsGivenUpWithOneMessage)

@@ -21,6 +21,7 @@
 #include "operator/ui/live_dialog.h"
 #include "operator/ui/view_registry.h"
 #include "views/live_view_support.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -33,7 +34,7 @@ std::unique_ptr<QDialog> DialogOf(LiveView& model)
 {
     ViewRegistry views;
     RegisterColourStatusViews(views);
-    std::unique_ptr<QDialog> dialog = views.Create(model, nullptr);
+    std::unique_ptr<QDialog> dialog = views.Create(model, view_tests::TestGate(), nullptr);
     EXPECT_NE(dynamic_cast<LiveDialog*>(dialog.get()), nullptr);
     if (dialog) {
         EXPECT_EQ(dialog->windowTitle(), ToQString(model.Caption()));

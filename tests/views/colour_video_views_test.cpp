@@ -18,6 +18,7 @@
 #include "operator/ui/view_registry.h"
 #include "support/scripted_ui.h"
 #include "views/live_view_support.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -56,7 +57,7 @@ TEST(ColourVideoViews, TheDirectViewShowsTheFrameAndTheMouseEditsTheWindows)
     DirectVideoModel model(ui, [] {});
     model.Open(ColourSettings(), {200, 260});
     model.ShowFrame(DirectFrame());
-    TColDirVideo dialog(model);
+    TColDirVideo dialog(model, view_tests::TestGate());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Controllo Video Diretto Colore"));
     ExpectShowsModel(dialog, model);
     EXPECT_EQ(Child<QSlider>(dialog, "ScrollBar6").property("tag").toInt(), 2002);
@@ -99,7 +100,7 @@ TEST(ColourVideoViews, TheSynchronisedViewShowsBothCupsAndTakesClicks)
     frame[2 * 160 * 120 * 3 + 2 * 240] = 7;
     ASSERT_TRUE(model.ShowFrame(header, frame));
 
-    TColVideoSync dialog(model);
+    TColVideoSync dialog(model, view_tests::TestGate());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Controllo Video Syncronizzato Colore"));
     ExpectShowsModel(dialog, model);
     EXPECT_EQ(Child<QComboBox>(dialog, "numero_linea").count(), 4);
@@ -129,8 +130,12 @@ TEST(ColourVideoViews, RegisteredForTheirModels)
     testing::ScriptedUi ui;
     DirectVideoModel direct(ui, [] {});
     SyncVideoModel sync(ui, [] {});
-    EXPECT_NE(dynamic_cast<TColDirVideo*>(views.Create(direct, nullptr).get()), nullptr);
-    EXPECT_NE(dynamic_cast<TColVideoSync*>(views.Create(sync, nullptr).get()), nullptr);
+    EXPECT_NE(
+        dynamic_cast<TColDirVideo*>(views.Create(direct, view_tests::TestGate(), nullptr).get()),
+        nullptr);
+    EXPECT_NE(
+        dynamic_cast<TColVideoSync*>(views.Create(sync, view_tests::TestGate(), nullptr).get()),
+        nullptr);
 }
 
 }  // namespace

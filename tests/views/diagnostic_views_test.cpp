@@ -36,6 +36,7 @@
 #include "operator/ui/live_dialog.h"
 #include "operator/ui/qt_text.h"
 #include "views/live_view_support.h"
+#include "views/test_gate.h"
 #include "workstation/ui/qt_ui.h"
 
 namespace ortavel {
@@ -195,7 +196,8 @@ TEST(DiagnosticViewsTest, EachModelOpensItsLiveDialogWithEveryComponentAndButton
     Models models;
     for (const ViewCase& view : ViewCases(models)) {
         SCOPED_TRACE(view.Model->Caption());
-        const std::unique_ptr<QDialog> dialog = views.Create(*view.Model, nullptr);
+        const std::unique_ptr<QDialog> dialog =
+            views.Create(*view.Model, view_tests::TestGate(), nullptr);
         ASSERT_NE(dynamic_cast<LiveDialog*>(dialog.get()), nullptr);
         EXPECT_EQ(dialog->windowTitle(), ToQString(view.Model->Caption()));
         ExpectShowsModel(*dialog, *view.Model);
@@ -212,8 +214,10 @@ TEST(DiagnosticViewsTest, TypingReachesTheModelAndRedrawShowsWhatTheLoopFed)
     ViewRegistry views;
     RegisterDiagnosticViews(views);
     Models models;
-    const std::unique_ptr<QDialog> cells = views.Create(models.Cells, nullptr);
-    const std::unique_ptr<QDialog> calibration = views.Create(models.Calibration, nullptr);
+    const std::unique_ptr<QDialog> cells =
+        views.Create(models.Cells, view_tests::TestGate(), nullptr);
+    const std::unique_ptr<QDialog> calibration =
+        views.Create(models.Calibration, view_tests::TestGate(), nullptr);
 
     models.Cells.Cella = {"0001", "0002", "0003", "0004"};
     dynamic_cast<LiveDialog&>(*cells).Redraw();
@@ -238,9 +242,12 @@ TEST(DiagnosticViewsTest, TheUpDownsTheTickAndTheWindowFieldsTypeIntoTheModel)
     models.EmptyCups.Open(2, nullptr);
     ViewRegistry views;
     RegisterDiagnosticViews(views);
-    const std::unique_ptr<QDialog> emptyCups = views.Create(models.EmptyCups, nullptr);
-    const std::unique_ptr<QDialog> magnets = views.Create(models.Magnets, nullptr);
-    const std::unique_ptr<QDialog> oscilloscope = views.Create(models.Oscilloscope, nullptr);
+    const std::unique_ptr<QDialog> emptyCups =
+        views.Create(models.EmptyCups, view_tests::TestGate(), nullptr);
+    const std::unique_ptr<QDialog> magnets =
+        views.Create(models.Magnets, view_tests::TestGate(), nullptr);
+    const std::unique_ptr<QDialog> oscilloscope =
+        views.Create(models.Oscilloscope, view_tests::TestGate(), nullptr);
 
     struct StepCase {
         QDialog* Dialog;
@@ -283,7 +290,7 @@ TEST(DiagnosticViewsTest, TheUpDownsTheTickAndTheWindowFieldsTypeIntoTheModel)
 TEST(DiagnosticViewsTest, TheOscilloscopesButtonsMoveTheLevelAxisAndAggiornaConfirms)
 {
     Models models;
-    TTestOscilloscopio dialog(models.Oscilloscope);
+    TTestOscilloscopio dialog(models.Oscilloscope, view_tests::TestGate());
     ExpectChartShows(dialog, models.Oscilloscope);
     EXPECT_EQ(LevelAxis(dialog).max(), 1023);
 
@@ -307,7 +314,7 @@ TEST(DiagnosticViewsTest, TheOscilloscopesButtonsMoveTheLevelAxisAndAggiornaConf
 TEST(DiagnosticViewsTest, TheCorrectionsMoveEveryKAndARunningCalibrationLocksThem)
 {
     Models models;
-    TCalibrazione_Linee dialog(models.Calibration);
+    TCalibrazione_Linee dialog(models.Calibration, view_tests::TestGate());
     Child<QPushButton>(dialog, "+5gr").click();
     EXPECT_EQ(Child<QLineEdit>(dialog, "Kappa1").text(), QStringLiteral("1050"));
     EXPECT_EQ(Child<QLineEdit>(dialog, "Kappa3").text(), QStringLiteral("1130"));
@@ -334,6 +341,7 @@ TEST(DiagnosticViewsTest, TheOpenViewFollowsTheLoopAndSalvaConfirmsIt)
 {
     QtUi ui;
     RegisterDiagnosticViews(ui.Views());
+    ui.AttachGate(&view_tests::TestGate());
     Models models;
     QString shownWhileOpen;
     QTimer::singleShot(0, [&] {

@@ -11,6 +11,7 @@
 #include "notes/ui/lot_header_dialog.h"
 #include "operator/ui/view_registry.h"
 #include "programs/ui/list_dialog.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -23,7 +24,7 @@ int TextWidth(const QWidget& widget, const QString& text)
 TEST(DialogFittingTest, LotHeaderFieldsShowTheirLongestTextWhole)
 {
     LotHeaderModel header;
-    TModDati dialog(header);
+    TModDati dialog(header, view_tests::TestGate());
     dialog.show();
     for (const LotHeaderComponent& component : kLotHeaderComponents) {
         auto* field = dialog.findChild<QLineEdit*>(QString::fromLatin1(component.Name));
@@ -58,7 +59,7 @@ public:
 
 class TitleOnlyDialog : public QDialog {
 public:
-    TitleOnlyDialog(TitleOnlyView& view, QWidget* parent) : QDialog(parent)
+    TitleOnlyDialog(TitleOnlyView& view, EntryGate&, QWidget* parent) : QDialog(parent)
     {
         setWindowTitle(QString::fromStdString(view.Caption()));
     }
@@ -69,7 +70,7 @@ TEST(DialogFittingTest, EveryRegisteredViewIsAsWideAsItsTitle)
     ViewRegistry registry;
     registry.RegisterDialog<TitleOnlyView, TitleOnlyDialog>();
     TitleOnlyView view;
-    const std::unique_ptr<QDialog> dialog = registry.Create(view, nullptr);
+    const std::unique_ptr<QDialog> dialog = registry.Create(view, view_tests::TestGate(), nullptr);
     ASSERT_NE(dialog, nullptr);
     dialog->show();
     EXPECT_GT(dialog->width(), TextWidth(*dialog, dialog->windowTitle()));

@@ -25,6 +25,7 @@
 #include "service/installation.h"
 #include "service/ui/service_installation_views.h"
 #include "views/live_view_support.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -60,7 +61,7 @@ TEST(InstallationViewsTest, TheInstallationViewShowsEveryComponentAndFitsTheScre
     ViewRegistry views;
     RegisterServiceInstallationViews(views);
     InstallationModel model = FilledInstallation();
-    const std::unique_ptr<QDialog> dialog = views.Create(model, nullptr);
+    const std::unique_ptr<QDialog> dialog = views.Create(model, view_tests::TestGate(), nullptr);
     ASSERT_NE(dynamic_cast<LiveDialog*>(dialog.get()), nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Installazione"));
     ExpectShowsModel(*dialog, model, {"ProgramIcon"});
@@ -80,7 +81,7 @@ TEST(InstallationViewsTest, TypingTheListsAndTheEncoderButtonReachTheModel)
     ViewRegistry views;
     RegisterServiceInstallationViews(views);
     InstallationModel model = FilledInstallation();
-    const std::unique_ptr<QDialog> dialog = views.Create(model, nullptr);
+    const std::unique_ptr<QDialog> dialog = views.Create(model, view_tests::TestGate(), nullptr);
 
     auto& distance = Child<QLineEdit>(*dialog, "Dist24");
     distance.clear();
@@ -114,7 +115,7 @@ TEST(InstallationViewsTest, TheAboutViewShowsItsTextsAndClosesWithOk)
     RegisterServiceInstallationViews(views);
     AboutModel model;
     model.Fill({.Version = "0.1.0", .WorkingFolder = {}, .Config = nullptr, .State = nullptr});
-    const std::unique_ptr<QDialog> dialog = views.Create(model, nullptr);
+    const std::unique_ptr<QDialog> dialog = views.Create(model, view_tests::TestGate(), nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Informazioni Programma"));
     ExpectShowsModel(*dialog, model, {"ProgramIcon"});
     dialog->show();

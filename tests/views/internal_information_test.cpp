@@ -15,6 +15,7 @@
 #include "colour/internal_information.h"
 #include "colour/ui/internal_information_dialog.h"
 #include "views/live_view_support.h"
+#include "views/test_gate.h"
 #include "views/view_test_support.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_ui.h"
@@ -32,7 +33,7 @@ TEST(InternalInformationViewTest, TheNumbersStandUnderTheirCaptionsAndFollowTheM
     RegisterInternalInformationView(views);
     InternalInformationModel model;
     model.Fill(512 + 7, false, 50);
-    const std::unique_ptr<QDialog> dialog = views.Create(model, nullptr);
+    const std::unique_ptr<QDialog> dialog = views.Create(model, view_tests::TestGate(), nullptr);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("informazioni interne"));
     ExpectShowsModel(*dialog, model);
@@ -64,6 +65,7 @@ TEST(InternalInformationViewTest, ADoubleClickOnAStatusPanelOpensTheView)
     Workstation workstation(ui, folder.Setup());
     TMain window(workstation);
     ui.AttachMainWindow(&window);
+    ui.AttachGate(&workstation.Gate());
     window.show();
 
     QString seen;

@@ -21,6 +21,7 @@
 #include "service/ui/magnet_regulation_dialog.h"
 #include "service/ui/magnet_views.h"
 #include "views/live_view_support.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -38,7 +39,7 @@ protected:
         config.MagnetTable[0] = {10, 12, 14, 16};
         config.MagnetTable[4] = {20, 21, 22, 23};
         model.Open({.Config = &config});
-        dialog = std::make_unique<TREgolazioneMagn>(model);
+        dialog = std::make_unique<TREgolazioneMagn>(model, view_tests::TestGate());
     }
 
     template <class Widget>
@@ -100,7 +101,7 @@ TEST_F(MagnetRegulationViewTest, SalvaConfirmsAndTheRegistryOpensTheView)
 
     ViewRegistry views;
     RegisterMagnetViews(views);
-    const auto opened = views.Create(model, nullptr);
+    const auto opened = views.Create(model, view_tests::TestGate(), nullptr);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->objectName(), QStringLiteral("REgolazioneMagn"));
 }

@@ -12,6 +12,7 @@
 #include "notes/ui/note_editor_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -32,7 +33,7 @@ TEST(NoteEditorDialogTest, TypingReachesTheModelAndRecomputedTotalsAreLockedOnYe
     NoteEditorModel model(ui, archive, store, note, config);
     ASSERT_TRUE(model.LoadNoteIntoEditor(1).Loaded);
     model.RecalculateNoteView();
-    TNewBolla dialog(model);
+    TNewBolla dialog(model, view_tests::TestGate());
 
     auto* number = dialog.findChild<QLineEdit*>(QStringLiteral("Numero"));
     ASSERT_NE(number, nullptr);

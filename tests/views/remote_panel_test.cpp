@@ -212,6 +212,7 @@ protected:
     RemotePanelInMainWindowTest()
     {
         ui_.AttachMainWindow(&window_);
+        ui_.AttachGate(&workstation_.Gate());
         window_.resize(kSmallScreen);
         window_.show();
         workstation_.Gate().Run([this] { workstation_.FormShow(); });

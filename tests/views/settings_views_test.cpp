@@ -16,6 +16,7 @@
 #include "notes/ui/cost_settings_dialog.h"
 #include "notes/ui/lot_header_dialog.h"
 #include "support/temp_folder.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -36,7 +37,7 @@ TEST(SettingsDialogsTest, TheCompanyHeaderBoxTakesTypingAtTheEndOfALine)
     const testing::TempFolder folder;
     CompanyHeaderModel model;
     model.Fill(LoadCompanyHeader(folder.Path()));
-    TImpAzienda dialog(model);
+    TImpAzienda dialog(model, view_tests::TestGate());
     auto* box = dialog.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
     ASSERT_NE(box, nullptr);
 
@@ -54,11 +55,11 @@ TEST(SettingsDialogsTest, TheLotHeaderAndCostDialogsOpen)
     LotHeaderModel header;
     header.Fill(
         {.Code = "P01", .Description = "Rossi Frutta", .Note = "Pesche gialle", .Number = "123"});
-    TModDati lotHeader(header);
+    TModDati lotHeader(header, view_tests::TestGate());
     SavePicture(lotHeader, "dati_bolla.png");
 
     CostSettingsModel costs;
-    TImpCosti costDialog(costs);
+    TImpCosti costDialog(costs, view_tests::TestGate());
     SavePicture(costDialog, "costi.png");
 }
 

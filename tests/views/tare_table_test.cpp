@@ -18,6 +18,7 @@
 #include "service/tare_table.h"
 #include "service/ui/tare_views.h"
 #include "views/live_view_support.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -45,7 +46,7 @@ TEST(TareViewsTest, TheTareTableShowsEveryCupAndLine)
     ViewRegistry views;
     RegisterTareViews(views);
     TareTableModel model = ReadTable();
-    const std::unique_ptr<QDialog> dialog = views.Create(model, nullptr);
+    const std::unique_ptr<QDialog> dialog = views.Create(model, view_tests::TestGate(), nullptr);
     ASSERT_NE(dynamic_cast<LiveDialog*>(dialog.get()), nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("TABELLA TARA"));
     auto& grid = Child<QTableWidget>(*dialog, "StringGrid1");
@@ -78,7 +79,7 @@ TEST(TareViewsTest, TheCalibreChecksUpDownsTypeAndTheExitFieldTurnsRedWhenUsed)
     setup.Used[2] = true;
     setup.Weights[1] = "100-150";
     model.Open(setup);
-    const std::unique_ptr<QDialog> dialog = views.Create(model, nullptr);
+    const std::unique_ptr<QDialog> dialog = views.Create(model, view_tests::TestGate(), nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Controllo Calibri"));
     auto& exit = Child<QLineEdit>(*dialog, "Num_Usc");
     EXPECT_EQ(Child<QLineEdit>(*dialog, "Num_Cal").text(), QStringLiteral(" 1"));

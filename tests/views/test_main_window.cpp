@@ -41,6 +41,7 @@ protected:
     MainWindowTest()
     {
         ui_.AttachMainWindow(&window_);
+        ui_.AttachGate(&workstation_.Gate());
         ui_.AttachLoopDriver(&driver_);
     }
 
@@ -283,6 +284,7 @@ TEST_P(MainWindowLogoTest, BothFramesShowTheCustomerPicture)
     Workstation workstation(ui, folder.Setup());
     TMain window(workstation);
     ui.AttachMainWindow(&window);
+    ui.AttachGate(&workstation.Gate());
     workstation.Gate().Run([&] { workstation.FormShow(); });
 
     for (const char* frameName : {"Frame1", "Frame2"}) {

@@ -22,6 +22,7 @@
 #include "programs/program_menus.h"
 #include "programs/ui/program_views.h"
 #include "support/temp_folder.h"
+#include "views/test_gate.h"
 #include "workstation/ui/qt_ui.h"
 
 namespace ortavel {
@@ -119,7 +120,11 @@ GradingProgram SampleProgram()
 
 class NewProgramDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterProgramViews(ui.Views()); }
+    void SetUp() override
+    {
+        RegisterProgramViews(ui.Views());
+        ui.AttachGate(&view_tests::TestGate());
+    }
 
     // The editor as the settings make it; a test changes config first when it needs to.
     NewProgramModel& Editor()
@@ -129,7 +134,10 @@ protected:
         }
         return *editor;
     }
-    std::unique_ptr<QDialog> Open() { return ui.Views().Create(Editor(), nullptr); }
+    std::unique_ptr<QDialog> Open()
+    {
+        return ui.Views().Create(Editor(), view_tests::TestGate(), nullptr);
+    }
     ProgramContext Context() { return {ui, store, Editor(), 9999, 9999}; }
 
     TempFolder folder;

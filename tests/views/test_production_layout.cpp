@@ -112,6 +112,7 @@ protected:
     ProductionLayoutTest()
     {
         ui_.AttachMainWindow(&window_);
+        ui_.AttachGate(&workstation_.Gate());
         ui_.AttachLoopDriver(&driver_);
     }
 

@@ -15,6 +15,7 @@
 #include "programs/program_parameters.h"
 #include "programs/ui/list_dialog.h"
 #include "programs/ui/program_views.h"
+#include "views/test_gate.h"
 
 namespace ortavel {
 namespace {
@@ -137,7 +138,7 @@ protected:
         config.BinDelay = 800;
         model.Fill(config);
     }
-    std::unique_ptr<QDialog> Open() { return views.Create(model, nullptr); }
+    std::unique_ptr<QDialog> Open() { return views.Create(model, view_tests::TestGate(), nullptr); }
 
     ViewRegistry views;
     MachineConfig config;

@@ -283,6 +283,7 @@ protected:
     MainWindowWaitTest()
     {
         ui_.AttachMainWindow(&window_);
+        ui_.AttachGate(&workstation_.Gate());
         window_.show();
         workstation_.Gate().Run([this] { workstation_.FormShow(); });
     }

@@ -132,6 +132,7 @@ TEST(QtUiTest, CommandChosenDuringAWaitShowsTheBusyCursorAndTheNoteUntilItRuns)
     QtDescriptorWaiter waiter(workstation.Gate());
     TMain window(workstation);
     ui.AttachMainWindow(&window);
+    ui.AttachGate(&workstation.Gate());
     window.show();
     workstation.Gate().Run([&workstation] { workstation.FormShow(); });
     std::array<int, 2> silentLine{-1, -1};

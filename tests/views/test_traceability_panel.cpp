@@ -125,6 +125,7 @@ protected:
     TraceabilityInMainWindowTest()
     {
         ui_.AttachMainWindow(&window_);
+        ui_.AttachGate(&workstation_.Gate());
         workstation_.Gate().Run([this] { workstation_.FormShow(); });
         Traceability& traceability = workstation_.Tracing();
         TakeThreeCodes(traceability, queue_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "base/text.h"
 
@@ -172,6 +173,31 @@ TEST_F(HeadlessConsoleTest, LiveViewsArePressedKeptOpenAndShownInTheOrderQueued)
     EXPECT_TRUE(console.RunModalView(plain));
     EXPECT_NE(diagnostics.str().find("pulsante inesistente in Nuovo programma: Inizio"),
               std::string::npos);
+}
+
+// A line that throws shows its error as the window's error box does, and the view stays open
+// for the lines after it.
+TEST_F(HeadlessConsoleTest, AViewLineThatFailsShowsItsErrorAndTheViewGoesOn)
+{
+    struct FailingView : CountingView {
+        bool Type(std::string_view, std::string_view text) override
+        {
+            throw std::runtime_error("'" + std::string(text) + "' is not a valid integer value");
+        }
+        PressOutcome Press(std::string_view button) override
+        {
+            if (button == "Stampa") {
+                throw std::runtime_error("Stampante non disponibile");
+            }
+            return CountingView::Press(button);
+        }
+    };
+    Feed({"set PesoCamp abc", "press Stampa", "press Inizio", "show", "cancel"});
+    FailingView view;
+    EXPECT_FALSE(console.RunModalView(view));
+    EXPECT_EQ(output.str(),
+              "VIEW Test Encoder\nERROR 'abc' is not a valid integer value\n"
+              "ERROR Stampante non disponibile\nFIELD NGiro 1 \xc3\xb2\n");
 }
 
 // A refused command asks nothing: the answers written for it must not answer for the next one

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "colour/ui/video_picture.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
@@ -25,22 +26,29 @@ constexpr int kSizeCharacters = 4;
 
 }  // namespace
 
-TColDirVideo::TColDirVideo(DirectVideoModel& model, QWidget* parent)
-    : TestDialog(model, "ColDirVideo", parent),
+TColDirVideo::TColDirVideo(DirectVideoModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "ColDirVideo", parent),
       model_(model),
       picture_(new VideoPicture("Image1", kShown))
 {
+    // Dragging a window edits the model as the mouse moves.
     picture_->Pressed = [this](int x, int y, MouseButton button) {
-        model_.MousePress(x, y, button);
-        AfterMouse();
+        Gate().RunEdit([this, x, y, button] {
+            model_.MousePress(x, y, button);
+            AfterMouse();
+        });
     };
     picture_->Moved = [this](int x, int y) {
-        model_.MouseMove(x, y);
-        AfterMouse();
+        Gate().RunEdit([this, x, y] {
+            model_.MouseMove(x, y);
+            AfterMouse();
+        });
     };
     picture_->Released = [this] {
-        model_.MouseRelease();
-        AfterMouse();
+        Gate().RunEdit([this] {
+            model_.MouseRelease();
+            AfterMouse();
+        });
     };
 
     auto* column = new QWidget;
@@ -115,7 +123,7 @@ QSlider* TColDirVideo::Slider(int slider)
     const int line = (slider - 1) % kColourLines + 1;
     control->setProperty("tag", (slider <= kColourLines ? 1000 : 2000) + line);
     sliders_[static_cast<std::size_t>(slider - 1)] = control;
-    connect(control, &QSlider::valueChanged, this, [this, component](int value) {
+    ConnectEdit(Gate(), control, &QSlider::valueChanged, this, [this, component](int value) {
         model_.Type(component, std::to_string(value));
         Redraw();
     });

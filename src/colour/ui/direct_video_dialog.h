@@ -16,7 +16,7 @@ class VideoPicture;
 
 class TColDirVideo : public TestDialog {
 public:
-    explicit TColDirVideo(DirectVideoModel& model, QWidget* parent = nullptr);
+    explicit TColDirVideo(DirectVideoModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     QLayout* Column();

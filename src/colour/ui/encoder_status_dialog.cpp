@@ -10,8 +10,8 @@
 
 namespace ortavel {
 
-TColEncStatus::TColEncStatus(EncoderStatusModel& model, QWidget* parent)
-    : TestDialog(model, "ColEncStatus", parent)
+TColEncStatus::TColEncStatus(EncoderStatusModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "ColEncStatus", parent)
 {
     auto* status = new QGroupBox(QStringLiteral("Stato"));
     StatusForm shown(status);

@@ -9,7 +9,7 @@ namespace ortavel {
 
 class TColEncStatus : public TestDialog {
 public:
-    explicit TColEncStatus(EncoderStatusModel& model, QWidget* parent = nullptr);
+    explicit TColEncStatus(EncoderStatusModel& model, EntryGate& gate, QWidget* parent = nullptr);
 };
 
 }  // namespace ortavel

@@ -10,6 +10,7 @@
 
 #include "colour/ui/status_dialog_parts.h"
 #include "operator/ui/qt_text.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
@@ -42,8 +43,8 @@ std::string Component(std::string_view prefix, int line, std::string_view suffix
 
 }  // namespace
 
-TColColStatus::TColColStatus(GeneralColourStatusModel& model, QWidget* parent)
-    : TestDialog(model, "ColColStatus", parent), model_(model)
+TColColStatus::TColColStatus(GeneralColourStatusModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "ColColStatus", parent), model_(model)
 {
     constexpr int kModeCharacters = 12;  // "Flash Cumul."
     auto* status = new QHBoxLayout;
@@ -111,7 +112,7 @@ QComboBox* TColColStatus::List(const std::string& component,
         list->addItem(ToQString(entry));
     }
     // activated, unlike currentIndexChanged, comes only from the operator.
-    connect(list, &QComboBox::activated, this, [this, list, component](int) {
+    ConnectEdit(Gate(), list, &QComboBox::activated, this, [this, list, component](int) {
         model_.Type(component, FromQString(list->currentText()));
         Redraw();
     });

@@ -16,7 +16,8 @@ namespace ortavel {
 
 class TColColStatus : public TestDialog {
 public:
-    explicit TColColStatus(GeneralColourStatusModel& model, QWidget* parent = nullptr);
+    explicit TColColStatus(GeneralColourStatusModel& model, EntryGate& gate,
+                           QWidget* parent = nullptr);
 
 protected:
     void RedrawControls() override;

@@ -15,8 +15,8 @@ constexpr int kNumberCharacters = 4;
 
 }  // namespace
 
-Tinfoint::Tinfoint(InternalInformationModel& model, QWidget* parent)
-    : TestDialog(model, "infoint", parent)
+Tinfoint::Tinfoint(InternalInformationModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "infoint", parent)
 {
     auto* form = new QFormLayout(this);
     form->addRow(ToQString(InternalInformationModel::kLinkStatusCaption),
@@ -31,10 +31,10 @@ Tinfoint::Tinfoint(InternalInformationModel& model, QWidget* parent)
 
 void RegisterInternalInformationView(ViewRegistry& views)
 {
-    views.Register<InternalInformationModel>(
-        [](InternalInformationModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<Tinfoint>(model, parent);
-        });
+    views.Register<InternalInformationModel>([](InternalInformationModel& model, EntryGate& gate,
+                                                QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<Tinfoint>(model, gate, parent);
+    });
 }
 
 }  // namespace ortavel

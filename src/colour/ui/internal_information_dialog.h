@@ -10,7 +10,7 @@ namespace ortavel {
 
 class Tinfoint : public TestDialog {
 public:
-    Tinfoint(InternalInformationModel& model, QWidget* parent);
+    Tinfoint(InternalInformationModel& model, EntryGate& gate, QWidget* parent);
 };
 
 void RegisterInternalInformationView(ViewRegistry& views);

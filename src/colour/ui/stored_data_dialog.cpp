@@ -27,8 +27,8 @@ constexpr int kCommentCharacters = 30;
 
 }  // namespace
 
-TColDatiMem::TColDatiMem(StoredDataModel& model, QWidget* parent)
-    : TestDialog(model, "ColDatiMem", parent)
+TColDatiMem::TColDatiMem(StoredDataModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "ColDatiMem", parent)
 {
     auto* comment = new QHBoxLayout;
     comment->addWidget(PlainLabel("Commento"));

@@ -9,7 +9,7 @@ namespace ortavel {
 
 class TColDatiMem : public TestDialog {
 public:
-    explicit TColDatiMem(StoredDataModel& model, QWidget* parent = nullptr);
+    explicit TColDatiMem(StoredDataModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     QGridLayout* MeasurementGrid();

@@ -12,6 +12,7 @@
 
 #include "colour/ui/video_picture.h"
 #include "operator/ui/qt_text.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
@@ -38,8 +39,8 @@ constexpr std::array<CupNames, 2> kCups{{
 
 }  // namespace
 
-TColVideoSync::TColVideoSync(SyncVideoModel& model, QWidget* parent)
-    : TestDialog(model, "ColVideoSync", parent), model_(model)
+TColVideoSync::TColVideoSync(SyncVideoModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "ColVideoSync", parent), model_(model)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(Controls());
@@ -55,7 +56,7 @@ QLayout* TColVideoSync::Controls()
     for (int line = 1; line <= kColourLines; ++line) {
         lines_->addItem(QStringLiteral("linea %1").arg(line));
     }
-    connect(lines_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    ConnectEdit(Gate(), lines_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         model_.Type("numero_linea", FromQString(text));
         Redraw();
     });
@@ -92,13 +93,17 @@ QLayout* TColVideoSync::Cup(int cup)
     const CupNames& names = kCups[static_cast<std::size_t>(cup)];
     auto* image = new VideoPicture(names.Image, kImageBox);
     image->Pressed = [this, cup](int x, int y, MouseButton button) {
-        model_.ClickImage(cup, x, y, button);
-        Redraw();
+        Gate().RunEdit([this, cup, x, y, button] {
+            model_.ClickImage(cup, x, y, button);
+            Redraw();
+        });
     };
     auto* histogram = new VideoPicture(names.Histogram, kHistogram);
     histogram->Pressed = [this, cup](int x, int, MouseButton) {
-        model_.ClickHistogram(cup, x);
-        Redraw();
+        Gate().RunEdit([this, cup, x] {
+            model_.ClickHistogram(cup, x);
+            Redraw();
+        });
     };
     images_[static_cast<std::size_t>(cup)] = image;
     histograms_[static_cast<std::size_t>(cup)] = histogram;

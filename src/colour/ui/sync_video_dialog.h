@@ -16,7 +16,7 @@ class VideoPicture;
 
 class TColVideoSync : public TestDialog {
 public:
-    explicit TColVideoSync(SyncVideoModel& model, QWidget* parent = nullptr);
+    explicit TColVideoSync(SyncVideoModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     QLayout* Controls();

@@ -17,8 +17,8 @@ constexpr int kFormatCharacters = 7;
 
 }  // namespace
 
-TColVideoStatus::TColVideoStatus(VideoStatusModel& model, QWidget* parent)
-    : TestDialog(model, "ColVideoStatus", parent)
+TColVideoStatus::TColVideoStatus(VideoStatusModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "ColVideoStatus", parent)
 {
     auto* configured = new QHBoxLayout;
     configured->addWidget(PlainLabel("Configurato? ="));

@@ -11,7 +11,7 @@ namespace ortavel {
 
 class TColVideoStatus : public TestDialog {
 public:
-    explicit TColVideoStatus(VideoStatusModel& model, QWidget* parent = nullptr);
+    explicit TColVideoStatus(VideoStatusModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     QGroupBox* ChannelGroup(int channel);

@@ -5,8 +5,8 @@
 
 namespace ortavel {
 
-TTestCelle::TTestCelle(CellTestModel& model, QWidget* parent)
-    : TestDialog(model, "TestCelle", parent)
+TTestCelle::TTestCelle(CellTestModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "TestCelle", parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(LineGrid({{"Cella", "Cella"}}));

@@ -8,7 +8,7 @@ namespace ortavel {
 
 class TTestCelle : public TestDialog {
 public:
-    explicit TTestCelle(CellTestModel& model, QWidget* parent = nullptr);
+    explicit TTestCelle(CellTestModel& model, EntryGate& gate, QWidget* parent = nullptr);
 };
 
 }  // namespace ortavel

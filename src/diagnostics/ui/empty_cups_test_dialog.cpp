@@ -10,8 +10,8 @@
 
 namespace ortavel {
 
-TTestTazzeVuote::TTestTazzeVuote(EmptyCupsTestModel& model, QWidget* parent)
-    : TestDialog(model, "TestTazzeVuote", parent)
+TTestTazzeVuote::TTestTazzeVuote(EmptyCupsTestModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "TestTazzeVuote", parent)
 {
     auto* limit = new QHBoxLayout;
     limit->addWidget(new QLabel(QStringLiteral("Limite (gr)")));

@@ -9,7 +9,7 @@ namespace ortavel {
 
 class TTestTazzeVuote : public TestDialog {
 public:
-    explicit TTestTazzeVuote(EmptyCupsTestModel& model, QWidget* parent = nullptr);
+    explicit TTestTazzeVuote(EmptyCupsTestModel& model, EntryGate& gate, QWidget* parent = nullptr);
 };
 
 }  // namespace ortavel

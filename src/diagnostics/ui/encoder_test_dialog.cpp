@@ -5,8 +5,8 @@
 
 namespace ortavel {
 
-TTestEncoder::TTestEncoder(EncoderTestModel& model, QWidget* parent)
-    : TestDialog(model, "TestEncoder", parent)
+TTestEncoder::TTestEncoder(EncoderTestModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "TestEncoder", parent)
 {
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Giro"), Shown("NGiro"));

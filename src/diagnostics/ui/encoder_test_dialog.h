@@ -8,7 +8,7 @@ namespace ortavel {
 
 class TTestEncoder : public TestDialog {
 public:
-    explicit TTestEncoder(EncoderTestModel& model, QWidget* parent = nullptr);
+    explicit TTestEncoder(EncoderTestModel& model, EntryGate& gate, QWidget* parent = nullptr);
 };
 
 }  // namespace ortavel

@@ -17,8 +17,9 @@ constexpr std::array<const char*, 4> kCorrections{"+5gr", "+1gr", "-1gr", "-5gr"
 
 }  // namespace
 
-TCalibrazione_Linee::TCalibrazione_Linee(LineCalibrationModel& model, QWidget* parent)
-    : TestDialog(model, "Calibrazione_Linee", parent), model_(model)
+TCalibrazione_Linee::TCalibrazione_Linee(LineCalibrationModel& model, EntryGate& gate,
+                                         QWidget* parent)
+    : TestDialog(model, gate, "Calibrazione_Linee", parent), model_(model)
 {
     auto* sample = new QFormLayout;
     QLineEdit* sampleWeight = Entry("PesoCamp");

@@ -13,7 +13,8 @@ namespace ortavel {
 
 class TCalibrazione_Linee : public TestDialog {
 public:
-    explicit TCalibrazione_Linee(LineCalibrationModel& model, QWidget* parent = nullptr);
+    explicit TCalibrazione_Linee(LineCalibrationModel& model, EntryGate& gate,
+                                 QWidget* parent = nullptr);
 
 private:
     void RedrawControls() override;

@@ -10,8 +10,8 @@
 
 namespace ortavel {
 
-TTestMagneti::TTestMagneti(MagnetTestModel& model, QWidget* parent)
-    : TestDialog(model, "TestMagneti", parent)
+TTestMagneti::TTestMagneti(MagnetTestModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "TestMagneti", parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(

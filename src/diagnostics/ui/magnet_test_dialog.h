@@ -11,7 +11,7 @@ namespace ortavel {
 
 class TTestMagneti : public TestDialog {
 public:
-    explicit TTestMagneti(MagnetTestModel& model, QWidget* parent = nullptr);
+    explicit TTestMagneti(MagnetTestModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     QGroupBox* Group(const QString& title, const std::string& exitField, const UpDown& exit,

@@ -46,8 +46,8 @@ QLabel* Heading(const char* text)
 
 }  // namespace
 
-TTestOscilloscopio::TTestOscilloscopio(OscilloscopeModel& model, QWidget* parent)
-    : TestDialog(model, "TestOscilloscopio", parent), model_(model), chart_(new TraceChart)
+TTestOscilloscopio::TTestOscilloscopio(OscilloscopeModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "TestOscilloscopio", parent), model_(model), chart_(new TraceChart)
 {
     auto* controls = new QWidget;
     controls->setFixedWidth(kControlsWidth);

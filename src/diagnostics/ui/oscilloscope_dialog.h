@@ -13,7 +13,8 @@ class TraceChart;
 
 class TTestOscilloscopio : public TestDialog {
 public:
-    explicit TTestOscilloscopio(OscilloscopeModel& model, QWidget* parent = nullptr);
+    explicit TTestOscilloscopio(OscilloscopeModel& model, EntryGate& gate,
+                                QWidget* parent = nullptr);
 
 private:
     QLayout* Controls();

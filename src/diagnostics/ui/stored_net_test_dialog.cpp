@@ -5,8 +5,8 @@
 
 namespace ortavel {
 
-TTestMem::TTestMem(StoredNetTestModel& model, QWidget* parent)
-    : TestDialog(model, "TestMem", parent)
+TTestMem::TTestMem(StoredNetTestModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "TestMem", parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(LineGrid(

@@ -8,7 +8,7 @@ namespace ortavel {
 
 class TTestMem : public TestDialog {
 public:
-    explicit TTestMem(StoredNetTestModel& model, QWidget* parent = nullptr);
+    explicit TTestMem(StoredNetTestModel& model, EntryGate& gate, QWidget* parent = nullptr);
 };
 
 }  // namespace ortavel

@@ -10,11 +10,12 @@
 
 #include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
-TestDialog::TestDialog(LiveView& view, const char* objectName, QWidget* parent)
-    : LiveDialog(parent), view_(view)
+TestDialog::TestDialog(LiveView& view, EntryGate& gate, const char* objectName, QWidget* parent)
+    : LiveDialog(parent), view_(view), gate_(gate)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(ToQString(view.Caption()));
@@ -73,10 +74,11 @@ QLineEdit* TestDialog::Entry(const std::string& component, int characters)
     field->setReadOnly(false);
     field->setFocusPolicy(Qt::StrongFocus);
     // textEdited comes only from the operator, never from the redraw.
-    connect(field, &QLineEdit::textEdited, this, [this, field, component](const QString& text) {
-        view_.Type(component, FromQString(text));
-        RedrawExcept(field);
-    });
+    ConnectEdit(gate_, field, &QLineEdit::textEdited, this,
+                [this, field, component](const QString& text) {
+                    view_.Type(component, FromQString(text));
+                    RedrawExcept(field);
+                });
     return field;
 }
 
@@ -89,10 +91,11 @@ QSpinBox* TestDialog::Stepper(const std::string& component, const UpDown& upDown
     // As wide as its largest value, like the field beside it.
     stepper->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     steppers_.emplace_back(stepper, &upDown);
-    connect(stepper, &QSpinBox::valueChanged, this, [this, stepper, component](int value) {
-        view_.Type(component, std::to_string(value));
-        RedrawExcept(stepper);
-    });
+    ConnectEdit(gate_, stepper, &QSpinBox::valueChanged, this,
+                [this, stepper, component](int value) {
+                    view_.Type(component, std::to_string(value));
+                    RedrawExcept(stepper);
+                });
     return stepper;
 }
 
@@ -103,7 +106,7 @@ QCheckBox* TestDialog::Tick(const std::string& component, const QString& caption
     Bind(component, tick,
          [tick](const QString& text) { tick->setChecked(text == QLatin1String("1")); });
     // clicked, unlike toggled, comes only from the operator.
-    connect(tick, &QCheckBox::clicked, this, [this, tick, component](bool checked) {
+    ConnectEdit(gate_, tick, &QCheckBox::clicked, this, [this, tick, component](bool checked) {
         view_.Type(component, checked ? "1" : "0");
         RedrawExcept(tick);
     });
@@ -117,7 +120,7 @@ QPushButton* TestDialog::Button(const std::string& name, const QString& caption)
     // Enter in a field must not press a button.
     button->setAutoDefault(false);
     Bind(name, button, [button](const QString& text) { button->setText(text); });
-    connect(button, &QPushButton::clicked, this, [this, name] {
+    ConnectAction(gate_, button, &QPushButton::clicked, this, [this, name](bool) {
         if (view_.Press(name) == PressOutcome::Confirms) {
             accept();
         } else {

@@ -1,6 +1,6 @@
 // What the Qt views of the weighing tests share: widgets named as the model names its
 // components, whose texts are drawn from the model's Fields() every time the loop feeds it, and
-// whose typing, up-downs and buttons go to the model's Type and Press.
+// whose typing, up-downs and buttons go to the model's Type and Press through the entry gate.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,8 @@ class QSpinBox;
 
 namespace ortavel {
 
+class EntryGate;
+
 // Most values of the tests are weights and counts of up to four digits and a sign.
 constexpr int kValueCharacters = 5;
 
@@ -32,7 +34,7 @@ struct LineRow {
 
 class TestDialog : public LiveDialog {
 public:
-    TestDialog(LiveView& view, const char* objectName, QWidget* parent);
+    TestDialog(LiveView& view, EntryGate& gate, const char* objectName, QWidget* parent);
 
     void Redraw() override;
 
@@ -58,6 +60,9 @@ protected:
     // What Fields() does not carry: enabled states, the chart.
     virtual void RedrawControls() {}
 
+    // Where the view's own widgets enter the program (operator/ui/view_actions.h).
+    EntryGate& Gate() const { return gate_; }
+
 private:
     struct Binding {
         const QWidget* Widget;
@@ -69,6 +74,7 @@ private:
     void RedrawExcept(const QWidget* changing);
 
     LiveView& view_;
+    EntryGate& gate_;
     std::unordered_map<std::string, Binding> bindings_;
     std::vector<std::pair<QSpinBox*, const UpDown*>> steppers_;
 };

@@ -12,6 +12,7 @@
 
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
@@ -22,8 +23,8 @@ constexpr int kShownLines = 5;
 
 }  // namespace
 
-TImpAzienda::TImpAzienda(CompanyHeaderModel& model, QWidget* parent)
-    : QDialog(parent), model_(model)
+TImpAzienda::TImpAzienda(CompanyHeaderModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("ImpAzienda"));
     setWindowTitle(ToQString(model.Caption()));
@@ -37,7 +38,7 @@ TImpAzienda::TImpAzienda(CompanyHeaderModel& model, QWidget* parent)
     box_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * kShownColumns,
                          metrics.lineSpacing() * kShownLines);
     box_->moveCursor(QTextCursor::Start);
-    connect(box_, &QPlainTextEdit::textChanged, this, &TImpAzienda::Edited);
+    ConnectEdit(gate_, box_, &QPlainTextEdit::textChanged, this, [this] { Edited(); });
 
     QHBoxLayout* buttons = SaveButtonRow(*this, QStringLiteral("Button1"));
 

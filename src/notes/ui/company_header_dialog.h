@@ -9,14 +9,18 @@ class QPlainTextEdit;
 
 namespace ortavel {
 
+class EntryGate;
+
 class TImpAzienda : public QDialog {
 public:
-    explicit TImpAzienda(CompanyHeaderModel& model, QWidget* parent = nullptr);
+    explicit TImpAzienda(CompanyHeaderModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     void Edited();
 
     CompanyHeaderModel& model_;
+
+    EntryGate& gate_;
     QPlainTextEdit* box_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
@@ -57,7 +58,8 @@ QLabel* Heading(const char* utf8)
 
 }  // namespace
 
-TImpCosti::TImpCosti(CostSettingsModel& model, QWidget* parent) : QDialog(parent), model_(model)
+TImpCosti::TImpCosti(CostSettingsModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("ImpCosti"));
     setWindowTitle(ToQString(model.Caption()));
@@ -109,10 +111,11 @@ QLineEdit* TImpCosti::MakeEntry(Field field, const char* component)
     entry->setReadOnly(false);
     // textEdited comes only from the operator: the field typed into is the one with the focus,
     // and redrawing the others from the model never runs their rules.
-    connect(entry, &QLineEdit::textEdited, this, [this, entry, component](const QString& text) {
-        model_.Type(component, FromQString(text));
-        Refresh(entry);
-    });
+    ConnectEdit(gate_, entry, &QLineEdit::textEdited, this,
+                [this, entry, component](const QString& text) {
+                    model_.Type(component, FromQString(text));
+                    Refresh(entry);
+                });
     return entry;
 }
 

@@ -14,9 +14,11 @@ class QLineEdit;
 
 namespace ortavel {
 
+class EntryGate;
+
 class TImpCosti : public QDialog {
 public:
-    explicit TImpCosti(CostSettingsModel& model, QWidget* parent = nullptr);
+    explicit TImpCosti(CostSettingsModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     void AddCategories(QGridLayout& grid);
@@ -26,6 +28,8 @@ private:
     void Refresh(const QLineEdit* typedInto);
 
     CostSettingsModel& model_;
+
+    EntryGate& gate_;
     std::vector<std::function<void(const QLineEdit*)>> refreshers_;
 };
 

@@ -10,10 +10,12 @@
 #include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
-TModDati::TModDati(LotHeaderModel& model, QWidget* parent) : QDialog(parent), model_(model)
+TModDati::TModDati(LotHeaderModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("ModDati"));
     setWindowTitle(ToQString(model_.Caption()));
@@ -26,12 +28,14 @@ TModDati::TModDati(LotHeaderModel& model, QWidget* parent) : QDialog(parent), mo
         entry->setMaxLength(static_cast<int>(component.MaxLength));
         FitToCharacters(*entry, static_cast<int>(component.MaxLength));
         // The model cuts a text that is one character too long; the entry shows the cut.
-        connect(entry, &QLineEdit::textEdited, this, [this, entry, name](const QString& text) {
-            model_.Edit(name, FromQString(text), static_cast<std::size_t>(entry->cursorPosition()));
-            const FieldText& kept = model_.Field(name);
-            entry->setText(ToQString(kept.Text));
-            entry->setCursorPosition(static_cast<int>(kept.Caret));
-        });
+        ConnectEdit(gate_, entry, &QLineEdit::textEdited, this,
+                    [this, entry, name](const QString& text) {
+                        model_.Edit(name, FromQString(text),
+                                    static_cast<std::size_t>(entry->cursorPosition()));
+                        const FieldText& kept = model_.Field(name);
+                        entry->setText(ToQString(kept.Text));
+                        entry->setCursorPosition(static_cast<int>(kept.Caret));
+                    });
         fields->addRow(ToQString(component.Caption), entry);
     }
 

@@ -8,12 +8,15 @@
 
 namespace ortavel {
 
+class EntryGate;
+
 class TModDati : public QDialog {
 public:
-    explicit TModDati(LotHeaderModel& model, QWidget* parent = nullptr);
+    explicit TModDati(LotHeaderModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     LotHeaderModel& model_;
+    EntryGate& gate_;
 };
 
 }  // namespace ortavel

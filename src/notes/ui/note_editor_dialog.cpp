@@ -19,6 +19,7 @@
 #include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
@@ -67,7 +68,8 @@ QString MemoFromModel(std::string_view text)
 
 }  // namespace
 
-TNewBolla::TNewBolla(NoteEditorModel& model, QWidget* parent) : QDialog(parent), model_(model)
+TNewBolla::TNewBolla(NoteEditorModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("NewBolla"));
     setWindowTitle(ToQString(model_.Caption()));
@@ -172,9 +174,10 @@ QLineEdit* TNewBolla::MakeEntry(const std::string& component)
         entry->setFont(FixedFont());
     }
     // textEdited comes only from the operator, never from setText.
-    connect(entry, &QLineEdit::textEdited, this,
-            [this, entry, component](const QString& text) { Edited(*entry, component, text); });
-    connect(entry, &QLineEdit::editingFinished, this, [this, component] { Left(component); });
+    ConnectEdit(gate_, entry, &QLineEdit::textEdited, this,
+                [this, entry, component](const QString& text) { Edited(*entry, component, text); });
+    ConnectEdit(gate_, entry, &QLineEdit::editingFinished, this,
+                [this, component] { Left(component); });
     refreshers_.emplace_back([this, entry, component, total] {
         const QString text = ToQString(model_.Text(component));
         if (entry->text() != text) {
@@ -217,7 +220,8 @@ QPlainTextEdit* TNewBolla::MakeMemo()
     memo->setObjectName(QStringLiteral("Note"));
     memo->setFixedHeight(memo->fontMetrics().lineSpacing() * kMemoLines + 2 * memo->frameWidth() +
                          2 * static_cast<int>(memo->document()->documentMargin()));
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { MemoEdited(*memo); });
+    ConnectEdit(gate_, memo, &QPlainTextEdit::textChanged, this,
+                [this, memo] { MemoEdited(*memo); });
     refreshers_.emplace_back([this, memo] {
         const QString text = MemoFromModel(model_.Text("Note"));
         if (memo->toPlainText() != text) {
@@ -236,7 +240,7 @@ QComboBox* TNewBolla::MakeProgramChoice()
     for (const ProgramListEntry& program : model_.Programs()) {
         choice->addItem(ToQString(program.Name));
     }
-    connect(choice, &QComboBox::activated, this, [this](int index) {
+    ConnectEdit(gate_, choice, &QComboBox::activated, this, [this](int index) {
         model_.ChooseProgram(index);
         Refresh();
     });
@@ -254,7 +258,7 @@ QCheckBox* TNewBolla::MakeOption(std::string_view component, std::string_view ca
     auto* box = new QCheckBox(ToQString(caption));
     box->setObjectName(ToQString(component));
     // The model may refuse the option: the box then shows it off again.
-    connect(box, &QCheckBox::toggled, this, [this, change](bool ticked) {
+    ConnectEdit(gate_, box, &QCheckBox::toggled, this, [this, change](bool ticked) {
         (model_.*change)(ticked);
         Refresh();
     });

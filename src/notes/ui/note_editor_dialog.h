@@ -21,9 +21,11 @@ class QPlainTextEdit;
 
 namespace ortavel {
 
+class EntryGate;
+
 class TNewBolla : public QDialog {
 public:
-    explicit TNewBolla(NoteEditorModel& model, QWidget* parent = nullptr);
+    explicit TNewBolla(NoteEditorModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     QLayout* MakeHeader();
@@ -44,6 +46,8 @@ private:
     void Refresh();
 
     NoteEditorModel& model_;
+
+    EntryGate& gate_;
     std::vector<std::function<void()>> refreshers_;
 };
 

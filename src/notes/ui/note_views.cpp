@@ -10,12 +10,12 @@ namespace ortavel {
 void RegisterNoteViews(ViewRegistry& views)
 {
     views.Register<NoteEditorModel>(
-        [](NoteEditorModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<TNewBolla>(model, parent);
+        [](NoteEditorModel& model, EntryGate& gate, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TNewBolla>(model, gate, parent);
         });
     views.Register<LotHeaderModel>(
-        [](LotHeaderModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<TModDati>(model, parent);
+        [](LotHeaderModel& model, EntryGate& gate, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TModDati>(model, gate, parent);
         });
 }
 

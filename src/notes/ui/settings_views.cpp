@@ -10,13 +10,13 @@ namespace ortavel {
 void RegisterSettingsViews(ViewRegistry& views)
 {
     views.Register<CostSettingsModel>(
-        [](CostSettingsModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<TImpCosti>(model, parent);
+        [](CostSettingsModel& model, EntryGate& gate, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TImpCosti>(model, gate, parent);
         });
-    views.Register<CompanyHeaderModel>(
-        [](CompanyHeaderModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<TImpAzienda>(model, parent);
-        });
+    views.Register<CompanyHeaderModel>([](CompanyHeaderModel& model, EntryGate& gate,
+                                          QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TImpAzienda>(model, gate, parent);
+    });
 }
 
 }  // namespace ortavel

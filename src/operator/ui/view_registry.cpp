@@ -4,13 +4,14 @@
 
 namespace ortavel {
 
-std::unique_ptr<QDialog> ViewRegistry::Create(ModalView& view, QWidget* parent) const
+std::unique_ptr<QDialog> ViewRegistry::Create(ModalView& view, EntryGate& gate,
+                                              QWidget* parent) const
 {
     const auto found = factories_.find(std::type_index(typeid(view)));
     if (found == factories_.end()) {
         return nullptr;
     }
-    std::unique_ptr<QDialog> dialog = found->second(view, parent);
+    std::unique_ptr<QDialog> dialog = found->second(view, gate, parent);
     // Every view's title shows whole, however narrow its fields.
     if (dialog) {
         KeepTitleWhole(*dialog);

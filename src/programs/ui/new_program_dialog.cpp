@@ -16,6 +16,7 @@
 
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
+#include "operator/ui/view_actions.h"
 #include "programs/ui/new_program_pages.h"
 
 namespace ortavel {
@@ -64,7 +65,8 @@ QLabel* Caption(std::string_view text)
 
 }  // namespace
 
-TNewProgram::TNewProgram(NewProgramModel& model, QWidget* parent) : QDialog(parent), model_(model)
+TNewProgram::TNewProgram(NewProgramModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("NewProgram"));
     setWindowTitle(ToQString(model_.Title().empty() ? model_.Caption() : model_.Title()));
@@ -124,10 +126,11 @@ QLineEdit* TNewProgram::MakeEntry(const std::string& component, const EditorFiel
     entry->setFixedWidth(EntryWidth(entry->font(), ShownCharacters(field)));
     // textEdited comes only from the operator, never from setText: showing the model's answer
     // cannot run the field's rule a second time.
-    connect(entry, &QLineEdit::textEdited, this,
-            [this, entry, component](const QString& text) { Edited(*entry, component, text); });
+    ConnectEdit(gate_, entry, &QLineEdit::textEdited, this,
+                [this, entry, component](const QString& text) { Edited(*entry, component, text); });
     if (field.Kind == FieldKind::Weight) {
-        connect(entry, &QLineEdit::editingFinished, this, [this, component] { Left(component); });
+        ConnectEdit(gate_, entry, &QLineEdit::editingFinished, this,
+                    [this, component] { Left(component); });
     }
     refreshers_.emplace_back([this, entry, component] {
         const QString text = ToQString(model_.Text(component));
@@ -144,7 +147,7 @@ QComboBox* TNewProgram::MakePackagingType(const std::string& component)
     for (const std::string_view type : kPackagingTypes) {
         choice->addItem(ToQString(type));
     }
-    connect(choice, &QComboBox::activated, this, [this, choice, component] {
+    ConnectEdit(gate_, choice, &QComboBox::activated, this, [this, choice, component](int) {
         const std::string type = FromQString(choice->currentText());
         model_.Edit(component, type, type.size());
         Refresh();
@@ -182,7 +185,8 @@ QTabWidget* TNewProgram::MakePages()
         pages->setTabVisible(page, shown.Visible);
     }
     pages->setCurrentIndex(model_.CurrentPage());
-    connect(pages, &QTabWidget::currentChanged, this, &TNewProgram::PageChanged);
+    ConnectEdit(gate_, pages, &QTabWidget::currentChanged, this,
+                [this](int page) { PageChanged(page); });
     return pages;
 }
 
@@ -215,7 +219,7 @@ QScrollBar* TNewProgram::MakeSpeedBar(std::string_view component,
     if (!(model_.*bar)().Visible) {
         scrollBar->hide();
     }
-    connect(scrollBar, &QScrollBar::valueChanged, this, [this, component](int position) {
+    ConnectEdit(gate_, scrollBar, &QScrollBar::valueChanged, this, [this, component](int position) {
         model_.MoveScrollBar(component, position);
         Refresh();
     });

@@ -20,9 +20,11 @@ class QTabWidget;
 
 namespace ortavel {
 
+class EntryGate;
+
 class TNewProgram : public QDialog {
 public:
-    explicit TNewProgram(NewProgramModel& model, QWidget* parent = nullptr);
+    explicit TNewProgram(NewProgramModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     QWidget* MakeField(const std::string& component);
@@ -41,6 +43,8 @@ private:
     void Refresh();
 
     NewProgramModel& model_;
+
+    EntryGate& gate_;
     std::vector<std::function<void()>> refreshers_;
 };
 

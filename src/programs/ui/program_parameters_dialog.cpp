@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "operator/ui/qt_text.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
@@ -74,7 +75,8 @@ QPushButton* MakeButton(const char* name, const char* caption)
 
 }  // namespace
 
-TParProg::TParProg(ProgramParametersModel& model, QWidget* parent) : QDialog(parent), model_(model)
+TParProg::TParProg(ProgramParametersModel& model, EntryGate& gate, QWidget* parent)
+    : QDialog(parent), model_(model), gate_(gate)
 {
     setObjectName(QStringLiteral("ParProg"));
     setWindowTitle(Text(model.Caption()));
@@ -86,7 +88,7 @@ TParProg::TParProg(ProgramParametersModel& model, QWidget* parent) : QDialog(par
 
     auto* font = MakeButton("Button2", "Font Stampe");
     auto* save = MakeButton("Button1", "Salva");
-    connect(font, &QPushButton::clicked, this, &TParProg::ChoosePrintFont);
+    ConnectAction(gate_, font, &QPushButton::clicked, this, [this](bool) { ChoosePrintFont(); });
     connect(save, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(font);
@@ -105,8 +107,8 @@ void TParProg::AddSwitches(QFormLayout& layout)
         box->setObjectName(Text(entry.Component));
         box->setChecked(model_.*entry.Field);
         box->setEnabled(entry.Editable);
-        connect(box, &QCheckBox::toggled, this,
-                [this, field = entry.Field](bool ticked) { model_.*field = ticked; });
+        ConnectEdit(gate_, box, &QCheckBox::toggled, this,
+                    [this, field = entry.Field](bool ticked) { model_.*field = ticked; });
         layout.addRow(box);
     }
 }
@@ -119,8 +121,8 @@ void TParProg::AddTotalsUnit(QFormLayout& layout)
     unit->setEditable(true);
     unit->addItems({Text(kTotalsInGramsText), Text(kTotalsInKilogramsText)});
     unit->setEditText(Text(model_.TotaliSmb1));
-    connect(unit, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { model_.TotaliSmb1 = FromQString(text); });
+    ConnectEdit(gate_, unit, &QComboBox::editTextChanged, this,
+                [this](const QString& text) { model_.TotaliSmb1 = FromQString(text); });
     layout.addRow(QStringLiteral("Totali espressi in"), unit);
 }
 
@@ -128,8 +130,8 @@ void TParProg::AddBinDelay(QFormLayout& layout)
 {
     auto* delay = new QLineEdit(Text(model_.ritcass));
     delay->setObjectName(QStringLiteral("ritcass"));
-    connect(delay, &QLineEdit::textChanged, this,
-            [this](const QString& text) { model_.ritcass = FromQString(text); });
+    ConnectEdit(gate_, delay, &QLineEdit::textChanged, this,
+                [this](const QString& text) { model_.ritcass = FromQString(text); });
     layout.addRow(QStringLiteral("ritardo cassone"), delay);
 }
 

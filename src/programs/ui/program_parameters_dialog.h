@@ -10,9 +10,11 @@ class QFormLayout;
 
 namespace ortavel {
 
+class EntryGate;
+
 class TParProg : public QDialog {
 public:
-    explicit TParProg(ProgramParametersModel& model, QWidget* parent = nullptr);
+    explicit TParProg(ProgramParametersModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     void AddSwitches(QFormLayout& layout);
@@ -21,6 +23,8 @@ private:
     void ChoosePrintFont();
 
     ProgramParametersModel& model_;
+
+    EntryGate& gate_;
 };
 
 }  // namespace ortavel

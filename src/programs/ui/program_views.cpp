@@ -11,13 +11,13 @@ namespace ortavel {
 void RegisterProgramViews(ViewRegistry& views)
 {
     views.SetListDialog(RunListDialog);
-    views.Register<ProgramParametersModel>(
-        [](ProgramParametersModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<TParProg>(model, parent);
-        });
+    views.Register<ProgramParametersModel>([](ProgramParametersModel& model, EntryGate& gate,
+                                              QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TParProg>(model, gate, parent);
+    });
     views.Register<NewProgramModel>(
-        [](NewProgramModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<TNewProgram>(model, parent);
+        [](NewProgramModel& model, EntryGate& gate, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TNewProgram>(model, gate, parent);
         });
 }
 

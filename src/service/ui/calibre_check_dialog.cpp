@@ -8,8 +8,8 @@
 
 namespace ortavel {
 
-TContrCal::TContrCal(CalibreCheckModel& model, QWidget* parent)
-    : TestDialog(model, "ContrCal", parent), model_(model)
+TContrCal::TContrCal(CalibreCheckModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "ContrCal", parent), model_(model)
 {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Calibro")), 0, 0);

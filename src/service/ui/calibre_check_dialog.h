@@ -9,7 +9,7 @@ namespace ortavel {
 
 class TContrCal : public TestDialog {
 public:
-    explicit TContrCal(CalibreCheckModel& model, QWidget* parent = nullptr);
+    explicit TContrCal(CalibreCheckModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     void RedrawControls() override;

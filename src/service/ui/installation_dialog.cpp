@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "operator/ui/qt_text.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
@@ -36,8 +37,8 @@ QLineEdit* Narrow(QLineEdit* field, int width = kShortFieldWidth)
 
 }  // namespace
 
-TInstallazione::TInstallazione(InstallationModel& model, QWidget* parent)
-    : TestDialog(model, "Installazione", parent), model_(model)
+TInstallazione::TInstallazione(InstallationModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "Installazione", parent), model_(model)
 {
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -73,7 +74,7 @@ QComboBox* TInstallazione::List(const std::string& component,
         list->addItem(ToQString(entry));
     }
     // activated, unlike currentIndexChanged, comes only from the operator.
-    connect(list, &QComboBox::activated, this, [this, list, component](int) {
+    ConnectEdit(Gate(), list, &QComboBox::activated, this, [this, list, component](int) {
         model_.Type(component, FromQString(list->currentText()));
         Redraw();
     });

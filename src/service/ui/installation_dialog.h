@@ -15,7 +15,7 @@ namespace ortavel {
 
 class TInstallazione : public TestDialog {
 public:
-    TInstallazione(InstallationModel& model, QWidget* parent);
+    TInstallazione(InstallationModel& model, EntryGate& gate, QWidget* parent);
 
 protected:
     void RedrawControls() override;

@@ -13,18 +13,19 @@
 #include <string>
 
 #include "operator/ui/qt_text.h"
+#include "operator/ui/view_actions.h"
 
 namespace ortavel {
 
-TREgolazioneMagn::TREgolazioneMagn(MagnetRegulationModel& model, QWidget* parent)
-    : TestDialog(model, "REgolazioneMagn", parent), model_(model)
+TREgolazioneMagn::TREgolazioneMagn(MagnetRegulationModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "REgolazioneMagn", parent), model_(model)
 {
     exits_ = new QComboBox;
     exits_->setObjectName(QStringLiteral("ComboBox1"));
     for (int exit = 1; exit <= kRegulatedExits; ++exit) {
         exits_->addItem(QStringLiteral("%1").arg(exit, 2, 10, QLatin1Char('0')));
     }
-    connect(exits_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    ConnectEdit(Gate(), exits_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         model_.Type("ComboBox1", FromQString(text));
         Redraw();
     });
@@ -72,7 +73,7 @@ QSlider* TREgolazioneMagn::Slider(int line)
     slider->setTickInterval(5);
     sliders_[static_cast<std::size_t>(line - 1)] = slider;
     const std::string component = "TrackBar" + std::to_string(line);
-    connect(slider, &QSlider::valueChanged, this, [this, component](int value) {
+    ConnectEdit(Gate(), slider, &QSlider::valueChanged, this, [this, component](int value) {
         model_.Type(component, std::to_string(value));
         // The model may have held the slider back: every slider shows where it stands.
         Redraw();
@@ -87,7 +88,7 @@ QLineEdit* TREgolazioneMagn::DelayField(int line)
     QLineEdit* field = Shown(component);
     field->setReadOnly(false);
     field->setMaximumWidth(60);
-    connect(field, &QLineEdit::returnPressed, this, [this, field, component] {
+    ConnectEdit(Gate(), field, &QLineEdit::returnPressed, this, [this, field, component] {
         model_.Type(component, FromQString(field->text()));
         Redraw();
     });

@@ -14,7 +14,8 @@ namespace ortavel {
 
 class TREgolazioneMagn : public TestDialog {
 public:
-    explicit TREgolazioneMagn(MagnetRegulationModel& model, QWidget* parent = nullptr);
+    explicit TREgolazioneMagn(MagnetRegulationModel& model, EntryGate& gate,
+                              QWidget* parent = nullptr);
 
 private:
     void RedrawControls() override;

@@ -6,10 +6,10 @@ namespace ortavel {
 
 void RegisterMagnetViews(ViewRegistry& views)
 {
-    views.Register<MagnetRegulationModel>(
-        [](MagnetRegulationModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<TREgolazioneMagn>(model, parent);
-        });
+    views.Register<MagnetRegulationModel>([](MagnetRegulationModel& model, EntryGate& gate,
+                                             QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TREgolazioneMagn>(model, gate, parent);
+    });
 }
 
 }  // namespace ortavel

@@ -8,12 +8,14 @@ namespace ortavel {
 void RegisterServiceInstallationViews(ViewRegistry& views)
 {
     views.Register<InstallationModel>(
-        [](InstallationModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-            return std::make_unique<TInstallazione>(model, parent);
+        [](InstallationModel& model, EntryGate& gate, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TInstallazione>(model, gate, parent);
         });
-    views.Register<AboutModel>([](AboutModel& model, QWidget* parent) -> std::unique_ptr<QDialog> {
-        return std::make_unique<TAboutBox>(model, parent);
-    });
+    // The box has only its "OK", which runs nothing of the program's.
+    views.Register<AboutModel>(
+        [](AboutModel& model, EntryGate&, QWidget* parent) -> std::unique_ptr<QDialog> {
+            return std::make_unique<TAboutBox>(model, parent);
+        });
 }
 
 }  // namespace ortavel

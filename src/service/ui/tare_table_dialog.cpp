@@ -9,8 +9,8 @@
 
 namespace ortavel {
 
-Ttabtara::Ttabtara(TareTableModel& model, QWidget* parent)
-    : TestDialog(model, "tabtara", parent), model_(model)
+Ttabtara::Ttabtara(TareTableModel& model, EntryGate& gate, QWidget* parent)
+    : TestDialog(model, gate, "tabtara", parent), model_(model)
 {
     grid_ = new QTableWidget(0, 1 + kTareTableLines);
     grid_->setObjectName(QStringLiteral("StringGrid1"));

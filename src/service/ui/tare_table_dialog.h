@@ -10,7 +10,7 @@ namespace ortavel {
 
 class Ttabtara : public TestDialog {
 public:
-    explicit Ttabtara(TareTableModel& model, QWidget* parent = nullptr);
+    explicit Ttabtara(TareTableModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
 private:
     void RedrawControls() override;

@@ -7,12 +7,13 @@ namespace ortavel {
 
 void RegisterTareViews(ViewRegistry& views)
 {
-    views.Register<TareTableModel>([](TareTableModel& model, QWidget* parent) {
-        return std::unique_ptr<QDialog>(std::make_unique<Ttabtara>(model, parent));
+    views.Register<TareTableModel>([](TareTableModel& model, EntryGate& gate, QWidget* parent) {
+        return std::unique_ptr<QDialog>(std::make_unique<Ttabtara>(model, gate, parent));
     });
-    views.Register<CalibreCheckModel>([](CalibreCheckModel& model, QWidget* parent) {
-        return std::unique_ptr<QDialog>(std::make_unique<TContrCal>(model, parent));
-    });
+    views.Register<CalibreCheckModel>(
+        [](CalibreCheckModel& model, EntryGate& gate, QWidget* parent) {
+            return std::unique_ptr<QDialog>(std::make_unique<TContrCal>(model, gate, parent));
+        });
 }
 
 }  // namespace ortavel

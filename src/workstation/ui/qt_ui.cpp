@@ -66,7 +66,10 @@ std::optional<std::size_t> QtUi::SelectFromList(ListSelection& selection)
 
 bool QtUi::RunModalView(ModalView& view)
 {
-    const std::unique_ptr<QDialog> dialog = views_.Create(view, window_);
+    if (gate_ == nullptr) {
+        return false;
+    }
+    const std::unique_ptr<QDialog> dialog = views_.Create(view, *gate_, window_);
     if (!dialog) {
         ShowMessage(MessageKind::Error, "Vista non disponibile: " + view.Caption());
         return false;

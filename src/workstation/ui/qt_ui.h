@@ -15,12 +15,14 @@
 
 namespace ortavel {
 
-// Made before the Workstation, which needs it; the window and the loop driver, which need the
-// Workstation, are attached afterwards. Until then the calls that concern them do nothing.
+// Made before the Workstation, which needs it; the window, the loop driver and the entry gate,
+// which need the Workstation, are attached afterwards. Until then the calls that concern them do
+// nothing: no view opens without the gate its widgets enter through.
 class QtUi : public Ui {
 public:
     void AttachMainWindow(TMain* window) { window_ = window; }
     void AttachLoopDriver(LoopDriver* driver) { driver_ = driver; }
+    void AttachGate(EntryGate* gate) { gate_ = gate; }
     // Where each subsystem registers the dialogs of its view models.
     ViewRegistry& Views() { return views_; }
 
@@ -43,6 +45,7 @@ public:
 private:
     QPointer<TMain> window_;
     QPointer<LoopDriver> driver_;
+    EntryGate* gate_ = nullptr;
     ViewRegistry views_;
     // The views open now, innermost last, and their dialogs.
     std::vector<std::pair<const ModalView*, QPointer<QDialog>>> openViews_;

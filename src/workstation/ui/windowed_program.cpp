@@ -71,6 +71,7 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     LoopDriver driver(workstation);
     ui.AttachMainWindow(&window);
     ui.AttachLoopDriver(&driver);
+    ui.AttachGate(&workstation.Gate());
 
     window.ShowFittingScreen();
     if (shown) {

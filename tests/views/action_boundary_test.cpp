@@ -1,0 +1,208 @@
+// A view's button that throws, in the window over the simulated unit: the error box shows the
+// message, the program goes on, and the view's closing steps still reach the unit when it
+// closes. Before the boundary, Qt caught the exception in its event loop and the program died.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "control_unit/simulator.h"
+#include "diagnostics/ui/diagnostic_views.h"
+#include "operator/main_menu.h"
+#include "operator/ui/qt_text.h"
+#include "reports/report_printer.h"
+#include "service/ui/magnet_views.h"
+#include "support/test_settings.h"
+#include "view_test_support.h"
+#include "workstation/ui/loop_driver.h"
+#include "workstation/ui/main_window.h"
+#include "workstation/ui/qt_ui.h"
+#include "workstation/workstation.h"
+
+namespace ortavel {
+namespace {
+
+using view_tests::MessageBoxAnswerer;
+using view_tests::RunEventLoopFor;
+using view_tests::WorkingFolder;
+
+class FailingPrinter : public ReportPrinter {
+public:
+    bool Print(std::string_view, const ReportFont&, const ReportLayout&,
+               const ReportProgressShown&) override
+    {
+        throw std::runtime_error("Stampante non disponibile");
+    }
+};
+
+// The window over a Workstation that talks to the simulated unit and prints on a printer that
+// always fails; the message boxes are answered Yes (or OK).
+class ActionBoundaryTest : public ::testing::Test {
+protected:
+    ActionBoundaryTest()
+    {
+        sim::SimulatorOptions options;
+        options.BoardType = 4;
+        options.TestFramePeriod = std::chrono::milliseconds(100);
+        unit_ = std::make_unique<sim::PseudoTerminalServer>(options);
+        unit_->Start();
+        WriteSettings();
+        RegisterDiagnosticViews(ui_.Views());
+        RegisterMagnetViews(ui_.Views());
+        WorkstationSetup setup = folder_.Setup();
+        setup.MakePrinter = [](const PlatformSettings&) -> std::unique_ptr<ReportPrinter> {
+            return std::make_unique<FailingPrinter>();
+        };
+        workstation_ = std::make_unique<Workstation>(ui_, setup);
+        window_ = std::make_unique<TMain>(*workstation_);
+        driver_ = std::make_unique<LoopDriver>(*workstation_);
+        ui_.AttachMainWindow(window_.get());
+        ui_.AttachLoopDriver(driver_.get());
+        ui_.AttachGate(&workstation_->Gate());
+        window_->show();
+        workstation_->Gate().Run([this] { workstation_->FormShow(); });
+        for (int pass = 0; pass < 50 && !UnitStandingBy(); ++pass) {
+            RunEventLoopFor(100);
+        }
+    }
+
+    ~ActionBoundaryTest() override
+    {
+        window_->close();
+        unit_->Stop();
+    }
+
+    void WriteSettings()
+    {
+        std::ofstream(folder_.Path() / "ov7.ini", std::ios::binary)
+            << testing::LoopbackSettings(unit_->SlavePath()) << "[ov7]\r\ncom=1\r\n";
+    }
+
+    bool UnitStandingBy() const
+    {
+        const auto* panel = window_->findChild<QLabel*>(QStringLiteral("Panel3"));
+        return panel != nullptr && panel->text().contains(QStringLiteral("STBY"));
+    }
+
+    // Chooses the menu entry; while its view is open, `inView` acts on it as the operator
+    // would, then the view is closed.
+    void RunView(MenuItem item, const std::function<void(QDialog&)>& inView)
+    {
+        QTimer::singleShot(300, window_.get(), [&inView] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            inView(*dialog);
+            dialog->reject();
+        });
+        window_->findChild<QAction*>(ToQString(MenuItemSpecOf(item).ObjectName))->trigger();
+    }
+
+    static void Click(QDialog& dialog, const char* button)
+    {
+        dialog.findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+    }
+
+    std::vector<std::string> Received() { return unit_->Model()->ReceivedLines(); }
+
+    std::vector<std::string> ErrorsShown() const
+    {
+        std::vector<std::string> errors;
+        for (const auto& box : answerer_.Seen()) {
+            if (box.Icon == QMessageBox::Critical) {
+                errors.push_back(box.Text.toStdString());
+            }
+        }
+        return errors;
+    }
+
+    WorkingFolder folder_;
+    MessageBoxAnswerer answerer_{QMessageBox::Yes};
+    std::unique_ptr<sim::PseudoTerminalServer> unit_;
+    QtUi ui_;
+    std::unique_ptr<Workstation> workstation_;
+    std::unique_ptr<TMain> window_;
+    std::unique_ptr<LoopDriver> driver_;
+};
+
+TEST_F(ActionBoundaryTest, AFailingPrintOfTheMagnetRegulationShowsItsErrorAndTheTestStillStops)
+{
+    ASSERT_TRUE(UnitStandingBy());
+    RunView(MenuItem::InstallazioneRegolazioneMagneti, [](QDialog& view) {
+        Click(view, "Test uscita");
+        Click(view, "Stampa");
+    });
+
+    EXPECT_EQ(ErrorsShown(), std::vector<std::string>{"Stampante non disponibile"});
+    RunEventLoopFor(200);
+    const auto lines = Received();
+    const auto fired = std::find(lines.begin(), lines.end(), "U101\r");
+    ASSERT_NE(fired, lines.end());
+    EXPECT_NE(std::find(fired, lines.end(), "U000\r"), lines.end())
+        << ::testing::PrintToString(lines);
+}
+
+TEST_F(ActionBoundaryTest, AFailingPrintWhileCapturingShowsItsErrorAndTheCaptureEnds)
+{
+    ASSERT_TRUE(UnitStandingBy());
+    RunView(MenuItem::AssistenzaPesoOscilloscopio, [](QDialog& view) {
+        Click(view, "Cattura");
+        RunEventLoopFor(300);
+        Click(view, "Stampa");
+    });
+    EXPECT_EQ(ErrorsShown(), std::vector<std::string>{"Stampante non disponibile"});
+    RunEventLoopFor(200);
+    const auto whileOpen = Received();
+    const auto capture = std::find(whileOpen.begin(), whileOpen.end(), "O1300\r");
+    ASSERT_NE(capture, whileOpen.end());
+    EXPECT_NE(std::find(capture, whileOpen.end(), "\x1b"), whileOpen.end());
+
+    // The polling is back, and with it the unit's state.
+    unit_->Model()->ClearReceivedLines();
+    RunEventLoopFor(600);
+    const auto afterwards = Received();
+    EXPECT_NE(std::find_if(afterwards.begin(), afterwards.end(),
+                           [](const std::string& line) { return line.starts_with("A"); }),
+              afterwards.end());
+    EXPECT_TRUE(UnitStandingBy());
+}
+
+TEST_F(ActionBoundaryTest, CalibrationWithoutASampleWeightIsAConversionErrorAndSendsNothing)
+{
+    ASSERT_TRUE(UnitStandingBy());
+    std::vector<std::string> sentWhileOpen;
+    RunView(MenuItem::AssistenzaPesoCalibrazione, [this, &sentWhileOpen](QDialog& view) {
+        for (const char* weight : {"", "abc"}) {
+            auto* sample = view.findChild<QLineEdit*>(QStringLiteral("PesoCamp"));
+            sample->setText(QString::fromLatin1(weight));
+            sample->textEdited(sample->text());
+            unit_->Model()->ClearReceivedLines();
+            Click(view, "Inizia");
+            for (const std::string& line : Received()) {
+                if (line.front() != 'A') {
+                    sentWhileOpen.push_back(line);
+                }
+            }
+        }
+    });
+
+    EXPECT_EQ(ErrorsShown(), (std::vector<std::string>{"'' is not a valid integer value",
+                                                       "'abc' is not a valid integer value"}));
+    EXPECT_EQ(sentWhileOpen, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace ortavel
