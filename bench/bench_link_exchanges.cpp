@@ -12,7 +12,7 @@
 #include "control_unit/simulator.h"
 #include "link/cport.h"
 #include "link/cvx40.h"
-#include "operator/ui_port.h"
+#include "silent_ui.h"
 
 namespace ortavel {
 namespace {
@@ -21,26 +21,7 @@ constexpr double kSecondsPerByte = 10.0 / 19200.0;  // start bit, 8 data bits, s
 constexpr double kPauseBeforeReply = 0.000864;
 constexpr double kEndOfReplySilence = 0.001;
 
-class SilentUi : public Ui {
-public:
-    void Beep() override {}
-    void ShowMessage(MessageKind, std::string_view) override {}
-    bool Ask(MessageKind, std::string_view, DefaultAnswer) override { return false; }
-    std::optional<std::size_t> SelectFromList(ListSelection&) override { return std::nullopt; }
-    bool RunModalView(ModalView&) override { return false; }
-    std::optional<std::string> ChooseFileToSave(std::string_view, std::string_view,
-                                                std::string_view) override
-    {
-        return std::nullopt;
-    }
-    void SetPanel(int, std::string_view, PanelAlignment) override {}
-    void ViewChanged(const ModalView&) override {}
-    void MainWindowChanged() override {}
-    void StartTimer1() override {}
-    void CloseMainWindow() override {}
-    void Terminate() override {}
-    void ShowCommandWaiting(bool) override {}
-};
+using bench::SilentUi;
 
 // One paced unit and one link for the whole run, brought into service once.
 struct PacedLink {
