@@ -10,6 +10,7 @@
 #include "link/cport.h"
 #include "link/test_thread_classes.h"
 #include "platform/files.h"
+#include "supervision/menu_gate.h"
 
 namespace ortavel {
 
@@ -96,7 +97,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
     ConnectProgramLoading();
     ConnectLoop();
     RegisterMenus();
-    ApplyMenuGating();
+    GateMainMenu(mainWindow_.Menu, state_, config_);
 }
 
 // The link goes first: its port refers to the waiter and the loop to the link.
@@ -160,7 +161,6 @@ void Workstation::FormShow()
     state_.StateDigit = 0;
     state_.WorkProgram = kNoProgram;
     state_.AccountingProgram = kNoProgram;
-    state_.TestScreen = 0;
     state_.PollCounter = 1;
 
     LoadLogo();
@@ -181,7 +181,7 @@ void Workstation::FormShow()
     notes_.StartMeasure(state_.StartMinutes);
     ReportingFileErrors([this] { ReadPreviousWorkProgram(); });
     mainWindow_.VisibleFrame = 1;
-    ApplyMenuGating();
+    GateMainMenu(mainWindow_.Menu, state_, config_);
     ui_.MainWindowChanged();
     ui_.StartTimer1();
     ReportingFileErrors([this] { notes_.RestoreLotHeader(); });

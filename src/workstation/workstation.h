@@ -128,7 +128,6 @@ private:
     ColourStatusContext ColourStatusLinks();
     // The menu, in workstation_menus.cpp.
     void RegisterMenus();
-    void ApplyMenuGating();
 
     std::filesystem::path FileInWorkingFolder(std::string_view name) const;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment);

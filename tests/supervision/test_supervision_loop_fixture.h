@@ -165,7 +165,7 @@ private:
         };
         extensions.LoadNoteIntoUnit = [this](int note) {
             Record("LoadNoteIntoUnit " + std::to_string(note) + " while TestScreen " +
-                   std::to_string(State.TestScreen));
+                   std::to_string(State.Tests.TestScreen()));
         };
         extensions.ProgramCount = [this] { return Programs; };
         extensions.ShowProgramName = [this](int program) {
