@@ -42,7 +42,7 @@ void WeighingTests::Feed()
     if (link_ == nullptr) {
         return;
     }
-    switch (state_.TestScreen) {
+    switch (state_.Tests.TestScreen()) {
         case kCellTestScreen:
             if (link_->RequestCellTest()) {
                 cells_.Present(link_->CellTest(), config_.WeightMultiplier);
@@ -143,7 +143,7 @@ void WeighingTests::Memorizzato1Click()
     if (RefusedWhileUnitOff(ui_, state_) || link_ == nullptr) {
         return;
     }
-    const TestScreenScope screen(state_, kStoredNetScreen);
+    const TestScreenScope screen(state_, kStoredNetScreen, [this] { link_->StopStoredNetTest(); });
     storedNet_.Clear();
     if (link_->RequestLineTares()) {
         storedNet_.ShowLineTares(link_->CellTest(), config_.WeightMultiplier);
@@ -173,7 +173,8 @@ void WeighingTests::Calibrazione1Click()
         return;
     }
     {
-        const TestScreenScope screen(state_, kLineCalibrationScreen);
+        const TestScreenScope screen(state_, kLineCalibrationScreen,
+                                     [this] { calibration_.Finish(); });
         calibration_.Open(config_, link_);
         const bool saved = RunThenClose([this] { return ui_.RunModalView(calibration_); },
                                         [this] { calibration_.Finish(); });
@@ -210,7 +211,7 @@ void WeighingTests::Encoder1Click()
     if (RefusedWhileUnitOff(ui_, state_) || link_ == nullptr || !link_->StartEncoderTest()) {
         return;
     }
-    const TestScreenScope screen(state_, kEncoderScreen);
+    const TestScreenScope screen(state_, kEncoderScreen, [this] { link_->StopEncoderTest(); });
     encoder_.Clear();
     RunThenClose([this] { ui_.RunModalView(encoder_); },
                  [this] {
@@ -244,7 +245,7 @@ void WeighingTests::ControlloTazze1Click()
         return;
     }
     {
-        const TestScreenScope screen(state_, kEmptyCupsScreen);
+        const TestScreenScope screen(state_, kEmptyCupsScreen, [this] { emptyCups_.Close(); });
         emptyCups_.Open(config_.WeightMultiplier, link_);
         RunThenClose([this] { ui_.RunModalView(emptyCups_); }, [this] { emptyCups_.Close(); });
     }
@@ -262,7 +263,7 @@ void WeighingTests::Oscilloscopio1Click()
         RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
-    const TestScreenScope screen(state_, kOscilloscopeScreen);
+    const TestScreenScope screen(state_, kOscilloscopeScreen, [this] { oscilloscope_.Close(); });
     while (RunOscilloscopeOnce()) {
         SaveEncoderZero();
     }

@@ -59,8 +59,8 @@ std::optional<ColourLimitValues> SaveEditor(ProgramContext& context, int number)
 bool SaveEditorWithColourState(ProgramContext& context, int number)
 {
     const std::optional<ColourLimitValues> colour = SaveEditor(context, number);
-    if (colour && context.colourLimitsConfirmed) {
-        context.colourLimitsConfirmed(*colour);
+    if (colour) {
+        context.ports.ColourLimitsConfirmed(*colour);
     }
     return colour.has_value();
 }
@@ -69,8 +69,8 @@ void NotifyIfLoaded(ProgramContext& context, int number)
 {
     const bool work = number == context.workProgram;
     const bool accounting = number == context.accountingProgram;
-    if ((work || accounting) && context.programChanged) {
-        context.programChanged(number, work, accounting);
+    if (work || accounting) {
+        context.ports.ProgramChanged(number, work, accounting);
     }
 }
 
@@ -159,7 +159,7 @@ void MenuDeleteProgram(ProgramContext& context)
     if (*number == context.workProgram || *number == context.accountingProgram) {
         context.ui.ShowMessage(MessageKind::Error,
                                "Il programma è quello corrente; non è possibile cancellarlo!"_cp);
-    } else if (context.noteUsesProgram && context.noteUsesProgram(*number)) {
+    } else if (context.ports.NoteUsesProgram(*number)) {
         context.ui.ShowMessage(
             MessageKind::Error,
             "Il programma è usato da alcune bolle; non è possibile cancellarlo!"_cp);
@@ -179,15 +179,9 @@ void EditRunningProgram(ProgramContext& context)
     if (!RunEditor(context, number) || !SaveEditorWithColourState(context, number)) {
         return;
     }
-    if (context.feedPositionChanged) {
-        context.feedPositionChanged(context.editor.FeedSpeed().Position);
-    }
-    if (context.sendSpeeds) {
-        context.sendSpeeds(SpeedDigits(context.editor));
-    }
-    if (context.programChanged) {
-        context.programChanged(number, true, number == context.accountingProgram);
-    }
+    context.ports.FeedPositionChanged(context.editor.FeedSpeed().Position);
+    context.ports.SendSpeeds(SpeedDigits(context.editor));
+    context.ports.ProgramChanged(number, true, number == context.accountingProgram);
 }
 
 }  // namespace ortavel

@@ -10,12 +10,13 @@ namespace ortavel {
 
 ProgramOperations::ProgramOperations(Ui& ui, ProgramStore& store, GradingProgram& program,
                                      SettingsService& settings, const int& workProgram,
-                                     const int& accountingProgram)
+                                     const int& accountingProgram, ProgramPorts& ports)
     : ui_(ui),
       store_(store),
       settings_(settings),
       workProgram_(workProgram),
       accountingProgram_(accountingProgram),
+      ports_(ports),
       editor_(store, program, settings.Config())
 {
 }
@@ -32,12 +33,7 @@ void ProgramOperations::RegisterMenus(MenuOperations& menus)
 
 ProgramContext ProgramOperations::MakeContext()
 {
-    ProgramContext context{ui_, store_, editor_, workProgram_, accountingProgram_};
-    context.noteUsesProgram = links_.noteUsesProgram;
-    context.programChanged = links_.programChanged;
-    context.sendSpeeds = links_.sendSpeeds;
-    context.colourLimitsConfirmed = links_.colourLimitsConfirmed;
-    return context;
+    return {ui_, store_, editor_, workProgram_, accountingProgram_, ports_};
 }
 
 void ProgramOperations::NewProgram()
@@ -72,7 +68,7 @@ void ProgramOperations::EditRunningProgram()
 
 void ProgramOperations::EditParameters()
 {
-    EditProgramParameters(ui_, settings_, parameters_, links_.weightUnitChanged);
+    EditProgramParameters(ui_, settings_, parameters_, [this] { ports_.WeightUnitChanged(); });
 }
 
 }  // namespace ortavel

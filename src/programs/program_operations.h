@@ -3,8 +3,6 @@
 // "&Programma".
 #pragma once
 
-#include <functional>
-#include <string_view>
 
 #include "programs/new_program_model.h"
 #include "programs/program_menus.h"
@@ -19,29 +17,14 @@ class Ui;
 struct GradingProgram;
 struct MachineConfig;
 
-// What the programs reach of the parts built above them; an empty one does nothing.
-struct ProgramLinks {
-    // Whether a delivery note of the archive was graded with the program.
-    std::function<bool(int program)> noteUsesProgram;
-    // A saved program is in the unit as work and/or accounting program: download it again.
-    std::function<void(int program, bool work, bool accounting)> programChanged;
-    // The nine digits of the speed command "B".
-    std::function<void(std::string_view nineDigits)> sendSpeeds;
-    // The weight column's caption follows a change of the totals' unit.
-    std::function<void()> weightUnitChanged;
-    // A program's colour limits were confirmed in the editor ("&Modifica", "&Modifica P/U").
-    std::function<void(const ColourLimitValues& limits)> colourLimitsConfirmed;
-};
-
 class ProgramOperations {
 public:
     // workProgram and accountingProgram are the programs the unit holds, as the supervision
     // loop keeps them.
     ProgramOperations(Ui& ui, ProgramStore& store, GradingProgram& program,
                       SettingsService& settings, const int& workProgram,
-                      const int& accountingProgram);
+                      const int& accountingProgram, ProgramPorts& ports);
 
-    void SetLinks(ProgramLinks links) { links_ = std::move(links); }
     void RegisterMenus(MenuOperations& menus);
 
     // The program editor: the program being edited, downloaded or printed.
@@ -62,7 +45,7 @@ private:
     SettingsService& settings_;
     const int& workProgram_;
     const int& accountingProgram_;
-    ProgramLinks links_;
+    ProgramPorts& ports_;
     NewProgramModel editor_;
     ProgramParametersModel parameters_;
 };

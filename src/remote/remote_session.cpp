@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/formats.h"
 #include "base/numbers.h"
@@ -117,7 +118,7 @@ RemoteSession::Replies RemoteSession::Run(std::string_view line)
 {
     for (const Command& command : Commands()) {
         const bool fits = command.WholeLine ? line == command.Word : line.starts_with(command.Word);
-        if (!fits || (command.Word.empty() && testMode_ == RemoteTestMode::None)) {
+        if (!fits || (command.Word.empty() && TestMode() == RemoteTestMode::None)) {
             continue;
         }
         return RunCommand(command, line);
@@ -206,40 +207,39 @@ std::array<std::string, 2> RemoteSession::TraceLines(const rcTracciaGrafica& tra
     return lines;
 }
 
-void RemoteSession::HoldUnitMenus(bool held)
+RemoteTestMode RemoteSession::TestMode() const
 {
-    state_.RemoteTestHoldsMenus = held;
+    return state_.Tests.IsCurrent(test_) ? state_.Tests.RemoteMode() : RemoteTestMode::None;
 }
 
-void RemoteSession::EndRemoteTest()
+// Whatever test held the unit, the operator's or an earlier one of the technician's, is ended
+// at the unit first.
+void RemoteSession::BeginRemoteTest(RemoteTestMode mode, int screen, bool holdsMenus,
+                                    TestSession::EndAtUnit end)
 {
-    testMode_ = RemoteTestMode::None;
-    state_.TestScreen = 0;
-    HoldUnitMenus(false);
+    test_ = state_.Tests.BeginRemoteTest(mode, screen, holdsMenus, std::move(end));
+}
+
+void RemoteSession::StopNetTestAtUnit()
+{
+    if (link_ != nullptr) {
+        link_->StopStoredNetTest();
+    }
+}
+
+void RemoteSession::StopOscilloscopeAtUnit()
+{
+    if (link_ != nullptr && link_->StopGraphicTrace()) {
+        Note("stop oscilloscopio remoto..");
+    }
+    weighingTests_.Oscilloscope().Running = false;
 }
 
 // The test ends here whether or not the unit took the stop: a remote test left standing would
 // keep the loop's polling off the line and the operator's menus closed for good.
 void RemoteSession::StopRemoteTest()
 {
-    switch (testMode_) {
-        case RemoteTestMode::None:
-            return;
-        case RemoteTestMode::LoadCells:
-            break;
-        case RemoteTestMode::NetWeight:
-            if (link_ != nullptr) {
-                link_->StopStoredNetTest();
-            }
-            break;
-        case RemoteTestMode::Oscilloscope:
-            if (link_ != nullptr && link_->StopGraphicTrace()) {
-                Note("stop oscilloscopio remoto..");
-            }
-            weighingTests_.Oscilloscope().Running = false;
-            break;
-    }
-    EndRemoteTest();
+    state_.Tests.StopTest(test_);
 }
 
 RemoteSession::Replies RemoteSession::Exit(std::string_view)
@@ -324,11 +324,11 @@ RemoteSession::Replies RemoteSession::Release(std::string_view)
 
 RemoteSession::Replies RemoteSession::TestCells(std::string_view)
 {
-    testMode_ = RemoteTestMode::LoadCells;
+    // The cells are asked for at every pass: the unit has no test of its own to stop.
+    BeginRemoteTest(RemoteTestMode::LoadCells, state_.UnitOn ? kCellTestScreen : 0, false, {});
     if (!state_.UnitOn) {
         return {"TEST CELLE", std::string(kNotConnected)};
     }
-    state_.TestScreen = kCellTestScreen;
     return {"TEST CELLE"};
 }
 
@@ -374,11 +374,10 @@ RemoteSession::Replies RemoteSession::TestNet(std::string_view)
     if (!state_.UnitOn || link_ == nullptr) {
         return {"TEST NETTO", std::string(kNotConnected)};
     }
-    state_.TestScreen = kStoredNetScreen;
-    testMode_ = RemoteTestMode::NetWeight;
-    HoldUnitMenus(true);
+    BeginRemoteTest(RemoteTestMode::NetWeight, kStoredNetScreen, true,
+                    [this] { StopNetTestAtUnit(); });
     if (!link_->StartStoredNetTest()) {
-        EndRemoteTest();
+        state_.Tests.EndTest(test_);
         return {"TEST NETTO"};
     }
     return {"TEST NETTO", "L1 L2 L3 L4"};
@@ -391,20 +390,19 @@ RemoteSession::Replies RemoteSession::TestOscilloscope(std::string_view line)
     if (!state_.UnitOn || link_ == nullptr) {
         return {"TEST OSC", std::string(kNotConnected)};
     }
-    state_.TestScreen = kOscilloscopeScreen;
-    HoldUnitMenus(true);
+    BeginRemoteTest(RemoteTestMode::Oscilloscope, kOscilloscopeScreen, true,
+                    [this] { StopOscilloscopeAtUnit(); });
     if (!link_->StartGraphicTrace(CharactersAt(line, 10, 5))) {
-        EndRemoteTest();
+        state_.Tests.EndTest(test_);
         return {"TEST OSC"};
     }
     weighingTests_.Oscilloscope().Running = true;
-    testMode_ = RemoteTestMode::Oscilloscope;
     return {"TEST OSC"};
 }
 
 RemoteSession::Replies RemoteSession::TestValues(std::string_view)
 {
-    switch (testMode_) {
+    switch (TestMode()) {
         case RemoteTestMode::LoadCells:
             return {ValuesLine(weighingTests_.Cells().Cella)};
         case RemoteTestMode::NetWeight:

@@ -11,6 +11,7 @@
 
 #include "link/test_frames.h"
 #include "remote/remote_panel.h"
+#include "supervision/test_session.h"
 
 namespace ortavel {
 
@@ -24,8 +25,6 @@ struct SupervisionState;
 
 // The first line a client must send.
 inline constexpr std::string_view kRemoteGreeting = "GX6 Pwyscp emhdht j3.2";
-
-enum class RemoteTestMode { None = 0, LoadCells = 1, NetWeight = 2, Oscilloscope = 3 };
 
 enum class SocketErrorKind { Sending, Receiving, Accepting, Disconnecting, General };
 
@@ -70,7 +69,7 @@ public:
     void StopRemoteTest();
 
     bool LoggedIn() const { return loggedIn_; }
-    RemoteTestMode TestMode() const { return testMode_; }
+    RemoteTestMode TestMode() const;
     RemotePanelModel& Panel() { return panel_; }
     const EventLog& Log() const { return log_; }
     // The operator pressed Enter in Memo2: its lines are offered.
@@ -109,8 +108,10 @@ private:
     Replies Status(std::string_view line);
     Replies Stop(std::string_view line);
 
-    void HoldUnitMenus(bool held);
-    void EndRemoteTest();
+    void BeginRemoteTest(RemoteTestMode mode, int screen, bool holdsMenus,
+                         TestSession::EndAtUnit end);
+    void StopNetTestAtUnit();
+    void StopOscilloscopeAtUnit();
 
     SettingsService& settings_;
     const MachineConfig& config_;
@@ -123,7 +124,8 @@ private:
     cVX40* link_ = nullptr;
 
     bool loggedIn_ = false;
-    RemoteTestMode testMode_ = RemoteTestMode::None;
+    // The technician's last test; the session knows whether it still runs.
+    TestSession::Ticket test_ = 0;
     RemotePanelModel panel_;
 };
 

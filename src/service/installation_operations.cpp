@@ -48,7 +48,8 @@ ServiceInstallation::ServiceInstallation(ServiceInstallationContext context)
       clock_(std::move(context.clock)),
       workingFolder_(std::move(context.workingFolder)),
       programFolder_(std::move(context.programFolder)),
-      version_(std::move(context.version))
+      version_(std::move(context.version)),
+      ports_(context.ports)
 {
     installation_.SetPrint([this] { Print(); });
 }
@@ -83,16 +84,13 @@ void ServiceInstallation::Confirm(int previousPort)
     }
     ui_.SetPanel(0, "", PanelAlignment::Left);
     ui_.SetPanel(1, "", PanelAlignment::Left);
-    if (config_.SerialPort != previousPort && links_.restartControlUnitLink &&
-        !links_.restartControlUnitLink(config_.SerialPort)) {
+    if (config_.SerialPort != previousPort && !ports_.RestartControlUnitLink(config_.SerialPort)) {
         ui_.ShowMessage(MessageKind::Error, kPortUnavailable);
         // The program ends: no reader is started for it.
         ui_.CloseMainWindow();
         return;
     }
-    if (links_.restartBinReader) {
-        links_.restartBinReader();
-    }
+    ports_.RestartBinReader();
     state_.ReinitRequested = true;
     state_.WorkProgram = kNoProgram;
 }
@@ -122,9 +120,7 @@ void ServiceInstallation::Aiuto1Click()
                         "Guida non trovata: " + (programFolder_ / kHelpContents).string());
         return;
     }
-    if (links_.openHelp) {
-        links_.openHelp(*contents);
-    } else {
+    if (!ports_.OpenHelp(*contents)) {
         ui_.ShowMessage(MessageKind::Information, "Guida: " + contents->string());
     }
 }
@@ -135,9 +131,7 @@ void ServiceInstallation::Informazioni1Click()
                  .WorkingFolder = workingFolder_,
                  .Config = &config_,
                  .State = &state_});
-    if (links_.colourUnitInformation) {
-        about_.FirmColor = links_.colourUnitInformation();
-    }
+    about_.FirmColor = ports_.ColourUnitInformation();
     ui_.RunModalView(about_);
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,23 @@ namespace ortavel {
 struct PlatformSettings;
 struct SupervisionState;
 
+// What the serial side, the help and the about view need of the program around.
+class InstallationPorts {
+public:
+    // Stops the bin reader, closes the unit's link and opens one on the new port; false when
+    // that port cannot serve the unit.
+    virtual bool RestartControlUnitLink(int newPort) = 0;
+    // A new bin reader on the auxiliary port, in place of any running one.
+    virtual void RestartBinReader() = 0;
+    // Shows a help page in the system's viewer; false when there is no viewer to show it in.
+    virtual bool OpenHelp(const std::filesystem::path& page) = 0;
+    // The colour unit's identification for the about view.
+    virtual std::string ColourUnitInformation() = 0;
+
+protected:
+    ~InstallationPorts() = default;
+};
+
 struct ServiceInstallationContext {
     Ui& ui;
     SettingsService& settings;
@@ -31,26 +47,13 @@ struct ServiceInstallationContext {
     std::filesystem::path workingFolder;
     std::filesystem::path programFolder;  // where the help pages are installed
     std::string version;
-};
-
-// What the serial side and the help viewer need of the program around.
-struct InstallationLinks {
-    // Stops the bin reader, closes the unit's link and opens one on the new port; false when
-    // that port cannot serve the unit.
-    std::function<bool(int newPort)> restartControlUnitLink;
-    // A new bin reader on the auxiliary port, in place of any running one.
-    std::function<void()> restartBinReader;
-    // Shows a help page in the system's viewer; without one the page's path is named.
-    std::function<void(const std::filesystem::path&)> openHelp;
-    // The colour unit's identification for the about view; without one it shows "non rilevata".
-    std::function<std::string()> colourUnitInformation;
+    InstallationPorts& ports;
 };
 
 class ServiceInstallation {
 public:
     explicit ServiceInstallation(ServiceInstallationContext context);
 
-    void SetLinks(InstallationLinks links) { links_ = std::move(links); }
     void RegisterMenus(MenuOperations& menus);
 
     void Impostazione1Click();
@@ -74,7 +77,7 @@ private:
     std::filesystem::path workingFolder_;
     std::filesystem::path programFolder_;
     std::string version_;
-    InstallationLinks links_;
+    InstallationPorts& ports_;
     InstallationModel installation_;
     AboutModel about_;
 };

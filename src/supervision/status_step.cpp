@@ -61,7 +61,7 @@ int ReportedProgramNumber(std::string_view text)
 
 void SupervisionLoop::StatusStep()
 {
-    if (state_.TestScreen != 0) {
+    if (state_.Tests.TestScreen() != 0) {
         return;
     }
     if (state_.PollCounter < kPassesPerPoll) {

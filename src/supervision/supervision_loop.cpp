@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "operator/menu_operations.h"
+#include "supervision/menu_gate.h"
 
 namespace ortavel {
 
@@ -49,27 +50,14 @@ void SupervisionLoop::Pass()
     RedrawMainWindowIfChanged();
 }
 
-// The unit's menus need the unit, and not a remote test holding it. A unit that stopped answering
-// may come back as another board, so it is identified anew. A delivery note that the lot in
-// progress continues cannot be deleted under it.
+// A unit that stopped answering may come back as another board, so it is identified anew.
 void SupervisionLoop::GateMenus()
 {
     if (!state_.UnitOn) {
         state_.BoardIdentified = false;
     }
-    const bool noteInUse = state_.NoteOpen && state_.ResumedNote >= 1;
-    const bool unitFree = state_.UnitOn && !state_.RemoteTestHoldsMenus;
-    const std::pair<MenuItem, bool> gates[] = {
-        {MenuItem::Lavorazione, unitFree},
-        {MenuItem::AssistenzaPeso, unitFree},
-        {MenuItem::BolleCancella, !noteInUse},
-    };
-    MenuModel& menu = mainWindow_.Menu;
-    for (const auto& [item, enabled] : gates) {
-        if (menu.Allowed(item) != enabled) {
-            menu.SetAllowed(item, enabled);
-            mainWindowChanged_ = true;
-        }
+    if (GateMainMenu(mainWindow_.Menu, state_, config_)) {
+        mainWindowChanged_ = true;
     }
 }
 

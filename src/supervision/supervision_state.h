@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/reply_records.h"
+#include "supervision/test_session.h"
 
 namespace ortavel {
 
@@ -30,10 +31,6 @@ struct SupervisionState {
     int StateDigit = 0;  // the last state letter minus "0"
     int WorkProgram = kNoProgram;
     int AccountingProgram = kNoProgram;
-    // 0 none; 1 to 6 a diagnostic view; kOwnExchangeScreen an exchange of our own.
-    int TestScreen = 0;
-    // A remote technician's test holds the unit: its menus stay closed to the operator.
-    bool RemoteTestHoldsMenus = false;
     int PollCounter = 1;  // passes since the last status request, 1 to 12
     int PreviousWorkProgram = 0;
     double StartMinutes = 0;  // start time, minutes since the stored times' epoch
@@ -60,6 +57,9 @@ struct SupervisionState {
     // The about view's firmware version and board type of the control unit.
     std::string firmboard = "non rilevata";
     std::string typeboard;
+
+    // The test that holds the unit, and whether the technician's test closes its menus.
+    TestSession Tests;
 };
 
 }  // namespace ortavel

@@ -1,8 +1,10 @@
-// TestScreen for as long as a scope lasts: a diagnostic view that is open, or an exchange of
-// the workstation's own with the unit, keeps the loop's status requests off the line exactly
-// that long. Back to 0 however the scope is left, an error included, or the polling would stay
-// stopped for good.
+// A test, or an exchange of the workstation's own with the unit, for as long as a scope lasts:
+// the loop's status requests stay off the line exactly that long. It starts by ending whatever
+// test ran at the unit, and ends however the scope is left, an error included, or the polling
+// would stay stopped for good. A test another one ended meanwhile is left alone at the end.
 #pragma once
+
+#include <utility>
 
 #include "supervision/supervision_state.h"
 
@@ -10,16 +12,17 @@ namespace ortavel {
 
 class TestScreenScope {
 public:
-    TestScreenScope(SupervisionState& state, int screen) : state_(state)
+    TestScreenScope(SupervisionState& state, int screen, TestSession::EndAtUnit end = {})
+        : tests_(state.Tests), ticket_(tests_.BeginTest(screen, std::move(end)))
     {
-        state_.TestScreen = screen;
     }
-    ~TestScreenScope() { state_.TestScreen = 0; }
+    ~TestScreenScope() { tests_.EndTest(ticket_); }
     TestScreenScope(const TestScreenScope&) = delete;
     TestScreenScope& operator=(const TestScreenScope&) = delete;
 
 private:
-    SupervisionState& state_;
+    TestSession& tests_;
+    TestSession::Ticket ticket_;
 };
 
 }  // namespace ortavel

@@ -10,6 +10,7 @@
 #include "link/cport.h"
 #include "link/test_thread_classes.h"
 #include "platform/files.h"
+#include "supervision/menu_gate.h"
 
 namespace ortavel {
 
@@ -38,7 +39,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
       noteArchive_(setup_.WorkingFolder),
       programs_(ui_, programStore_, program_, settings_, state_.WorkProgram,
-                state_.AccountingProgram),
+                state_.AccountingProgram, *this),
       reports_(ui_, programStore_, programs_.Editor(), companyHeader_, config_, platform_, printer_,
                setup_.Clock, setup_.WorkingFolder, *this),
       production_(ui_, config_, state_, mainWindow_, programs_.Editor(), programStore_, totals_),
@@ -72,7 +73,8 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                      .clock = setup_.Clock,
                      .workingFolder = setup_.WorkingFolder,
                      .programFolder = setup_.ProgramPath.parent_path(),
-                     .version = ORTAVEL_VERSION}),
+                     .version = ORTAVEL_VERSION,
+                     .ports = *this}),
       magnetRegulation_({.ui = ui_,
                          .settings = settings_,
                          .state = state_,
@@ -94,7 +96,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
     settings_.AddListener(*this);
     ConnectSubsystems();
     RegisterMenus();
-    ApplyMenuGating();
+    GateMainMenu(mainWindow_.Menu, state_, config_);
 }
 
 // The link goes first: its port refers to the waiter and the loop to the link.
@@ -157,7 +159,6 @@ void Workstation::FormShow()
     state_.StateDigit = 0;
     state_.WorkProgram = kNoProgram;
     state_.AccountingProgram = kNoProgram;
-    state_.TestScreen = 0;
     state_.PollCounter = 1;
 
     LoadLogo();
@@ -178,7 +179,7 @@ void Workstation::FormShow()
     notes_.StartMeasure(state_.StartMinutes);
     ReportingFileErrors([this] { ReadPreviousWorkProgram(); });
     mainWindow_.VisibleFrame = 1;
-    ApplyMenuGating();
+    GateMainMenu(mainWindow_.Menu, state_, config_);
     ui_.MainWindowChanged();
     ui_.StartTimer1();
     ReportingFileErrors([this] { notes_.RestoreLotHeader(); });

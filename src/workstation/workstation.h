@@ -70,9 +70,11 @@ struct WorkstationSetup {
 
 // The ports it implements are how the parts built below it reach the ones built above.
 class Workstation : private SettingsListener,
+                    private ProgramPorts,
                     private LoopPorts,
                     private ProgramLoadingPorts,
                     private BackupPorts,
+                    private InstallationPorts,
                     private RemotePorts {
 public:
     Workstation(Ui& ui, WorkstationSetup setup);
@@ -132,7 +134,6 @@ private:
     ColourStatusContext ColourStatusLinks();
     // The menu, in workstation_menus.cpp.
     void RegisterMenus();
-    void ApplyMenuGating();
 
     std::filesystem::path FileInWorkingFolder(std::string_view name) const;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment);
@@ -142,6 +143,13 @@ private:
     void LoadSettings();
     // What shows the settings takes them again after every change.
     void SettingsChanged(const MachineConfig& config) override;
+    // The program flows' ports, in workstation_wiring.cpp.
+    bool NoteUsesProgram(int program) const override;
+    void ProgramChanged(int program, bool work, bool accounting) override;
+    void ColourLimitsConfirmed(const ColourLimitValues& limits) override;
+    void FeedPositionChanged(int feedPosition) override;
+    void SendSpeeds(std::string_view nineDigits) override;
+    void WeightUnitChanged() override;
     // The supervision loop's and program loading's ports, in workstation_wiring.cpp.
     void TakeBinCodes() override;
     void ColourSupervisionStep() override;
@@ -181,6 +189,11 @@ private:
     void ResetUnit() override;
     void ReinitialiseUnit() override;
     bool NoteContinued() const override;
+    // The installation, in workstation_wiring.cpp.
+    bool RestartControlUnitLink(int port) override;
+    void RestartBinReader() override;
+    bool OpenHelp(const std::filesystem::path& page) override;
+    std::string ColourUnitInformation() override;
     // The remote technician, in workstation_wiring.cpp.
     void ReloadWorkProgram(int program) override;
     std::string PanelText(int panel) const override;
@@ -189,7 +202,6 @@ private:
     bool OpenControlUnitLink();
     void CloseControlUnitLink();
     void SetLink(cVX40* link);
-    bool RestartControlUnitLink(int port);
     void StartBinReader();
     void OfferLegacyImport();
     void LoadLogo();

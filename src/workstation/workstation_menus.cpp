@@ -2,6 +2,8 @@
 // runs there. The window only forwards the operator's choice.
 #include "workstation/workstation.h"
 
+#include "supervision/menu_gate.h"
+
 namespace ortavel {
 
 void Workstation::RegisterMenus()
@@ -18,6 +20,12 @@ void Workstation::RegisterMenus()
     colourVideo_.RegisterMenus(menus_);
     colourStatus_.RegisterMenus(menus_);
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
+    // Entries some subsystem serves are available.
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        if (!HasChildren(entry.Item)) {
+            mainWindow_.Menu.SetAvailable(entry.Item, menus_.Serves(entry.Item));
+        }
+    }
 }
 
 void Workstation::RunMenu(MenuItem item)
@@ -25,21 +33,6 @@ void Workstation::RunMenu(MenuItem item)
     if (menus_.Serves(item) && mainWindow_.Menu.Reachable(item)) {
         menus_.Run(item);
     }
-}
-
-// Entries some subsystem serves are available; the loop allows the unit's menus while the
-// unit answers, and the colour menu is allowed with the colour system.
-void Workstation::ApplyMenuGating()
-{
-    MenuModel& menu = mainWindow_.Menu;
-    for (const MenuItemSpec& entry : MainMenuItems()) {
-        if (!HasChildren(entry.Item)) {
-            menu.SetAvailable(entry.Item, menus_.Serves(entry.Item));
-        }
-    }
-    menu.SetAllowed(MenuItem::Lavorazione, state_.UnitOn);
-    menu.SetAllowed(MenuItem::AssistenzaPeso, state_.UnitOn);
-    menu.SetAllowed(MenuItem::AssistenzaColore, config_.ColourEnabled);
 }
 
 }  // namespace ortavel

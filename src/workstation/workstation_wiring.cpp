@@ -11,46 +11,10 @@ namespace ortavel {
 
 void Workstation::ConnectSubsystems()
 {
-    ProgramLinks programs;
-    programs.noteUsesProgram = [this](int program) {
-        return noteArchive_.NoteUsesProgram(program);
-    };
-    programs.programChanged = [this](int program, bool work, bool accounting) {
-        if (work && accounting) {
-            programLoading_.LoadBothProgramsIntoUnit(program);
-        } else if (work) {
-            programLoading_.LoadWorkProgramIntoUnit(program);
-        } else if (accounting) {
-            programLoading_.LoadAccountingProgramIntoUnit(program);
-        }
-        // The editor's change reaches the colour unit too, once the unit can take a program.
-        if (config_.ColourEnabled) {
-            colour_.SendColourProgramWhenConfigured(kColourProgramSlot);
-        }
-    };
-    // The limits themselves are in the editor's program, which the colour sends take.
-    programs.colourLimitsConfirmed = [this](const ColourLimitValues&) {
-        colour_.ProgramConfirmedInEditor();
-    };
-    programs.sendSpeeds = [this](std::string_view nineDigits) {
-        if (link_) {
-            link_->SendSpeeds(nineDigits);
-        }
-    };
-    programs.weightUnitChanged = [this] { production_.ShowWeightUnit(); };
-    programs_.SetLinks(std::move(programs));
 
     // The remote technician watches the oscilloscope from afar.
     weighingTests_.SetRemoteTraceSink(
         [this](const rcTracciaGrafica& trace) { return remote_.TakeTrace(trace); });
-
-    // The installation restarts the serial side and the help opens in the system's viewer.
-    InstallationLinks installation;
-    installation.restartControlUnitLink = [this](int port) { return RestartControlUnitLink(port); };
-    installation.restartBinReader = [this] { StartBinReader(); };
-    installation.openHelp = setup_.OpenHelp;
-    installation.colourUnitInformation = [this] { return colour_.UnitInformation(); };
-    installation_.SetLinks(std::move(installation));
 
     // The bin codes come from the reader, which runs from the end of start-up to the teardown.
     traceability_.SetBinCodeSource(
@@ -65,6 +29,50 @@ void Workstation::ConnectSubsystems()
         colourVideo_.SetLevels(levels);
         colourVideo_.SelectSyncLine(1);
     });
+}
+
+// The program flows reach the archive, the downloads, the colour unit and the display.
+bool Workstation::NoteUsesProgram(int program) const
+{
+    return noteArchive_.NoteUsesProgram(program);
+}
+
+void Workstation::ProgramChanged(int program, bool work, bool accounting)
+{
+    if (work && accounting) {
+        programLoading_.LoadBothProgramsIntoUnit(program);
+    } else if (work) {
+        programLoading_.LoadWorkProgramIntoUnit(program);
+    } else if (accounting) {
+        programLoading_.LoadAccountingProgramIntoUnit(program);
+    }
+    // The editor's change reaches the colour unit too, once the unit can take a program.
+    if (config_.ColourEnabled) {
+        colour_.SendColourProgramWhenConfigured(kColourProgramSlot);
+    }
+}
+
+// The limits themselves are in the editor's program, which the colour sends take.
+void Workstation::ColourLimitsConfirmed(const ColourLimitValues&)
+{
+    colour_.ProgramConfirmedInEditor();
+}
+
+void Workstation::FeedPositionChanged(int feedPosition)
+{
+    production_.MoveSpeedBar(feedPosition);
+}
+
+void Workstation::SendSpeeds(std::string_view nineDigits)
+{
+    if (link_) {
+        link_->SendSpeeds(nineDigits);
+    }
+}
+
+void Workstation::WeightUnitChanged()
+{
+    production_.ShowWeightUnit();
 }
 
 // A restore brings new settings: they are read again and the unit is configured anew with them
@@ -88,6 +96,26 @@ void Workstation::ReinitialiseUnit()
 bool Workstation::NoteContinued() const
 {
     return state_.NoteOpen && state_.ResumedNote >= 1;
+}
+
+void Workstation::RestartBinReader()
+{
+    StartBinReader();
+}
+
+// The help opens in the system's viewer when the program runs with one.
+bool Workstation::OpenHelp(const std::filesystem::path& page)
+{
+    if (!setup_.OpenHelp) {
+        return false;
+    }
+    setup_.OpenHelp(page);
+    return true;
+}
+
+std::string Workstation::ColourUnitInformation()
+{
+    return colour_.UnitInformation();
 }
 
 // The remote technician reloads as the menu does and reads the panels back.

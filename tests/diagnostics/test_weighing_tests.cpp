@@ -29,7 +29,7 @@ TEST_F(WeighingTestsTest, EveryTestRefusesToRunWhileTheUnitIsOff)
                   "ERROR La centralina è spenta, accenderla per favore!"_cp);
     }
     EXPECT_EQ(link.Line->Written(), "");
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
 }
 
 TEST_F(WeighingTestsTest, AnsweringNoEndsACommandBeforeAnythingIsSent)
@@ -49,12 +49,12 @@ TEST_F(WeighingTestsTest, TestScreenIsSetExactlyWhileTheViewIsOpen)
 {
     int seen = -1;
     link.Operator.ViewScripts.push_back([&](ModalView&) {
-        seen = state.TestScreen;
+        seen = state.Tests.TestScreen();
         return false;
     });
     tests.ControlloCELLE1Click();
     EXPECT_EQ(seen, 1);
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
 }
 
 TEST_F(WeighingTestsTest, TheSampleWeightIsSentInTheUnitsOfTheMultiplier)
@@ -120,7 +120,7 @@ TEST_F(WeighingTestsTest, ASavedCalibrationStoresTheKAndSendsThemTheBoardsWay)
         EXPECT_EQ(state.CalibrationData, "1000098010001000");
         EXPECT_EQ(state.PendingCalibration, board > 2);
         EXPECT_EQ(state.ReinitRequested, board <= 2);
-        EXPECT_EQ(state.TestScreen, 0);
+        EXPECT_EQ(state.Tests.TestScreen(), 0);
     }
     EXPECT_NE(link.Folder.Read("ov7.ini").find("980"), std::string::npos);
     EXPECT_NE(link.Logged().find("fine calibrazione\r\n"), std::string::npos);
@@ -190,7 +190,7 @@ TEST_F(WeighingTestsTest, AStoredTestTheUnitRefusedIsReportedWhenItEnds)
     tests.Memorizzato1Click();
     ASSERT_GE(link.Operator.Shown.size(), 2U);
     EXPECT_EQ(link.Operator.Shown.back(), "ERROR Termine Memorizzato non accettato!");
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
 }
 
 TEST_F(WeighingTestsTest, AggiornaKeepsThePhaseAndReopensTheViewWithIt)
@@ -214,7 +214,7 @@ TEST_F(WeighingTestsTest, AggiornaKeepsThePhaseAndReopensTheViewWithIt)
     EXPECT_EQ(references, 25);
     EXPECT_EQ(config.EncoderZero, 25);
     EXPECT_TRUE(state.ReinitRequested);
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
     EXPECT_NE(link.Folder.Read("ov7.ini").find("25"), std::string::npos);
 }
 
@@ -256,7 +256,7 @@ TEST_F(WeighingTestsTest, AViewLeftByAnErrorStillRunsItsClosingSteps)
         });
         EXPECT_THROW((tests.*test.command)(), std::runtime_error);
         EXPECT_TRUE(link.Line->Written().ends_with(test.written)) << link.Line->Written();
-        EXPECT_EQ(state.TestScreen, 0);
+        EXPECT_EQ(state.Tests.TestScreen(), 0);
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(LotTest, ARefreshAddsUpTheClassesThatAnswer)
 
     EXPECT_EQ(counters.TotalWeight, 78000 + 780 + 78);
     EXPECT_EQ(counters.CalibreWeights[2][11], 120);
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
     EXPECT_EQ(measure.LotStartWeight, counters.OverallWeight);
 }
 
@@ -221,7 +221,7 @@ TEST_F(LotTest, AResetZeroesTheCountersBetweenTwoSettlesAndStartsTheMeasureAtOne
                 ElementsAre(std::chrono::milliseconds(1037), std::chrono::milliseconds(1037)));
     EXPECT_EQ(measure.LotStartWeight, 1);
     EXPECT_EQ(measure.LotStartTime, MinutesSinceEpoch(kEndOfLotTime));
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
 }
 
 // ---- End of lot -------------------------------------------------------------------------------

@@ -58,21 +58,7 @@ protected:
         }
         return *editor;
     }
-    ProgramContext Context()
-    {
-        ProgramContext context{ui, store, Editor(), work, accounting};
-        context.noteUsesProgram = [this](int program) { return program == usedByNotes; };
-        context.programChanged = [this](int program, bool isWork, bool isAccounting) {
-            changes.push_back(std::to_string(program) + (isWork ? " work" : "") +
-                              (isAccounting ? " accounting" : ""));
-        };
-        context.colourLimitsConfirmed = [this](const ColourLimitValues& limits) {
-            confirmedColour.push_back(limits);
-        };
-        context.feedPositionChanged = [this](int position) { feedPositions.push_back(position); };
-        context.sendSpeeds = [this](std::string_view digits) { speeds.emplace_back(digits); };
-        return context;
-    }
+    ProgramContext Context() { return {ui, store, Editor(), work, accounting, ports}; }
     std::vector<std::string> Listed() const
     {
         std::vector<std::string> names;
@@ -90,11 +76,36 @@ protected:
     ScriptedUi ui;
     int work = 9999;
     int accounting = 9999;
-    int usedByNotes = 0;
-    std::vector<std::string> changes;
-    std::vector<ColourLimitValues> confirmedColour;
-    std::vector<int> feedPositions;
-    std::vector<std::string> speeds;
+
+    // What the flows asked of the rest of the program.
+    class RecordingPorts : public ProgramPorts {
+    public:
+        bool NoteUsesProgram(int program) const override { return program == UsedByNotes; }
+        void ProgramChanged(int program, bool isWork, bool isAccounting) override
+        {
+            Changes.push_back(std::to_string(program) + (isWork ? " work" : "") +
+                              (isAccounting ? " accounting" : ""));
+        }
+        void ColourLimitsConfirmed(const ColourLimitValues& limits) override
+        {
+            ConfirmedColour.push_back(limits);
+        }
+        void FeedPositionChanged(int position) override { FeedPositions.push_back(position); }
+        void SendSpeeds(std::string_view digits) override { Speeds.emplace_back(digits); }
+        void WeightUnitChanged() override {}
+
+        int UsedByNotes = 0;
+        std::vector<std::string> Changes;
+        std::vector<ColourLimitValues> ConfirmedColour;
+        std::vector<int> FeedPositions;
+        std::vector<std::string> Speeds;
+    };
+    RecordingPorts ports;
+    int& usedByNotes = ports.UsedByNotes;
+    std::vector<std::string>& changes = ports.Changes;
+    std::vector<ColourLimitValues>& confirmedColour = ports.ConfirmedColour;
+    std::vector<int>& feedPositions = ports.FeedPositions;
+    std::vector<std::string>& speeds = ports.Speeds;
 };
 
 TEST_F(ProgramMenusTest, ANewProgramTakesTheFirstFreeNumber)
@@ -191,7 +202,7 @@ TEST_F(ProgramMenusTest, DeletingAProgramNobodyUsesNeedsNoConfirmation)
     Store({1, 2, 3});
     ui.ListAnswers = {1};
     auto context = Context();
-    context.noteUsesProgram = nullptr;  // the archive is not there: no note uses any program
+    usedByNotes = 0;  // no note uses any program
     MenuDeleteProgram(context);
     EXPECT_EQ(ui.Shown, (std::vector<std::string>{"LIST  Cancella Programma "}));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"1 PROG 1", "3 PROG 3"}));

@@ -134,7 +134,7 @@ TEST_F(RemoteSessionTest, TestsNeedTheUnitButTheCellTestIsMarkedAllTheSame)
     LogIn();
     EXPECT_EQ(Send("test_celle\r\n"), (Lines{"TEST CELLE", "Centralina non collegata", "OK"}));
     EXPECT_EQ(session.TestMode(), RemoteTestMode::LoadCells);
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
     EXPECT_EQ(Send("test_tara\r\n"), (Lines{"TARA CELLE", "Centralina non collegata", "OK"}));
     EXPECT_EQ(Send("test_netto\r\n"), (Lines{"TEST NETTO", "Centralina non collegata", "OK"}));
     EXPECT_EQ(Send("test_osc 1300\r\n"), (Lines{"TEST OSC", "Centralina non collegata", "OK"}));
@@ -145,11 +145,11 @@ TEST_F(RemoteSessionTest, TheCellTestAnswersEmptyLinesWithTheCellsUntilStop)
 {
     LogIn();
     EXPECT_EQ(Send("test_celle\r\n"), (Lines{"TEST CELLE", "OK"}));
-    EXPECT_EQ(state.TestScreen, 1);
+    EXPECT_EQ(state.Tests.TestScreen(), 1);
     weighing.Cells().Cella = {"  12", "  13", "  14", "  15"};
     EXPECT_EQ(Send("\r\n"), (Lines{"  12   13   14   15 ", "OK"}));
     EXPECT_EQ(Send("stop\r\n"), (Lines{"STOP TEST CELLE", "OK"}));
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
     EXPECT_EQ(Send("\r\n"), Lines{"Unknown command.."});
 }
 
@@ -158,14 +158,14 @@ TEST_F(RemoteSessionTest, TheNetTestHoldsTheUnitsMenusUntilItStops)
     link.Line->Answer("S\r", "S\r");
     LogIn();
     EXPECT_EQ(Send("test_netto\r\n"), (Lines{"TEST NETTO", "L1 L2 L3 L4", "OK"}));
-    EXPECT_EQ(state.TestScreen, 2);
-    EXPECT_TRUE(state.RemoteTestHoldsMenus);
+    EXPECT_EQ(state.Tests.TestScreen(), 2);
+    EXPECT_TRUE(state.Tests.RemoteTestHoldsMenus());
     weighing.StoredNet().Netto = {" 150", " 151", "", " 153"};
     EXPECT_EQ(Send("\r\n"), (Lines{" 150  151   153 ", "OK"}));
     Send("stop\r\n");
     EXPECT_EQ(link.Line->Written(), "S\r\x1b");
-    EXPECT_EQ(state.TestScreen, 0);
-    EXPECT_FALSE(state.RemoteTestHoldsMenus);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
+    EXPECT_FALSE(state.Tests.RemoteTestHoldsMenus());
 }
 
 TEST_F(RemoteSessionTest, TheRemoteOscilloscopeStartsWithTheTriggerAndStopsWhenTheClientGoes)
@@ -184,6 +184,61 @@ TEST_F(RemoteSessionTest, TheRemoteOscilloscopeStartsWithTheTriggerAndStopsWhenT
     EXPECT_EQ(session.TestMode(), RemoteTestMode::None);
     EXPECT_FALSE(weighing.Oscilloscope().Running);
     EXPECT_FALSE(session.Panel().Visible);
+}
+
+// One test holds the unit at a time: a test started over a running one first ends that one at
+// the unit, as its own stop would, so the unit never streams for a test nobody runs.
+TEST_F(RemoteSessionTest, ARemoteTestStartedOverARunningOneStopsItAtTheUnitFirst)
+{
+    struct Case {
+        const char* second;
+        const char* written;
+        RemoteTestMode mode;
+        bool held;
+    } const cases[] = {
+        {"test_osc 1300\r\n", "S\r\x1bO1300\r", RemoteTestMode::Oscilloscope, true},
+        {"test_celle\r\n", "S\r\x1b", RemoteTestMode::LoadCells, false},
+        {"test_netto\r\n", "S\r\x1bS\r", RemoteTestMode::NetWeight, true},
+    };
+    for (const Case& c : cases) {
+        ScriptedLink unit;
+        unit.Line->Answer("S\r", "S\r");
+        session.SetLink(&unit.Unit);
+        LogIn();
+        ASSERT_EQ(Send("test_netto\r\n"), (Lines{"TEST NETTO", "L1 L2 L3 L4", "OK"}));
+        Send(c.second);
+        EXPECT_EQ(unit.Line->Written(), c.written) << c.second;
+        EXPECT_EQ(session.TestMode(), c.mode) << c.second;
+        EXPECT_EQ(state.Tests.RemoteTestHoldsMenus(), c.held) << c.second;
+        // Its stop now ends the second test, and only that one.
+        Send("stop\r\n");
+        EXPECT_EQ(session.TestMode(), RemoteTestMode::None);
+        EXPECT_EQ(state.Tests.TestScreen(), 0);
+        EXPECT_FALSE(state.Tests.RemoteTestHoldsMenus());
+        session.SetLink(nullptr);
+    }
+}
+
+// The operator's stored-net view is open when the technician starts the oscilloscope: the net
+// test is ended at the unit before the trace starts, and the view's closing leaves the
+// technician's test standing.
+TEST_F(RemoteSessionTest, ARemoteTestStartedOverALocalViewEndsTheLocalTestFirst)
+{
+    link.Line->Answer("S\r", "S\r");
+    LogIn();
+    link.Operator.ViewScripts.push_back([this](ModalView&) {
+        EXPECT_EQ(state.Tests.TestScreen(), 2);
+        EXPECT_EQ(Send("test_osc 1300\r\n"), (Lines{"TEST OSC", "OK"}));
+        return false;
+    });
+    tests.Memorizzato1Click();
+    const std::string written = link.Line->Written();
+    const auto escape = written.find('\x1b');
+    ASSERT_NE(escape, std::string::npos) << written;
+    EXPECT_LT(escape, written.find("O1300\r")) << written;
+    EXPECT_EQ(session.TestMode(), RemoteTestMode::Oscilloscope);
+    EXPECT_EQ(state.Tests.TestScreen(), 6);
+    EXPECT_TRUE(state.Tests.RemoteTestHoldsMenus());
 }
 
 TEST(RemoteTraceLinesTest, FiftySamplesALineEachFollowedByABlank)
@@ -254,7 +309,7 @@ TEST_F(RemoteSessionTest, SocketErrorsAreNotedLoggedAndEndTheRemoteTest)
         EXPECT_EQ(link.Logged().substr(before.size()), std::string(kLogStamp) + c.logged);
         EXPECT_EQ(session.Panel().Memo1, c.note ? Lines{c.note} : Lines{});
         EXPECT_EQ(session.TestMode(), RemoteTestMode::None);
-        EXPECT_EQ(state.TestScreen, 0);
+        EXPECT_EQ(state.Tests.TestScreen(), 0);
     }
 }
 

@@ -154,14 +154,6 @@ protected:
     {
         config.SerialPort = 1;
         state.WorkProgram = 4;
-        InstallationLinks links;
-        links.restartControlUnitLink = [this](int port) {
-            linkRestarts.push_back(port);
-            return portAvailable;
-        };
-        links.restartBinReader = [this] { ++readerRestarts; };
-        links.openHelp = [this](const std::filesystem::path& page) { helpOpened.push_back(page); };
-        service.SetLinks(std::move(links));
     }
 
     // Yes to the question, then the view typed into and confirmed with "Salva".
@@ -184,10 +176,33 @@ protected:
     PlatformSettings platform;
     SupervisionState state;
     std::unique_ptr<ReportPrinter> printer;
-    std::vector<int> linkRestarts;
-    int readerRestarts = 0;
-    bool portAvailable = true;
-    std::vector<std::filesystem::path> helpOpened;
+    // What the installation asked of the program around it.
+    class RecordingPorts : public InstallationPorts {
+    public:
+        bool RestartControlUnitLink(int port) override
+        {
+            LinkRestarts.push_back(port);
+            return PortAvailable;
+        }
+        void RestartBinReader() override { ++ReaderRestarts; }
+        bool OpenHelp(const std::filesystem::path& page) override
+        {
+            HelpOpened.push_back(page);
+            return HelpViewer;
+        }
+        std::string ColourUnitInformation() override { return "non rilevata"; }
+
+        std::vector<int> LinkRestarts;
+        int ReaderRestarts = 0;
+        bool PortAvailable = true;
+        bool HelpViewer = true;
+        std::vector<std::filesystem::path> HelpOpened;
+    };
+    RecordingPorts ports;
+    std::vector<int>& linkRestarts = ports.LinkRestarts;
+    int& readerRestarts = ports.ReaderRestarts;
+    bool& portAvailable = ports.PortAvailable;
+    std::vector<std::filesystem::path>& helpOpened = ports.HelpOpened;
     ServiceInstallation service{{.ui = ui,
                                  .settings = settings,
                                  .platform = platform,
@@ -196,7 +211,8 @@ protected:
                                  .clock = [] { return LocalDateTime{2024, 3, 7, 9, 5, 2}; },
                                  .workingFolder = folder.Path(),
                                  .programFolder = folder / "bin",
-                                 .version = "1.2.3"}};
+                                 .version = "1.2.3",
+                                 .ports = ports}};
 };
 
 TEST_F(ServiceInstallationTest, SalvaOnTheSamePortKeepsTheLinkAndStartsOneNewReader)
@@ -305,6 +321,11 @@ TEST_F(ServiceInstallationTest, TheHelpOpensTheGuideBesideTheProgramElseTheInsta
     folder.Write("bin/help/index.html", "<html></html>");
     service.Aiuto1Click();
     EXPECT_EQ(helpOpened, (std::vector<std::filesystem::path>{installed, beside}));
+
+    // Without a viewer the page is named to the operator.
+    ports.HelpViewer = false;
+    service.Aiuto1Click();
+    EXPECT_EQ(ui.Shown.back(), "INFO Guida: " + beside.string());
 }
 
 TEST_F(ServiceInstallationTest, TheAboutViewShowsTheVersionTheBoardAndTheCustomersCopyright)

@@ -264,7 +264,7 @@ TEST_F(MagnetRegulationTest, SalvaStoresTheTableAndRebuildsTheStringsWithTheActi
     int seen = -1;
     link.Operator.Answers = {true};
     link.Operator.ViewScripts.push_back([&](ModalView& view) {
-        seen = state.TestScreen;
+        seen = state.Tests.TestScreen();
         auto& magnets = dynamic_cast<MagnetRegulationModel&>(view);
         magnets.Type("ComboBox1", "02");
         magnets.Type("TrackBar3", "20");
@@ -274,7 +274,7 @@ TEST_F(MagnetRegulationTest, SalvaStoresTheTableAndRebuildsTheStringsWithTheActi
     regulation.REgolazionemagneti1Click();
 
     EXPECT_EQ(seen, kOwnExchangeScreen);
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
     EXPECT_EQ(link.Line->Written(), Live(3, 2, 50, 70) + "U102\rU000\r");
     EXPECT_NE(link.Folder.Read("ov7.ini").find("patt2 L3=20"), std::string::npos);
     // Exit 2 of line 3: opening 2·20 + 10, then the full activation's 128.

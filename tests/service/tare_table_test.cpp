@@ -30,7 +30,7 @@ struct WatchingUi : ScriptedUi {
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override
     {
         ScriptedUi::SetPanel(index, text, alignment);
-        ScreensAtPanels.push_back(state.TestScreen);
+        ScreensAtPanels.push_back(state.Tests.TestScreen());
     }
     const SupervisionState& state;
     std::vector<int> ScreensAtPanels;
@@ -96,7 +96,7 @@ TEST_F(ServiceChecksTest, TheTableIsAskedForInOneRequestWhoseWaitGrowsWithTheCup
         << link.Logged();
     // Nothing to show, and the loop polls again.
     EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(), "VIEW TABELLA TARA"), 0);
-    EXPECT_EQ(state.TestScreen, 0);
+    EXPECT_EQ(state.Tests.TestScreen(), 0);
     EXPECT_EQ(ui.Panels[kServiceNoticePanel], "");
 }
 
@@ -105,7 +105,7 @@ TEST_F(ServiceChecksTest, AShortReplyLeavesTheCupsItMissesUnreadUntilRinfrescaEm
     link.Line->Answer("R001008\r", Tares(1, 4) + "\r");
     int screenWhileShown = -1;
     ui.ViewScripts.push_back([&](ModalView& view) {
-        screenWhileShown = state.TestScreen;
+        screenWhileShown = state.Tests.TestScreen();
         auto& table = dynamic_cast<LiveView&>(view);
         EXPECT_EQ(table.Fields().at(4).Component, "StringGrid1.5");
         EXPECT_EQ(table.Fields().at(4).Text, "----|----|----|----");

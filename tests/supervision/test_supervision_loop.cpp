@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "supervision/menu_gate.h"
 #include "test_supervision_loop_fixture.h"
 
 namespace ortavel {
@@ -74,7 +75,7 @@ TEST_F(SupervisionLoopTest, AsksForTheStatusOnOnePassInTwelve)
 TEST_F(SupervisionLoopTest, AnOpenDiagnosticViewKeepsThePollingOffTheLineButIsStillFed)
 {
     Settled();
-    State.TestScreen = 1;
+    const TestSession::Ticket view = State.Tests.BeginTest(1, {});
     State.PollCounter = kPassesPerPoll;
     for (int pass = 0; pass < 3; ++pass) {
         Loop.Pass();
@@ -83,7 +84,7 @@ TEST_F(SupervisionLoopTest, AnOpenDiagnosticViewKeepsThePollingOffTheLineButIsSt
     EXPECT_EQ(State.PollCounter, kPassesPerPoll);
     EXPECT_EQ(std::count(Calls.begin(), Calls.end(), "TestFeed"), 3);
 
-    State.TestScreen = 0;
+    State.Tests.EndTest(view);
     Line->Answer("A\r", ShortStatus("1"));
     Loop.Pass();
     EXPECT_EQ(NewlyWritten(), "A\r");
@@ -164,6 +165,7 @@ TEST_F(SupervisionLoopTest, GatesTheMenusAndRedrawsOnlyWhenTheyChange)
 {
     State.UnitOn = true;
     State.BoardIdentified = true;
+    GateMainMenu(Window.Menu, State, Config);  // as start-up does
     Loop.Pass();
     Loop.Pass();
     EXPECT_TRUE(Window.Menu.Enabled(MenuItem::Lavorazione));
@@ -190,6 +192,32 @@ TEST_F(SupervisionLoopTest, GatesTheMenusAndRedrawsOnlyWhenTheyChange)
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::AssistenzaPeso));
     EXPECT_FALSE(State.BoardIdentified);
     EXPECT_EQ(Operator.Redraws, 3);
+}
+
+// A remote technician's test closes the unit's menus while the unit answers, in the loop's
+// passes and in the gate start-up runs alike: one rule for both.
+TEST_F(SupervisionLoopTest, ARemoteTestHoldsTheUnitsMenusInThePassesAndAtStartUp)
+{
+    State.UnitOn = true;
+    State.BoardIdentified = true;
+    const TestSession::Ticket remote =
+        State.Tests.BeginRemoteTest(RemoteTestMode::NetWeight, 2, true, {});
+    Loop.Pass();
+    EXPECT_FALSE(Window.Menu.Allowed(MenuItem::Lavorazione));
+    EXPECT_FALSE(Window.Menu.Allowed(MenuItem::AssistenzaPeso));
+
+    MenuModel startUp;
+    Config.ColourEnabled = true;
+    EXPECT_TRUE(GateMainMenu(startUp, State, Config));
+    EXPECT_FALSE(startUp.Allowed(MenuItem::Lavorazione));
+    EXPECT_FALSE(startUp.Allowed(MenuItem::AssistenzaPeso));
+    EXPECT_TRUE(startUp.Allowed(MenuItem::AssistenzaColore));
+
+    State.Tests.StopTest(remote);
+    Loop.Pass();
+    EXPECT_TRUE(Window.Menu.Allowed(MenuItem::Lavorazione));
+    EXPECT_TRUE(GateMainMenu(startUp, State, Config));
+    EXPECT_TRUE(startUp.Allowed(MenuItem::AssistenzaPeso));
 }
 
 TEST_F(SupervisionLoopTest, AResetTheOperatorDeclinesChangesNothing)

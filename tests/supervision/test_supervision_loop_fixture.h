@@ -107,7 +107,7 @@ protected:
                 throw std::runtime_error("disco pieno");
             }
             test_.Record("LoadNoteIntoUnit " + std::to_string(note) + " while TestScreen " +
-                         std::to_string(test_.State.TestScreen));
+                         std::to_string(test_.State.Tests.TestScreen()));
         }
         int ProgramCount() const override { return test_.Programs; }
         void ShowProgramName(int program) override

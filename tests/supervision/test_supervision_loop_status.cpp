@@ -444,7 +444,7 @@ TEST_P(LostPrograms, AreReloadedFromTheOpenNoteOrTheRestoredOne)
     Line->Answer("A1\r", LongStatus(reload.letter, work, reload.accounting));
     Poll();
     EXPECT_EQ(Loads(Calls), reload.loads);
-    EXPECT_EQ(State.TestScreen, 0);
+    EXPECT_EQ(State.Tests.TestScreen(), 0);
     EXPECT_EQ(State.RestoredProgram, reload.restoredAfter);
     EXPECT_EQ(State.RestoredAccountingProgram, reload.restoredAccountingAfter);
     const std::string log = Logged();
@@ -560,7 +560,7 @@ TEST_F(SupervisionLoopTest, AReloadThatFailsStillLetsThePollingResume)
     NoteLoadFails = true;
     Line->Answer("A1\r", LongStatus("1", "05", "00"));
     EXPECT_THROW(Poll(), std::runtime_error);
-    EXPECT_EQ(State.TestScreen, 0);
+    EXPECT_EQ(State.Tests.TestScreen(), 0);
 
     NoteLoadFails = false;
     Line->Answer("A1\r", LongStatus("1", "05", "03"));

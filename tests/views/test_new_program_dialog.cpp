@@ -138,7 +138,19 @@ protected:
     {
         return ui.Views().Create(Editor(), view_tests::TestGate(), nullptr);
     }
-    ProgramContext Context() { return {ui, store, Editor(), 9999, 9999}; }
+    ProgramContext Context() { return {ui, store, Editor(), 9999, 9999, ports}; }
+
+    // Nothing around the editor: no note uses a program, nothing is loaded in the unit.
+    class NoPorts : public ProgramPorts {
+    public:
+        bool NoteUsesProgram(int) const override { return false; }
+        void ProgramChanged(int, bool, bool) override {}
+        void ColourLimitsConfirmed(const ColourLimitValues&) override {}
+        void FeedPositionChanged(int) override {}
+        void SendSpeeds(std::string_view) override {}
+        void WeightUnitChanged() override {}
+    };
+    NoPorts ports;
 
     TempFolder folder;
     ProgramStore store{folder / "programmi.lm3"};
