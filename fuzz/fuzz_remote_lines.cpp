@@ -53,12 +53,13 @@ constexpr char kGreetFirst = '\xfe';
 
 }  // namespace
 
-// The rest of the program answers nothing.
-class NoPorts : public ortavel::RemotePorts {
+// The rest of the program answers nothing, and no trace is the technician's.
+class NoPorts : public ortavel::RemotePorts, public ortavel::RemoteTraceSink {
 public:
     void ReloadWorkProgram(int) override {}
     std::string PanelText(int) const override { return {}; }
     std::string ProgramPath() const override { return {}; }
+    bool TakeTrace(const ortavel::rcTracciaGrafica&) override { return false; }
 };
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -74,13 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ortavel::EventLog log("/dev/null",
                                 [] { return ortavel::LocalDateTime{2026, 1, 1, 8, 0, 0}; });
     std::unique_ptr<ortavel::ReportPrinter> printer;
+    NoPorts ports;
     ortavel::WeighingTests weighing({.ui = ui,
                                      .settings = settings,
                                      .state = state,
                                      .log = log,
                                      .printer = printer,
-                                     .workingFolder = ortavel::fuzz::Folder()});
-    NoPorts ports;
+                                     .workingFolder = ortavel::fuzz::Folder(),
+                                     .remoteTraces = ports});
     ortavel::RemoteSession session({.settings = settings,
                                     .ports = ports,
                                     .state = state,

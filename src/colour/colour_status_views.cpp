@@ -43,13 +43,12 @@ void ColourStatusViews::RegisterMenus(MenuOperations& menus)
 
 ColourLink* ColourStatusViews::Link() const
 {
-    return context_.link ? context_.link() : nullptr;
+    return context_.unit.Link();
 }
 
 const ColourUnitReplies& ColourStatusViews::Replies() const
 {
-    static const ColourUnitReplies kNoneYet;
-    return context_.replies ? context_.replies() : kNoneYet;
+    return context_.unit.Replies();
 }
 
 void ColourStatusViews::Service()
@@ -159,9 +158,7 @@ bool ColourStatusViews::ConfirmGeneral()
         return false;
     }
         const ColourLevels levels = ColourLevelsOf(*settings);
-    if (context_.levelsChanged) {
-        context_.levelsChanged(levels);
-    }
+    context_.levelsChanged.SetLevels(levels);
     if (ColourLink* link = Link()) {
         link->SendColourWindows(ColourWindowsOf(*settings));
         link->SendColourLevels(levels);

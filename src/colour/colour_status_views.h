@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "colour/colour_link.h"
+#include "colour/colour_unit_access.h"
+#include "colour/colour_video.h"
 #include "colour/encoder_status_view.h"
 #include "colour/general_status_view.h"
 #include "colour/stored_data_view.h"
@@ -22,12 +24,10 @@ class SettingsService;
 struct ColourStatusContext {
     Ui& ui;
     SettingsService& settings;
-    // Null while there is none; an empty function counts as none too.
-    std::function<ColourLink*()> link;
-    // The main thread's copies of the unit's replies; an empty function shows none yet.
-    std::function<const ColourUnitReplies&()> replies;
+    // The link, null while there is none, and the main thread's copies of the unit's replies.
+    ColourUnitAccess& unit;
     // The general view confirmed new levels: the video views take them.
-    std::function<void(const ColourLevels&)> levelsChanged;
+    ColourLevelsListener& levelsChanged;
     // Where the file dialog starts, and what a relative path chosen in it is taken from.
     std::filesystem::path workingFolder;
 };

@@ -50,17 +50,14 @@ void ColourSystem::WakeColourUnit()
 // a moment ago comes up by itself once it has booted.
 void ColourSystem::StartColourLink()
 {
-    if (!context_.config.ColourEnabled || !context_.makeLink) {
+    if (!context_.config.ColourEnabled) {
         return;
     }
-    link_ = context_.makeLink(context_.config.ColourUnitAddress, context_.platform.ColourPort);
+    link_ = context_.ports.MakeLink(context_.config.ColourUnitAddress, context_.platform.ColourPort);
     if (!link_) {
         return;
     }
-    const ColourLevels levels = ColourLevelsOf(context_.config.Colour);
-    for (const auto& listener : levelsListeners_) {
-        listener(levels);
-    }
+    context_.ports.ColourLevelsStarted(ColourLevelsOf(context_.config.Colour));
     link_->SetStatusPeriod(kColourStatusPeriod);
 }
 
@@ -78,9 +75,7 @@ void ColourSystem::ColourSupervisionStep()
     if (link_) {
         CheckProgram();
     }
-    for (const auto& service : viewServices_) {
-        service();
-    }
+    context_.ports.ServiceColourViews();
     if (informationOpen_) {
         FillInternalInformation();
         context_.ui.ViewChanged(information_);
@@ -147,7 +142,7 @@ void ColourSystem::HaltColourUnit()
     // A second "Fine" while a session runs starts over: the unit may not have been up for the
     // first one.
     halt_ =
-        std::make_unique<HaltSession>(*context_.readiness, context_.enter, [this](bool unitHalted) {
+        std::make_unique<HaltSession>(*context_.readiness, context_.gate, [this](bool unitHalted) {
             if (unitHalted) {
                 context_.ui.CloseMainWindow();
             }
@@ -158,16 +153,6 @@ void ColourSystem::HaltColourUnit()
 void ColourSystem::StopColourLink()
 {
     link_.reset();
-}
-
-void ColourSystem::AddViewService(std::function<void()> service)
-{
-    viewServices_.push_back(std::move(service));
-}
-
-void ColourSystem::AddLevelsListener(std::function<void(const ColourLevels&)> listener)
-{
-    levelsListeners_.push_back(std::move(listener));
 }
 
 std::string ColourSystem::UnitInformation()

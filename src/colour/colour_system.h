@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "colour/colour_link.h"
+#include "colour/colour_unit_access.h"
 #include "colour/halt_session.h"
 #include "colour/internal_information.h"
 
@@ -35,6 +36,22 @@ inline constexpr int kColourStatusPeriod = 2;
 inline constexpr std::string_view kColourNotEnabled = "not enabled";
 inline constexpr std::string_view kColourUnitUnknown = "non rilevata";
 
+// What the colour system reaches of the rest of the program: the link it makes and the colour
+// views it feeds.
+class ColourSystemPorts {
+public:
+    // Makes the running link (resumed and opened) to the unit's address and port; null: the
+    // program runs without the link.
+    virtual std::unique_ptr<ColourLink> MakeLink(const std::string& address, int port) = 0;
+    // At the end of every pass: the open colour views' services, the video views first.
+    virtual void ServiceColourViews() = 0;
+    // The colour levels the unit starts with, given when the link starts.
+    virtual void ColourLevelsStarted(const ColourLevels& levels) = 0;
+
+protected:
+    ~ColourSystemPorts() = default;
+};
+
 struct ColourSystemContext {
     Ui& ui;
     const MachineConfig& config;
@@ -44,16 +61,15 @@ struct ColourSystemContext {
     // The program last loaded into the program editor: the one a download or the editor
     // sends.
     const GradingProgram& editorProgram;
-    // Makes the running link (resumed and opened) to the unit's address and port; empty or
-    // null: the program runs without the link.
-    std::function<std::unique_ptr<ColourLink>(const std::string& address, int port)> makeLink;
-    // How the halt session hears of its socket, and how those events enter the program;
-    // without a watcher there is no session and "Fine" closes at once.
+    ColourSystemPorts& ports;
+    // How the halt session's socket events enter the program.
+    EntryGate& gate;
+    // How the halt session hears of its socket; without a watcher there is no session and
+    // "Fine" closes at once.
     ReadinessWatcher* readiness = nullptr;
-    HaltSession::EntryPoint enter;
 };
 
-class ColourSystem {
+class ColourSystem : public ColourUnitAccess {
 public:
     explicit ColourSystem(ColourSystemContext context);
     ~ColourSystem();
@@ -73,13 +89,9 @@ public:
     void StopColourLink();
 
     // Null before StartColourLink, after StopColourLink and without colour.
-    ColourLink* Link() { return link_.get(); }
+    ColourLink* Link() override { return link_.get(); }
     // The unit's status replies as the last pass with a connection copied them.
-    const ColourUnitReplies& Replies() const { return replies_; }
-    // Run at the end of every pass, in the order added: the open colour views' services.
-    void AddViewService(std::function<void()> service);
-    // Given the colour levels when the link starts.
-    void AddLevelsListener(std::function<void(const ColourLevels&)> listener);
+    const ColourUnitReplies& Replies() const override { return replies_; }
 
     // The about view's FirmColor.
     std::string UnitInformation();
@@ -105,8 +117,6 @@ private:
     ColourSystemContext context_;
     std::unique_ptr<ColourLink> link_;
     ColourUnitReplies replies_;
-    std::vector<std::function<void()>> viewServices_;
-    std::vector<std::function<void(const ColourLevels&)>> levelsListeners_;
     bool programEdited_ = false;
     InternalInformationModel information_;
     bool informationOpen_ = false;

@@ -16,8 +16,8 @@ ColourVideo::ColourVideo(ColourVideoContext context)
     : ui_(context.ui),
       settings_(context.settings),
       config_(settings_.Config()),
-      link_(std::move(context.link)),
-      programLimits_(std::move(context.programLimits)),
+      unit_(context.unit),
+      programLimits_(context.programLimits),
       direct_(ui_, [this] { RequestDirect(); }),
       sync_(ui_, [this] { RequestSync(sync_.LockFruit()); })
 {
@@ -41,7 +41,7 @@ void ColourVideo::SelectSyncLine(int line)
 
 void ColourVideo::RequestDirect()
 {
-    if (ColourLink* link = link_()) {
+    if (ColourLink* link = unit_.Link()) {
         link->RequestDirectVideo(direct_.Channel());
     }
 }
@@ -50,7 +50,7 @@ void ColourVideo::RequestDirect()
 // request waits until that frame has arrived.
 void ColourVideo::RequestSync(bool sameFruit)
 {
-    ColourLink* link = link_();
+    ColourLink* link = unit_.Link();
     if (link == nullptr) {
         return;
     }
@@ -68,7 +68,7 @@ void ColourVideo::RequestSync(bool sameFruit)
 // confirmation may have changed since the unit was last given them.
 void ColourVideo::VideoDirettoClick()
 {
-    const ColourProgramLimits limits = programLimits_();
+    const ColourProgramLimits limits = programLimits_.ProgramLimits();
     direct_.Open(config_.Colour, {limits.MinimumLimit, limits.BandShift});
     RequestDirect();
     open_ = OpenView::Direct;
@@ -89,7 +89,7 @@ void ColourVideo::ConfirmWindows()
         ui_.ShowMessage(MessageKind::Error, confirmation.Error);
         return;
     }
-    if (ColourLink* link = link_()) {
+    if (ColourLink* link = unit_.Link()) {
         link->SendColourWindows(ColourWindowsOf(*confirmation.Settings));
     }
     StoreColourSettings(settings_, ui_, *confirmation.Settings);
@@ -103,14 +103,14 @@ void ColourVideo::VideoSyncronizzatoClick()
     open_ = OpenView::Sync;
     ui_.RunModalView(sync_);
     open_ = OpenView::None;
-    if (ColourLink* link = link_()) {
+    if (ColourLink* link = unit_.Link()) {
         link->ResetLink();
     }
 }
 
 void ColourVideo::Service()
 {
-    ColourLink* link = link_();
+    ColourLink* link = unit_.Link();
     if (open_ == OpenView::Direct) {
         ServiceDirect(link);
     } else if (open_ == OpenView::Sync) {

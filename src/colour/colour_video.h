@@ -4,9 +4,8 @@
 // that arrived.
 #pragma once
 
-#include <functional>
-
 #include "colour/colour_link.h"
+#include "colour/colour_unit_access.h"
 #include "colour/direct_video_model.h"
 #include "colour/sync_video_model.h"
 #include "config/machine_config.h"
@@ -24,20 +23,38 @@ struct ColourProgramLimits {
     int FacetLimit = 0;
 };
 
-struct ColourVideoContext {
-    Ui& ui;
-    SettingsService& settings;          // windows, "rot_type", levels
-    std::function<ColourLink*()> link;  // null while there is none
-    std::function<ColourProgramLimits()> programLimits;
+// Where the current work program's colour limits come from: the program editor's program.
+class ColourProgramLimitsSource {
+public:
+    virtual ColourProgramLimits ProgramLimits() const = 0;
+
+protected:
+    ~ColourProgramLimitsSource() = default;
 };
 
-class ColourVideo {
+// Told the levels a colour status view gave the unit.
+class ColourLevelsListener {
+public:
+    virtual void SetLevels(const ColourLevels& levels) = 0;
+
+protected:
+    ~ColourLevelsListener() = default;
+};
+
+struct ColourVideoContext {
+    Ui& ui;
+    SettingsService& settings;  // windows, "rot_type", levels
+    ColourUnitAccess& unit;
+    const ColourProgramLimitsSource& programLimits;
+};
+
+class ColourVideo : public ColourLevelsListener {
 public:
     explicit ColourVideo(ColourVideoContext context);
 
     void RegisterMenus(MenuOperations& menus);
     // The levels the unit was given: the synchronised view counts fruit pixels with them.
-    void SetLevels(const ColourLevels& levels);
+    void SetLevels(const ColourLevels& levels) override;
     // Line 1..4 of the synchronised view.
     void SelectSyncLine(int line);
     // Once per supervision pass: the open view asks for frames and shows those that arrived.
@@ -61,8 +78,8 @@ private:
     Ui& ui_;
     SettingsService& settings_;
     const MachineConfig& config_;
-    std::function<ColourLink*()> link_;
-    std::function<ColourProgramLimits()> programLimits_;
+    ColourUnitAccess& unit_;
+    const ColourProgramLimitsSource& programLimits_;
 
     DirectVideoModel direct_;
     SyncVideoModel sync_;

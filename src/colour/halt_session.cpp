@@ -6,8 +6,8 @@
 
 namespace ortavel {
 
-HaltSession::HaltSession(ReadinessWatcher& watcher, EntryPoint enter, Ended ended)
-    : watcher_(watcher), enter_(std::move(enter)), ended_(std::move(ended))
+HaltSession::HaltSession(ReadinessWatcher& watcher, EntryGate& gate, Ended ended)
+    : watcher_(watcher), gate_(gate), ended_(std::move(ended))
 {
 }
 
@@ -23,7 +23,7 @@ bool HaltSession::Start(std::string_view address, int port)
                                               std::string(address) + ":" + std::to_string(port));
     const std::weak_ptr<int> alive = alive_;
     watch_ = watcher_.WatchReadable(socket_->Descriptor(), [this, alive] {
-        enter_([this, alive] {
+        gate_.Run([this, alive] {
             if (!alive.expired()) {
                 Readable();
             }

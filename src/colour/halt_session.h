@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "colour/halt_conversation.h"
+#include "operator/entry_gate.h"
 #include "platform/readiness_watch.h"
 #include "platform/tcp_socket.h"
 
@@ -19,14 +20,13 @@ inline constexpr std::size_t kLargestHaltRead = 4096;
 
 class HaltSession {
 public:
-    // How a socket event enters the program (the entry gate).
-    using EntryPoint = std::function<void(std::function<void()>)>;
     // Called once, when the session is over: true when the unit has halted, or the session
     // closed after "halt", and the main window is to close. It is the session's last act, so
     // it may drop the session.
     using Ended = std::function<void(bool unitHalted)>;
 
-    HaltSession(ReadinessWatcher& watcher, EntryPoint enter, Ended ended);
+    // The socket's events enter the program through the gate.
+    HaltSession(ReadinessWatcher& watcher, EntryGate& gate, Ended ended);
     ~HaltSession();
     HaltSession(const HaltSession&) = delete;
     HaltSession& operator=(const HaltSession&) = delete;
@@ -43,7 +43,7 @@ private:
     void Finish(bool unitHalted);
 
     ReadinessWatcher& watcher_;
-    EntryPoint enter_;
+    EntryGate& gate_;
     Ended ended_;
     HaltConversation conversation_;
     std::unique_ptr<TcpConnection> socket_;

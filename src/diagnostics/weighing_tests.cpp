@@ -22,7 +22,8 @@ WeighingTests::WeighingTests(WeighingTestsContext context)
       state_(context.state),
       log_(context.log),
       printer_(context.printer),
-      workingFolder_(std::move(context.workingFolder))
+      workingFolder_(std::move(context.workingFolder)),
+      remoteTraces_(context.remoteTraces)
 {
 }
 
@@ -121,7 +122,7 @@ void WeighingTests::FeedTrace()
     }
     if (const auto trace = thread->TakeRecord()) {
         oscilloscope_.Present(*trace);
-        if (!remoteTraceSink_ || !remoteTraceSink_(*trace)) {
+        if (!remoteTraces_.TakeTrace(*trace)) {
             ui_.ViewChanged(oscilloscope_);
         }
     }

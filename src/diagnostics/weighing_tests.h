@@ -8,13 +8,13 @@
 #include <functional>
 #include <memory>
 
+#include "config/settings_service.h"
 #include "diagnostics/cell_test.h"
 #include "diagnostics/empty_cups_test.h"
 #include "diagnostics/encoder_test.h"
 #include "diagnostics/line_calibration.h"
 #include "diagnostics/magnet_test.h"
 #include "diagnostics/oscilloscope.h"
-#include "config/settings_service.h"
 #include "diagnostics/stored_net_test.h"
 #include "operator/menu_operations.h"
 
@@ -33,6 +33,16 @@ enum TestScreenOf : int {
     kOscilloscopeScreen = 6,
 };
 
+// Where a trace goes instead of the chart while a remote technician watches the oscilloscope.
+class RemoteTraceSink {
+public:
+    // True when the technician took the trace; false, and the view draws it.
+    virtual bool TakeTrace(const rcTracciaGrafica& trace) = 0;
+
+protected:
+    ~RemoteTraceSink() = default;
+};
+
 struct WeighingTestsContext {
     Ui& ui;
     SettingsService& settings;
@@ -40,6 +50,7 @@ struct WeighingTestsContext {
     const EventLog& log;
     const std::unique_ptr<ReportPrinter>& printer;
     std::filesystem::path workingFolder;  // where the trace logs go
+    RemoteTraceSink& remoteTraces;
 };
 
 class WeighingTests {
@@ -64,12 +75,6 @@ public:
     CellTestModel& Cells() { return cells_; }
     StoredNetTestModel& StoredNet() { return storedNet_; }
     OscilloscopeModel& Oscilloscope() { return oscilloscope_; }
-    // Where a trace goes instead of the chart while a remote technician watches the
-    // oscilloscope: the sink takes it and says true, or says false and the view draws it.
-    void SetRemoteTraceSink(std::function<bool(const rcTracciaGrafica&)> sink)
-    {
-        remoteTraceSink_ = std::move(sink);
-    }
 
 private:
     void FeedStoredNet();
@@ -89,7 +94,7 @@ private:
     const std::unique_ptr<ReportPrinter>& printer_;
     std::filesystem::path workingFolder_;
     cVX40* link_ = nullptr;
-    std::function<bool(const rcTracciaGrafica&)> remoteTraceSink_;
+    RemoteTraceSink& remoteTraces_;
 
     // The views keep what they show between openings, as the program's views always have.
     CellTestModel cells_;

@@ -1,5 +1,7 @@
 #include "remote/remote_server.h"
 
+#include "operator/entry_gate.h"
+
 #include <algorithm>
 
 #include "config/platform_settings.h"
@@ -18,15 +20,15 @@ RemoteServer::~RemoteServer()
 }
 
 void RemoteServer::Start(const PlatformSettings& settings, ReadinessWatcher& watcher,
-                         EntryPoint enter, std::function<void()> changed)
+                         EntryGate& gate, Ui& ui)
 {
     Stop();
     if (settings.RemotePort == 0) {
         return;
     }
     watcher_ = &watcher;
-    enter_ = std::move(enter);
-    changed_ = std::move(changed);
+    gate_ = &gate;
+    ui_ = &ui;
     auto listener = std::make_unique<TcpListener>();
     if (const auto failure = listener->Listen(settings.RemoteBindAddress, settings.RemotePort)) {
         log_.WriteLog("server remoto non avviato sulla porta " +
@@ -35,7 +37,7 @@ void RemoteServer::Start(const PlatformSettings& settings, ReadinessWatcher& wat
     }
     listener_ = std::move(listener);
     listenerWatch_ = watcher.WatchReadable(listener_->Descriptor(),
-                                           [this] { enter_([this] { AcceptWaiting(); }); });
+                                           [this] { gate_->Run([this] { AcceptWaiting(); }); });
 }
 
 void RemoteServer::Stop()
@@ -64,7 +66,7 @@ void RemoteServer::AcceptWaiting()
         }
         TcpConnection* raw = socket.get();
         auto watch = watcher_->WatchReadable(
-            raw->Descriptor(), [this, raw] { enter_([this, raw] { ReceiveFrom(raw); }); });
+            raw->Descriptor(), [this, raw] { gate_->Run([this, raw] { ReceiveFrom(raw); }); });
         connections_.push_back({std::move(socket), std::move(watch)});
         session_.ConnectionOpened();
     }
@@ -132,9 +134,7 @@ void RemoteServer::Drop(TcpConnection* socket)
 
 void RemoteServer::Changed()
 {
-    if (changed_) {
-        changed_();
-    }
+    ui_->MainWindowChanged();
 }
 
 }  // namespace ortavel

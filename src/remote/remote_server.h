@@ -4,7 +4,6 @@
 // other event of the event loop does.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +14,9 @@
 
 namespace ortavel {
 
+class EntryGate;
 class EventLog;
+class Ui;
 struct PlatformSettings;
 
 // More connections than this are closed as soon as they come: the technician needs one, and a
@@ -27,18 +28,17 @@ constexpr std::size_t kLargestRemoteRead = 4096;
 
 class RemoteServer {
 public:
-    using EntryPoint = std::function<void(std::function<void()>)>;
-
     RemoteServer(RemoteSession& session, const EventLog& log);
     ~RemoteServer();
     RemoteServer(const RemoteServer&) = delete;
     RemoteServer& operator=(const RemoteServer&) = delete;
 
     // Listens as the platform settings say (port 0: no server). A port that cannot be had is
-    // logged and the program goes on without the server. changed is called after every event
-    // that may have changed the panel.
-    void Start(const PlatformSettings& settings, ReadinessWatcher& watcher, EntryPoint enter,
-               std::function<void()> changed);
+    // logged and the program goes on without the server. The sockets' events enter the program
+    // through the gate, and the main window is redrawn after every event that may have changed
+    // the panel.
+    void Start(const PlatformSettings& settings, ReadinessWatcher& watcher, EntryGate& gate,
+               Ui& ui);
     void Stop();
     // The port listened on; 0 when not listening.
     int Port() const { return listener_ ? listener_->Port() : 0; }
@@ -62,8 +62,9 @@ private:
     RemoteSession& session_;
     const EventLog& log_;
     ReadinessWatcher* watcher_ = nullptr;
-    EntryPoint enter_;
-    std::function<void()> changed_;
+    // Both given by Start, before any event can arrive.
+    EntryGate* gate_ = nullptr;
+    Ui* ui_ = nullptr;
     std::unique_ptr<TcpListener> listener_;
     std::unique_ptr<ReadinessWatch> listenerWatch_;
     std::vector<Connection> connections_;

@@ -2,20 +2,21 @@
 // carries it, from start-up to the exit, and the panel the operator sees meanwhile.
 #pragma once
 
+#include "diagnostics/weighing_tests.h"
 #include "remote/remote_server.h"
 #include "remote/remote_session.h"
 
 namespace ortavel {
 
-class RemoteTechnician {
+class RemoteTechnician : public RemoteTraceSink {
 public:
     explicit RemoteTechnician(RemoteContext context) : session_(std::move(context)) {}
 
     void SetLink(cVX40* link) { session_.SetLink(link); }
-    void Start(const PlatformSettings& settings, ReadinessWatcher& watcher,
-               RemoteServer::EntryPoint enter, std::function<void()> changed)
+    void Start(const PlatformSettings& settings, ReadinessWatcher& watcher, EntryGate& gate,
+               Ui& ui)
     {
-        server_.Start(settings, watcher, std::move(enter), std::move(changed));
+        server_.Start(settings, watcher, gate, ui);
     }
     // The exit: a remote test still running is ended first.
     void Stop()
@@ -26,7 +27,7 @@ public:
 
     // A trace of the oscilloscope: while the technician runs it, it goes to the first
     // connection as two lines and true says so; otherwise false, for the view to draw it.
-    bool TakeTrace(const rcTracciaGrafica& trace)
+    bool TakeTrace(const rcTracciaGrafica& trace) override
     {
         if (session_.TestMode() != RemoteTestMode::Oscilloscope) {
             return false;

@@ -18,27 +18,20 @@ constexpr int kMemoRefreshTicks = 20;
 
 }  // namespace
 
-Traceability::Traceability(const MachineConfig& config, Ui& ui) : config_(config), ui_(ui) {}
-
-void Traceability::SetBinCodeSource(std::function<int()> pendingCount,
-                                    std::function<std::string()> takeLine)
+Traceability::Traceability(const MachineConfig& config, Ui& ui, BinCodeSource& source)
+    : config_(config), ui_(ui), source_(source)
 {
-    pendingCount_ = std::move(pendingCount);
-    takeLine_ = std::move(takeLine);
 }
 
 void Traceability::TakeBinCodes()
 {
-    if (!pendingCount_ || !takeLine_) {
-        return;
-    }
-    const int pending = pendingCount_();
+    const int pending = source_.QueuedReaderLines();
     if (pending < 1) {
         return;
     }
     const TraceabilityViewModel before = view_;
     for (int line = 0; line < pending; ++line) {
-        std::string code = takeLine_();
+        std::string code = source_.TakeReaderLine();
         if (list_.BarcodeDebounce == 0) {
             TakeOneCode(std::move(code));
         }

@@ -5,7 +5,6 @@
 // runs the steps the supervision loop and Timer1 give it.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,15 +33,23 @@ struct TraceabilityViewModel {
     bool operator==(const TraceabilityViewModel&) const = default;
 };
 
+// Where the bin codes come from: the auxiliary reader's queue of lines.
+class BinCodeSource {
+public:
+    // How many lines are queued.
+    virtual int QueuedReaderLines() const = 0;
+    // The oldest queued line, taken off the queue.
+    virtual std::string TakeReaderLine() = 0;
+
+protected:
+    ~BinCodeSource() = default;
+};
+
 class Traceability : public LotBins {
 public:
-    Traceability(const MachineConfig& config, Ui& ui);
+    Traceability(const MachineConfig& config, Ui& ui, BinCodeSource& source);
     Traceability(const Traceability&) = delete;
     Traceability& operator=(const Traceability&) = delete;
-
-    // Where the bin codes come from: how many lines are queued, and the oldest one taken off
-    // the queue. Without a source no code is ever taken.
-    void SetBinCodeSource(std::function<int()> pendingCount, std::function<std::string()> takeLine);
 
     // ---- What the loop and Timer1 run ----
     // Step 1 of every pass: the queued codes join the list as waiting.
@@ -79,8 +86,7 @@ private:
 
     const MachineConfig& config_;
     Ui& ui_;
-    std::function<int()> pendingCount_;
-    std::function<std::string()> takeLine_;
+    BinCodeSource& source_;
     TraceabilityList list_;
     TraceabilityViewModel view_;
 };

@@ -63,7 +63,8 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                       .state = state_,
                       .log = log_,
                       .printer = printer_,
-                      .workingFolder = setup_.WorkingFolder}),
+                      .workingFolder = setup_.WorkingFolder,
+                      .remoteTraces = remote_}),
       serviceChecks_({ui_, config_, state_, programStore_, production_}),
       installation_({.ui = ui_,
                      .settings = settings_,
@@ -94,7 +95,6 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       loop_(state_, config_, mainWindow_, ui_, log_, nullptr, *this)
 {
     settings_.AddListener(*this);
-    ConnectSubsystems();
     RegisterMenus();
     GateMainMenu(mainWindow_.Menu, state_, config_);
 }
@@ -185,10 +185,7 @@ void Workstation::FormShow()
     ReportingFileErrors([this] { notes_.RestoreLotHeader(); });
     StartBinReader();
     if (!quitRequested_ && setup_.Readiness != nullptr) {
-        remote_.Start(
-            platform_, *setup_.Readiness,
-            [this](std::function<void()> event) { gate_.Run(std::move(event)); },
-            [this] { ui_.MainWindowChanged(); });
+        remote_.Start(platform_, *setup_.Readiness, gate_, ui_);
     }
 }
 

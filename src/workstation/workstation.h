@@ -75,6 +75,9 @@ class Workstation : private SettingsListener,
                     private ProgramLoadingPorts,
                     private BackupPorts,
                     private InstallationPorts,
+                    private ColourSystemPorts,
+                    private ColourProgramLimitsSource,
+                    private BinCodeSource,
                     private RemotePorts {
 public:
     Workstation(Ui& ui, WorkstationSetup setup);
@@ -110,8 +113,7 @@ public:
     const SupervisionState& State() const { return state_; }
     const WorkstationSetup& Setup() const { return setup_; }
     ProductionDisplay& Production() { return production_; }
-    // The bin traceability: its list, the view of its part of the accounting frame, and the
-    // hook the bin code reader plugs into (SetBinCodeSource).
+    // The bin traceability: its list and the view of its part of the accounting frame.
     Traceability& Tracing() { return traceability_; }
     WeighingTests& Diagnostics() { return weighingTests_; }
     // The remote technician's server, its session and the main window's panel of it.
@@ -128,7 +130,6 @@ public:
 
 private:
     // Wiring, in workstation_wiring.cpp: what each part reaches of the others.
-    void ConnectSubsystems();
     ColourSystemContext ColourContext();
     ColourVideoContext ColourVideoLinks();
     ColourStatusContext ColourStatusLinks();
@@ -194,6 +195,14 @@ private:
     void RestartBinReader() override;
     bool OpenHelp(const std::filesystem::path& page) override;
     std::string ColourUnitInformation() override;
+    // The colour unit's side, in workstation_wiring.cpp.
+    std::unique_ptr<ColourLink> MakeLink(const std::string& address, int port) override;
+    void ServiceColourViews() override;
+    void ColourLevelsStarted(const ColourLevels& levels) override;
+    ColourProgramLimits ProgramLimits() const override;
+    // The bin codes come from the reader, which runs from the end of start-up to the teardown.
+    int QueuedReaderLines() const override;
+    std::string TakeReaderLine() override;
     // The remote technician, in workstation_wiring.cpp.
     void ReloadWorkProgram(int program) override;
     std::string PanelText(int panel) const override;
@@ -236,7 +245,7 @@ private:
     ProductionDisplay production_;
     ProgramLoading programLoading_;
     NoteOperations notes_;
-    Traceability traceability_{config_, ui_};
+    Traceability traceability_{config_, ui_, *this};
     WeighingTests weighingTests_;
     ServiceChecks serviceChecks_;
     ServiceInstallation installation_;

@@ -9,28 +9,6 @@
 
 namespace ortavel {
 
-void Workstation::ConnectSubsystems()
-{
-
-    // The remote technician watches the oscilloscope from afar.
-    weighingTests_.SetRemoteTraceSink(
-        [this](const rcTracciaGrafica& trace) { return remote_.TakeTrace(trace); });
-
-    // The bin codes come from the reader, which runs from the end of start-up to the teardown.
-    traceability_.SetBinCodeSource(
-        [this] { return binReader_ ? binReader_->PendingCount() : 0; },
-        [this] { return binReader_ ? binReader_->TakeLine() : std::string(); });
-
-    // The colour step feeds the open colour views, the video views first, and hands the levels
-    // of the start-up to the synchronised view, which starts on line 1.
-    colour_.AddViewService([this] { colourVideo_.Service(); });
-    colour_.AddViewService([this] { colourStatus_.Service(); });
-    colour_.AddLevelsListener([this](const ColourLevels& levels) {
-        colourVideo_.SetLevels(levels);
-        colourVideo_.SelectSyncLine(1);
-    });
-}
-
 // The program flows reach the archive, the downloads, the colour unit and the display.
 bool Workstation::NoteUsesProgram(int program) const
 {
@@ -118,6 +96,16 @@ std::string Workstation::ColourUnitInformation()
     return colour_.UnitInformation();
 }
 
+int Workstation::QueuedReaderLines() const
+{
+    return binReader_ ? binReader_->PendingCount() : 0;
+}
+
+std::string Workstation::TakeReaderLine()
+{
+    return binReader_ ? binReader_->TakeLine() : std::string();
+}
+
 // The remote technician reloads as the menu does and reads the panels back.
 void Workstation::ReloadWorkProgram(int program)
 {
@@ -143,39 +131,54 @@ ColourSystemContext Workstation::ColourContext()
             .state = state_,
             .store = programStore_,
             .editorProgram = program_,
-            .makeLink = [](const std::string& address, int port) -> std::unique_ptr<ColourLink> {
-                auto link = std::make_unique<Colore4L>(address, port);
-                link->Resume();
-                link->Open();
-                return link;
-            },
-            .readiness = setup_.Readiness,
-            .enter = [this](std::function<void()> event) { gate_.Run(std::move(event)); }};
+            .ports = *this,
+            .gate = gate_,
+            .readiness = setup_.Readiness};
 }
 
-// The colour views reach the unit through the colour system; their changes are saved as the
-// installation's are, and the levels the unit is given also go to the synchronised view.
+std::unique_ptr<ColourLink> Workstation::MakeLink(const std::string& address, int port)
+{
+    auto link = std::make_unique<Colore4L>(address, port);
+    link->Resume();
+    link->Open();
+    return link;
+}
+
+// The colour step feeds the open colour views, the video views first.
+void Workstation::ServiceColourViews()
+{
+    colourVideo_.Service();
+    colourStatus_.Service();
+}
+
+// The levels of the start-up go to the synchronised view, which starts on line 1.
+void Workstation::ColourLevelsStarted(const ColourLevels& levels)
+{
+    colourVideo_.SetLevels(levels);
+    colourVideo_.SelectSyncLine(1);
+}
+
+ColourProgramLimits Workstation::ProgramLimits() const
+{
+    const ColourProgram classes = ColourProgramOf(program_, false);
+    return {.MinimumLimit = classes.MinimumLimit,
+            .BandShift = classes.BandShift,
+            .FacetLimit = classes.FacetLimit};
+}
+
+// The colour views reach the unit through the colour system; the levels the general view gives
+// the unit also go to the synchronised view.
 ColourVideoContext Workstation::ColourVideoLinks()
 {
-    return {.ui = ui_,
-            .settings = settings_,
-            .link = [this] { return colour_.Link(); },
-            .programLimits =
-                [this] {
-                    const ColourProgram classes = ColourProgramOf(program_, false);
-                    return ColourProgramLimits{.MinimumLimit = classes.MinimumLimit,
-                                               .BandShift = classes.BandShift,
-                                               .FacetLimit = classes.FacetLimit};
-                }};
+    return {.ui = ui_, .settings = settings_, .unit = colour_, .programLimits = *this};
 }
 
 ColourStatusContext Workstation::ColourStatusLinks()
 {
     return {.ui = ui_,
             .settings = settings_,
-            .link = [this] { return colour_.Link(); },
-            .replies = [this]() -> const ColourUnitReplies& { return colour_.Replies(); },
-            .levelsChanged = [this](const ColourLevels& levels) { colourVideo_.SetLevels(levels); },
+            .unit = colour_,
+            .levelsChanged = colourVideo_,
             .workingFolder = setup_.WorkingFolder};
 }
 

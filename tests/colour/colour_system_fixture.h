@@ -16,6 +16,7 @@
 #include "colour/colour_system.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
+#include "operator/entry_gate.h"
 #include "supervision/supervision_state.h"
 #include "support/fake_colour_link.h"
 #include "support/scripted_ui.h"
@@ -32,9 +33,39 @@ protected:
     SupervisionState state;
     ProgramStore store{folder / "programmi.lm3"};
     GradingProgram editorProgram;
+    EntryGate gate{ui};
     // The link the factory made; owned by the colour system.
     FakeColourLink* link = nullptr;
     std::vector<std::pair<std::string, int>> linksMade;
+    // What the colour system handed the rest of the program: the levels it started with, and
+    // the hold-off each time it serviced the views.
+    std::vector<ColourLevels> levelsStarted;
+    std::vector<int> viewsServiced;
+
+    // The rest of the program as the colour system reaches it: a fake link, and a record.
+    class RecordingPorts : public ColourSystemPorts {
+    public:
+        explicit RecordingPorts(ColourSystemTest& test) : test_(test) {}
+        std::unique_ptr<ColourLink> MakeLink(const std::string& address, int port) override
+        {
+            test_.linksMade.emplace_back(address, port);
+            auto made = std::make_unique<FakeColourLink>();
+            test_.link = made.get();
+            return made;
+        }
+        void ServiceColourViews() override
+        {
+            test_.viewsServiced.push_back(test_.state.ColourHoldOff);
+        }
+        void ColourLevelsStarted(const ColourLevels& levels) override
+        {
+            test_.levelsStarted.push_back(levels);
+        }
+
+    private:
+        ColourSystemTest& test_;
+    };
+    RecordingPorts ports{*this};
 
     ColourSystemTest()
     {
@@ -51,15 +82,9 @@ protected:
                 .state = state,
                 .store = store,
                 .editorProgram = editorProgram,
-                .makeLink = [this](const std::string& address,
-                                   int port) -> std::unique_ptr<ColourLink> {
-                    linksMade.emplace_back(address, port);
-                    auto made = std::make_unique<FakeColourLink>();
-                    link = made.get();
-                    return made;
-                },
-                .readiness = nullptr,
-                .enter = [](std::function<void()> event) { event(); }};
+                .ports = ports,
+                .gate = gate,
+                .readiness = nullptr};
     }
 
     // Passes of the supervision loop's colour step.

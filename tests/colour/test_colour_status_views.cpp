@@ -75,13 +75,27 @@ protected:
     ColourLink* link = &fakeLink;
     ColourUnitReplies replies;
     std::vector<ColourLevels> levelsHandedOn;
-    ColourStatusViews views{
-        {.ui = ui,
-         .settings = settings,
-         .link = [this] { return link; },
-         .replies = [this]() -> const ColourUnitReplies& { return replies; },
-         .levelsChanged = [this](const ColourLevels& levels) { levelsHandedOn.push_back(levels); },
-         .workingFolder = folder.Path()}};
+
+    // The unit as the views reach it, and the video views that take the levels.
+    class Around : public ColourUnitAccess, public ColourLevelsListener {
+    public:
+        explicit Around(ColourStatusViewsTest& test) : test_(test) {}
+        ColourLink* Link() override { return test_.link; }
+        const ColourUnitReplies& Replies() const override { return test_.replies; }
+        void SetLevels(const ColourLevels& levels) override
+        {
+            test_.levelsHandedOn.push_back(levels);
+        }
+
+    private:
+        ColourStatusViewsTest& test_;
+    };
+    Around around{*this};
+    ColourStatusViews views{{.ui = ui,
+                             .settings = settings,
+                             .unit = around,
+                             .levelsChanged = around,
+                             .workingFolder = folder.Path()}};
 };
 
 // ---- Encoder status ----------------------------------------------------------------------

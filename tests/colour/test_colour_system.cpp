@@ -17,8 +17,6 @@ TEST_F(ColourSystemTest, StartingMakesTheLinkOnTheUnitsAddressAndPollsEveryTwoSe
     platform.ColourPort = 2908;
     config.Colour.OperatingMode = 2;
     ColourSystem colour(Context());
-    std::vector<ColourLevels> levels;
-    colour.AddLevelsListener([&levels](const ColourLevels& given) { levels.push_back(given); });
     EXPECT_EQ(colour.Link(), nullptr);
 
     colour.WakeColourUnit();
@@ -27,7 +25,7 @@ TEST_F(ColourSystemTest, StartingMakesTheLinkOnTheUnitsAddressAndPollsEveryTwoSe
     EXPECT_EQ(linksMade, (std::vector<std::pair<std::string, int>>{{"127.0.0.1", 2908}}));
     EXPECT_EQ(colour.Link(), link);
     EXPECT_EQ(link->Posted, std::vector<std::string>{"period 2"});
-    EXPECT_EQ(levels, std::vector<ColourLevels>{ColourLevelsOf(config.Colour)});
+    EXPECT_EQ(levelsStarted, std::vector<ColourLevels>{ColourLevelsOf(config.Colour)});
     EXPECT_EQ(state.ColourHoldOff, 50);
 
     colour.StopColourLink();
@@ -38,15 +36,13 @@ TEST_F(ColourSystemTest, WithoutColourNothingRuns)
 {
     config.ColourEnabled = false;
     ColourSystem colour(Context());
-    int serviced = 0;
-    colour.AddViewService([&serviced] { ++serviced; });
 
     colour.WakeColourUnit();
     colour.StartColourLink();
     colour.ColourSupervisionStep();
 
     EXPECT_TRUE(linksMade.empty());
-    EXPECT_EQ(serviced, 0);
+    EXPECT_TRUE(viewsServiced.empty());
     EXPECT_EQ(state.ColourHoldOff, 50);
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_EQ(colour.UnitInformation(), "not enabled");
@@ -173,15 +169,12 @@ TEST_F(ColourSystemTest, TheRepliesAreCopiedOnlyWhileConnected)
     EXPECT_EQ(colour.Replies().Encoder.CupNumber, 12);
 }
 
-TEST_F(ColourSystemTest, ViewServicesRunAfterTheStepInTheOrderAdded)
+TEST_F(ColourSystemTest, TheViewsAreServicedAfterTheStep)
 {
     ColourSystem colour(Context());
     colour.StartColourLink();
-    std::vector<std::string> order;
-    colour.AddViewService([&] { order.push_back("first " + std::to_string(state.ColourHoldOff)); });
-    colour.AddViewService([&] { order.push_back("second"); });
     colour.ColourSupervisionStep();
-    EXPECT_EQ(order, (std::vector<std::string>{"first 49", "second"}));
+    EXPECT_EQ(viewsServiced, std::vector<int>{49});
 }
 
 TEST_F(ColourSystemTest, TheUnitIsIdentifiedOnceItHasSaidWhoItIs)

@@ -12,6 +12,7 @@
 #include "colour/colour_system.h"
 #include "colour/halt_conversation.h"
 #include "colour_system_fixture.h"
+#include "support/scripted_ui.h"
 
 namespace ortavel::testing {
 namespace {
@@ -175,13 +176,14 @@ class HaltSessionTest : public ::testing::Test {
 protected:
     PolledReadiness readiness;
     TelnetPeer peer;
+    testing::ScriptedUi ui;
+    EntryGate gate{ui};
     std::vector<bool> ended;
 
     std::unique_ptr<HaltSession> Session()
     {
         return std::make_unique<HaltSession>(
-            readiness, [](std::function<void()> event) { event(); },
-            [this](bool unitHalted) { ended.push_back(unitHalted); });
+            readiness, gate, [this](bool unitHalted) { ended.push_back(unitHalted); });
     }
     // Login, password and shell prompt, each answered.
     void LogInAndHalt(HaltSession& session)
@@ -252,20 +254,20 @@ TEST_F(HaltSessionTest, ARefusedConnectionEndsTheSessionWithoutAHalt)
 
 TEST_F(HaltSessionTest, AnEventKeptPastTheSessionsEndFindsNothingToDo)
 {
-    std::vector<std::function<void()>> kept;
-    auto session = std::make_unique<HaltSession>(
-        readiness, [&kept](std::function<void()> event) { kept.push_back(std::move(event)); },
-        [this](bool unitHalted) { ended.push_back(unitHalted); });
+    // The gate keeps every event while a wait on the control unit is in progress.
+    gate.BeginWait();
+    auto session = Session();
     ASSERT_TRUE(session->Start("127.0.0.1", peer.Port()));
     ASSERT_TRUE(peer.Accept(readiness));
     peer.Send("linux login: ");
-    ASSERT_TRUE(TelnetPeer::Until(readiness, [&kept] { return !kept.empty(); }));
+    ASSERT_TRUE(TelnetPeer::Until(readiness, [this] { return gate.Deferring(); }));
 
     session.reset();
-    for (const auto& event : kept) {
-        event();
-    }
+    gate.EndWait();
+    gate.DrainDeferred();
+    EXPECT_FALSE(gate.Deferring());
     EXPECT_TRUE(ended.empty());
+    EXPECT_TRUE(ui.Shown.empty());
 }
 
 // The whole "Fine" with a unit on loopback: the window closes once the unit goes down.

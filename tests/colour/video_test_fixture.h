@@ -52,10 +52,21 @@ struct VideoFixture {
     testing::CountingSettingsListener saved{settings};
     testing::FakeColourLink link;
     ColourProgramLimits limits{kBandLower, kBandUpper, 50};
-    ColourVideo video{{.ui = ui,
-                       .settings = settings,
-                       .link = [this] { return static_cast<ColourLink*>(&link); },
-                       .programLimits = [this] { return limits; }}};
+
+    // The unit and the editor's program as the views reach them: the fake link, the limits.
+    class Around : public ColourUnitAccess, public ColourProgramLimitsSource {
+    public:
+        explicit Around(VideoFixture& fixture) : fixture_(fixture) {}
+        ColourLink* Link() override { return &fixture_.link; }
+        const ColourUnitReplies& Replies() const override { return replies_; }
+        ColourProgramLimits ProgramLimits() const override { return fixture_.limits; }
+
+    private:
+        VideoFixture& fixture_;
+        ColourUnitReplies replies_;
+    };
+    Around around{*this};
+    ColourVideo video{{.ui = ui, .settings = settings, .unit = around, .programLimits = around}};
 };
 
 }  // namespace ortavel::video_tests

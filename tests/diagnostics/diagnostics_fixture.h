@@ -11,6 +11,13 @@ namespace ortavel::testing {
 
 class WeighingTestsTest : public ScriptedUnitTest {
 protected:
+    // No technician watches: every trace is the view's.
+    class NoTechnician : public RemoteTraceSink {
+    public:
+        bool TakeTrace(const rcTracciaGrafica&) override { return false; }
+    };
+    NoTechnician noTechnician;
+
     WeighingTestsTest() { tests.SetLink(&link.Unit); }
 
     WeighingTests tests{{.ui = link.Operator,
@@ -18,7 +25,8 @@ protected:
                          .state = state,
                          .log = link.Log,
                          .printer = printer,
-                         .workingFolder = link.Folder.Path()}};
+                         .workingFolder = link.Folder.Path(),
+                         .remoteTraces = noTechnician}};
 };
 
 }  // namespace ortavel::testing

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,11 +12,11 @@
 
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
+#include "barcode_reader/reader_terminal.h"
 #include "control_unit/simulator.h"
 #include "support/sample_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
-#include "support/test_settings.h"
 #include "workstation/workstation.h"
 
 namespace ortavel {
@@ -41,21 +40,18 @@ protected:
         options.TraceCountPerPoll = 0;
         unit = std::make_unique<sim::PseudoTerminalServer>(options);
         unit->Start();
-        folder.Write("ov7.ini", testing::LoopbackSettings(unit->SlavePath()) +
-                                    "[ov7]\r\ncom=1\r\n[custom]\r\nArchiviazione=1\r\n");
+        // The reader on COM2, as the auxiliary port.
+        folder.Write("ov7.ini", "[piattaforma]\r\ncom1=" + unit->SlavePath() +
+                                    "\r\ncom2=" + reader.SlavePath() +
+                                    "\r\nindirizzo_risveglio=127.0.0.1\r\n"
+                                    "[colore]\r\nip=127.0.0.1\r\n"
+                                    "[ov7]\r\ncom=1\r\n[custom]\r\nArchiviazione=1\r\naux=2\r\n");
 
         WorkstationSetup setup;
         setup.WorkingFolder = folder.Path();
         setup.LockFile = folder / "ortavel.lock";
         setup.Settle = [](std::chrono::milliseconds) {};
         workstation = std::make_unique<Workstation>(ui, setup);
-        // Where the bin code reader plugs in.
-        workstation->Tracing().SetBinCodeSource([this] { return static_cast<int>(reader.size()); },
-                                                [this] {
-                                                    std::string line = reader.front();
-                                                    reader.pop_front();
-                                                    return line;
-                                                });
         workstation->FormShow();
     }
 
@@ -81,9 +77,9 @@ protected:
     int Notes() { return NoteArchive(folder.Path()).ListNotes().Count; }
 
     testing::TempFolder folder;
+    sim::BarcodeReaderTerminal reader;
     testing::ScriptedUi ui;
     std::unique_ptr<sim::PseudoTerminalServer> unit;
-    std::deque<std::string> reader;
     std::unique_ptr<Workstation> workstation;
 };
 
@@ -93,7 +89,7 @@ TEST_F(BinTraceabilityScenario, AnEmptiedBinEndsTheLotWithItsCodeAsTheNotesRemar
         return workstation->State().UnitState == ControlUnitState::Working &&
                workstation->State().AccountingProgram == 1;
     }));
-    reader.push_back("8001234567890\r");
+    ASSERT_TRUE(reader.Send("8001234567890"));
     ASSERT_TRUE(RunUntil([this] { return List().Count() == 1; }));
     EXPECT_EQ(workstation->Tracing().View().NumCodeBar, "1");
 

@@ -13,6 +13,8 @@
 #include "config/profile_ini.h"
 #include "platform/readiness_watch.h"
 #include "remote/remote_server.h"
+
+#include "operator/entry_gate.h"
 #include "remote_fixture.h"
 
 namespace ortavel::testing {
@@ -69,9 +71,7 @@ protected:
         PlatformSettings platform;
         platform.RemoteBindAddress = "127.0.0.1";
         platform.RemotePort = FreePort();
-        server.Start(
-            platform, readiness, [](std::function<void()> event) { event(); },
-            [this] { ++changes; });
+        server.Start(platform, readiness, gate, link.Operator);
     }
 
     static int FreePort()
@@ -88,8 +88,8 @@ protected:
     }
 
     PolledReadiness readiness;
+    EntryGate gate{link.Operator};
     RemoteServer server{session, link.Log};
-    int changes = 0;
 };
 
 TEST_F(RemoteServerTest, AClientLogsInAndGetsItsRepliesAsLines)
@@ -103,7 +103,7 @@ TEST_F(RemoteServerTest, AClientLogsInAndGetsItsRepliesAsLines)
     client.Send("req_kappa\r\n");
     EXPECT_EQ(client.ReceiveUntil("OK\r\n", Pumping()),
               "REQ KAPPA\r\n   0    0    0    0 \r\nOK\r\n");
-    EXPECT_GT(changes, 0);
+    EXPECT_GT(link.Operator.MainWindowChanges, 0);
 }
 
 TEST_F(RemoteServerTest, APortThatCannotBeHadIsLoggedAndTheProgramGoesOn)
@@ -112,7 +112,7 @@ TEST_F(RemoteServerTest, APortThatCannotBeHadIsLoggedAndTheProgramGoesOn)
     taken.RemoteBindAddress = "127.0.0.1";
     taken.RemotePort = server.Port();
     RemoteServer second(session, link.Log);
-    second.Start(taken, readiness, [](std::function<void()> event) { event(); }, {});
+    second.Start(taken, readiness, gate, link.Operator);
     EXPECT_EQ(second.Port(), 0);
     EXPECT_NE(link.Logged().find("server remoto non avviato sulla porta " +
                                  std::to_string(taken.RemotePort)),

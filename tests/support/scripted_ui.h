@@ -31,6 +31,7 @@ public:
     std::vector<bool> CommandWaiting;
     int ViewChanges = 0;  // redraws asked for views fed while open
     int Timer1Starts = 0;
+    int MainWindowChanges = 0;
     int Closes = 0;
     int Terminations = 0;
 
@@ -92,7 +93,7 @@ public:
         Shown.push_back("PANEL " + std::to_string(index) + " " + std::string(text));
     }
     void ViewChanged(const ModalView&) override { ++ViewChanges; }
-    void MainWindowChanged() override {}
+    void MainWindowChanged() override { ++MainWindowChanges; }
     void StartTimer1() override { ++Timer1Starts; }
     void CloseMainWindow() override { ++Closes; }
     void Terminate() override { ++Terminations; }

@@ -20,8 +20,7 @@ TEST_F(TraceabilityTest, ACodeWithinTheBarcodeDelayOfTheLastOneIsDiscarded)
         bool SecondKept;
     };
     for (const Case& each : {Case{5, false}, Case{9, false}, Case{10, true}}) {
-        Traceability fresh(config, ui);
-        Plug(fresh);
+        Traceability fresh(config, ui, reader);
         queue.push_back("A\r");
         fresh.TakeBinCodes();
         for (int tick = 0; tick < each.TicksBetween; ++tick) {
@@ -43,11 +42,8 @@ TEST_F(TraceabilityTest, OfCodesQueuedTogetherOnlyTheFirstIsKept)
     EXPECT_EQ(traceability.List().Bins[0].Code, "A\r");
 }
 
-TEST_F(TraceabilityTest, NoSourceOrAnEmptyQueueTakesNothingAndLeavesTheViewAlone)
+TEST_F(TraceabilityTest, AnEmptyQueueTakesNothingAndLeavesTheViewAlone)
 {
-    Traceability unplugged(config, ui);
-    unplugged.TakeBinCodes();
-    EXPECT_EQ(unplugged.List().Count(), 0);
     traceability.TakeBinCodes();
     EXPECT_EQ(View(), TraceabilityViewModel{});
     EXPECT_EQ(ui.Redraws, 0);

@@ -40,8 +40,7 @@ TEST_F(TraceabilityTest, TheTraceCountRunsACountdownOutAndMarksItAtOnce)
     };
     for (const Case& each : cases) {
         config.BinDelay = each.BinDelay;
-        Traceability fresh(config, ui);
-        Plug(fresh);
+        Traceability fresh(config, ui, reader);
         queue.push_back("A\r");
         fresh.TakeBinCodes();
         fresh.ApplyBinSignals("1", "000");
@@ -145,8 +144,7 @@ TEST_F(TraceabilityTest, ABinDelayOutsideTheCountdownsStillRunsOut)
 {
     for (const int binDelay : {0, -5, 99999, 250000}) {
         config.BinDelay = binDelay;
-        Traceability fresh(config, ui);
-        Plug(fresh);
+        Traceability fresh(config, ui, reader);
         queue.push_back("A\r");
         fresh.TakeBinCodes();
         fresh.ApplyBinSignals("1", "000");

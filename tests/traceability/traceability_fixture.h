@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/machine_config.h"
+#include "support/queued_bin_codes.h"
 #include "support/scripted_ui.h"
 #include "traceability/traceability.h"
 
@@ -26,18 +27,6 @@ protected:
     {
         config.BarcodeDelay = 10;
         config.BinDelay = 1000;
-        Plug(traceability);
-    }
-
-    // The queue becomes the codes' source.
-    void Plug(Traceability& target)
-    {
-        target.SetBinCodeSource([this] { return static_cast<int>(queue.size()); },
-                                [this] {
-                                    std::string line = queue.front();
-                                    queue.pop_front();
-                                    return line;
-                                });
     }
 
     // The reader queues each code with its carriage return.
@@ -85,8 +74,9 @@ protected:
 
     MachineConfig config;
     RedrawCountingUi ui;
-    std::deque<std::string> queue;
-    Traceability traceability{config, ui};
+    QueuedBinCodes reader;
+    std::deque<std::string>& queue = reader.Lines;
+    Traceability traceability{config, ui, reader};
 };
 
 }  // namespace ortavel::testing

@@ -15,6 +15,7 @@
 
 #include "config/machine_config.h"
 #include "operator/entry_gate.h"
+#include "support/queued_bin_codes.h"
 #include "support/scripted_ui.h"
 #include "view_test_support.h"
 #include "workstation/ui/main_window.h"
@@ -32,12 +33,6 @@ const QSize kSmallScreen(1024, 768);
 // Three codes a second apart from a queue, as the reader would hand them over.
 void TakeThreeCodes(Traceability& traceability, std::deque<std::string>& queue)
 {
-    traceability.SetBinCodeSource([&queue] { return static_cast<int>(queue.size()); },
-                                  [&queue] {
-                                      std::string line = queue.front();
-                                      queue.pop_front();
-                                      return line;
-                                  });
     for (const char* code : {"8001234567890\r", "8001234567891\r", "8001234567892\r"}) {
         queue.push_back(code);
         traceability.TakeBinCodes();
@@ -79,8 +74,9 @@ protected:
     MachineConfig config;
     testing::ScriptedUi ui;
     EntryGate gate{ui};
-    std::deque<std::string> queue;
-    Traceability traceability{config, ui};
+    testing::QueuedBinCodes codes;
+    std::deque<std::string>& queue = codes.Lines;
+    Traceability traceability{config, ui, codes};
     TraceabilityPanel panel{traceability, gate};
 };
 
