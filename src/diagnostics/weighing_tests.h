@@ -58,6 +58,7 @@ public:
     explicit WeighingTests(WeighingTestsContext context);
 
     void SetLink(cVX40* link) { link_ = link; }
+    cVX40* Link() const { return link_; }
     void RegisterMenus(MenuOperations& menus);
 
     // One pass of the loop: the open view gets what its test brought since the last pass.

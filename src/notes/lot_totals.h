@@ -43,6 +43,7 @@ public:
 
     // The link to the unit; null when the installation has none.
     void SetLink(cVX40* link) { link_ = link; }
+    cVX40* Link() const { return link_; }
 
     // "&Totali": reads the counters of every class and shows them with the production measure.
     void RefreshTotals();

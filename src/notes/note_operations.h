@@ -66,6 +66,7 @@ public:
     void RegisterMenus(MenuOperations& menus);
     // The link the totals are read on; null when the installation has none.
     void SetLink(cVX40* link) { lotTotals_.SetLink(link); }
+    cVX40* Link() const { return lotTotals_.Link(); }
 
     // ---- Start-up and exit ----
     // "lm3.az" and "q83.cst", with the stored costs applied.

@@ -58,6 +58,7 @@ public:
     explicit RemoteSession(RemoteContext context);
 
     void SetLink(cVX40* link) { link_ = link; }
+    cVX40* Link() const { return link_; }
 
     // One receive event of a connection: the reply lines, without their CR LF. The peer names
     // the connection in the log of login attempts.

@@ -13,6 +13,7 @@ public:
     explicit RemoteTechnician(RemoteContext context) : session_(std::move(context)) {}
 
     void SetLink(cVX40* link) { session_.SetLink(link); }
+    cVX40* Link() const { return session_.Link(); }
     void Start(const PlatformSettings& settings, ReadinessWatcher& watcher, EntryGate& gate,
                Ui& ui)
     {

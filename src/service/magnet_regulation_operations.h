@@ -28,6 +28,7 @@ public:
     explicit MagnetRegulation(MagnetRegulationSetup setup);
 
     void SetLink(cVX40* link) { link_ = link; }
+    cVX40* Link() const { return link_; }
     void RegisterMenus(MenuOperations& menus);
 
     void REgolazionemagneti1Click();

@@ -29,6 +29,7 @@ public:
     explicit ServiceChecks(ServiceChecksContext context);
 
     void SetLink(cVX40* link) { link_ = link; }
+    cVX40* Link() const { return link_; }
     void RegisterMenus(MenuOperations& menus);
 
     void tabellaTara1Click();

@@ -112,6 +112,7 @@ public:
 
     // The link to send on; null when the installation has none.
     void SetLink(cVX40* link) { link_ = link; }
+    cVX40* Link() const { return link_; }
 
     void LoadWorkProgramIntoUnit(int program);
     void LoadAccountingProgramIntoUnit(int program);

@@ -142,8 +142,8 @@ void Workstation::FormShow()
         }
         noteArchive_.CutTornRecord();
     }
-    if (setup_.MakePrinter) {
-        printer_ = setup_.MakePrinter(platform_);
+    if (setup_.Desktop != nullptr) {
+        printer_ = setup_.Desktop->MakePrinter(platform_);
     }
     OfferLegacyImport();
     // Another workstation drives the machine, and the colour unit with it.
@@ -254,6 +254,34 @@ bool Workstation::RestartControlUnitLink(int port)
         return false;
     }
     return OpenControlUnitLink();
+}
+
+std::vector<std::string> Workstation::UnsetLinks() const
+{
+    std::vector<std::string> unset;
+    if (setup_.Desktop == nullptr) {
+        unset.emplace_back("WorkstationSetup::Desktop");
+    }
+    if (setup_.Readiness == nullptr) {
+        unset.emplace_back("WorkstationSetup::Readiness");
+    }
+    if (link_) {
+        const std::pair<std::string_view, const cVX40*> parts[] = {
+            {"SupervisionLoop", loop_.Link()},
+            {"ProgramLoading", programLoading_.Link()},
+            {"NoteOperations", notes_.Link()},
+            {"WeighingTests", weighingTests_.Link()},
+            {"ServiceChecks", serviceChecks_.Link()},
+            {"MagnetRegulation", magnetRegulation_.Link()},
+            {"RemoteTechnician", remote_.Link()},
+        };
+        for (const auto& [part, link] : parts) {
+            if (link != link_.get()) {
+                unset.push_back(std::string(part) + "::Link");
+            }
+        }
+    }
+    return unset;
 }
 
 void Workstation::SetLink(cVX40* link)

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "archive/company_files.h"
 #include "archive/grading_program.h"
@@ -49,6 +51,7 @@
 #include "supervision/supervision_loop.h"
 #include "supervision/supervision_state.h"
 #include "traceability/traceability.h"
+#include "workstation/desktop_services.h"
 
 namespace ortavel {
 
@@ -59,13 +62,11 @@ struct WorkstationSetup {
     WallClock Clock = LocalNow;
     // How the program lets the unit settle around a counter reset.
     SettleWait Settle = [](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); };
-    // The printer the reports go to, made once the platform settings are read; without one
-    // nothing is printed.
-    std::function<std::unique_ptr<ReportPrinter>(const PlatformSettings&)> MakePrinter;
-    // How the remote technician's server hears of its sockets; without one it does not start.
+    // The printer and the help viewer; without them nothing is printed and help pages are named.
+    DesktopServices* Desktop = nullptr;
+    // How the remote technician's server and the colour unit's halt hear of their sockets;
+    // without one neither starts.
     ReadinessWatcher* Readiness = nullptr;
-    // Shows a help page in the system's viewer; without one the page's path is named.
-    std::function<void(const std::filesystem::path&)> OpenHelp;
 };
 
 // The ports it implements are how the parts built below it reach the ones built above.
@@ -103,6 +104,11 @@ public:
     void IdlePass();
     // A menu entry chosen by the operator; entries that are not reachable do nothing.
     void RunMenu(MenuItem item);
+
+    // The links a running program sets after construction that are unset now, by name: the
+    // desktop and the readiness watcher its runner gives, and, once the unit's port has
+    // opened, the link of every part that talks to the unit. Empty when the wiring is whole.
+    std::vector<std::string> UnsetLinks() const;
 
     // True when another workstation holds the machine: the program ends after start-up.
     bool QuitRequested() const { return quitRequested_; }

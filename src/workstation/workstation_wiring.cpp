@@ -84,11 +84,7 @@ void Workstation::RestartBinReader()
 // The help opens in the system's viewer when the program runs with one.
 bool Workstation::OpenHelp(const std::filesystem::path& page)
 {
-    if (!setup_.OpenHelp) {
-        return false;
-    }
-    setup_.OpenHelp(page);
-    return true;
+    return setup_.Desktop != nullptr && setup_.Desktop->OpenHelp(page);
 }
 
 std::string Workstation::ColourUnitInformation()

@@ -49,6 +49,16 @@ public:
     }
 };
 
+// A desktop whose printer always fails, and no help viewer.
+class FailingDesktop : public DesktopServices {
+public:
+    std::unique_ptr<ReportPrinter> MakePrinter(const PlatformSettings&) override
+    {
+        return std::make_unique<FailingPrinter>();
+    }
+    bool OpenHelp(const std::filesystem::path&) override { return false; }
+};
+
 // The window over a Workstation that talks to the simulated unit and prints on a printer that
 // always fails; the message boxes are answered Yes (or OK).
 class ActionBoundaryTest : public ::testing::Test {
@@ -64,9 +74,7 @@ protected:
         RegisterDiagnosticViews(ui_.Views());
         RegisterMagnetViews(ui_.Views());
         WorkstationSetup setup = folder_.Setup();
-        setup.MakePrinter = [](const PlatformSettings&) -> std::unique_ptr<ReportPrinter> {
-            return std::make_unique<FailingPrinter>();
-        };
+        setup.Desktop = &desktop_;
         workstation_ = std::make_unique<Workstation>(ui_, setup);
         window_ = std::make_unique<TMain>(*workstation_);
         driver_ = std::make_unique<LoopDriver>(*workstation_);
@@ -132,6 +140,7 @@ protected:
     WorkingFolder folder_;
     MessageBoxAnswerer answerer_{QMessageBox::Yes};
     std::unique_ptr<sim::PseudoTerminalServer> unit_;
+    FailingDesktop desktop_;
     QtUi ui_;
     std::unique_ptr<Workstation> workstation_;
     std::unique_ptr<TMain> window_;

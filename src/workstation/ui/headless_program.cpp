@@ -5,10 +5,10 @@
 #include <QTimer>
 #include <iostream>
 
-#include "reports/ui/qt_report_printer.h"
 #include "workstation/headless_console.h"
 #include "workstation/ui/console_input.h"
 #include "workstation/ui/loop_driver.h"
+#include "workstation/ui/qt_desktop.h"
 #include "workstation/ui/qt_readiness.h"
 #include "workstation/workstation.h"
 
@@ -96,13 +96,12 @@ int RunHeadlessProgram(const WorkstationSetup& setup)
 {
     HeadlessConsole console(std::cout, std::cerr);
     // Printouts go to PDF files, without a dialog.
-    WorkstationSetup printing = setup;
-    printing.MakePrinter = [folder = setup.WorkingFolder](const PlatformSettings& settings) {
-        return MakeReportPrinter(settings, folder, nullptr, {});
-    };
+    QtDesktop desktop(setup.WorkingFolder);
     QtReadiness readiness;
-    printing.Readiness = &readiness;
-    Workstation workstation(console, printing);
+    WorkstationSetup running = setup;
+    running.Desktop = &desktop;
+    running.Readiness = &readiness;
+    Workstation workstation(console, running);
     LoopDriver driver(workstation);
     CommandRunner runner(console, workstation);
     ConsoleInput input(console, [&runner] { runner.RunPending(); });

@@ -1,9 +1,7 @@
 #include "workstation/ui/windowed_program.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QTimer>
-#include <QUrl>
 
 #include "colour/ui/colour_status_dialogs.h"
 #include "colour/ui/colour_video_views.h"
@@ -12,13 +10,13 @@
 #include "notes/ui/note_views.h"
 #include "notes/ui/settings_views.h"
 #include "programs/ui/program_views.h"
-#include "reports/ui/qt_report_printer.h"
 #include "service/ui/magnet_views.h"
 #include "service/ui/service_installation_views.h"
 #include "service/ui/tare_views.h"
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_descriptor_waiter.h"
+#include "workstation/ui/qt_desktop.h"
 #include "workstation/ui/qt_readiness.h"
 #include "workstation/ui/qt_ui.h"
 
@@ -52,17 +50,12 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     RegisterColourStatusViews(ui.Views());
     RegisterInternalInformationView(ui.Views());
     QWidget* mainWindow = nullptr;
-    WorkstationSetup printing = setup;
-    printing.MakePrinter = [&mainWindow, &ui,
-                            folder = setup.WorkingFolder](const PlatformSettings& settings) {
-        return MakeReportPrinter(settings, folder, &ui, [&mainWindow] { return mainWindow; });
-    };
+    QtDesktop desktop(setup.WorkingFolder, ui, [&mainWindow] { return mainWindow; });
     QtReadiness readiness;
-    printing.Readiness = &readiness;
-    printing.OpenHelp = [](const std::filesystem::path& page) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
-    };
-    Workstation workstation(ui, printing);
+    WorkstationSetup running = setup;
+    running.Desktop = &desktop;
+    running.Readiness = &readiness;
+    Workstation workstation(ui, running);
     // Exchanges with the control unit wait in the event loop, so the window stays alive.
     QtDescriptorWaiter waiter(workstation.Gate());
     workstation.SetDescriptorWaiter(waiter);

@@ -1,0 +1,25 @@
+// What the program running the workstation offers it of the desktop: the printer the reports go
+// to, and a viewer for the help pages. The windowed program prints through the print dialog and
+// shows pages in the system's viewer; the headless one prints to PDF files and has no viewer.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "config/platform_settings.h"
+#include "reports/report_printer.h"
+
+namespace ortavel {
+
+class DesktopServices {
+public:
+    // Made once the platform settings are read.
+    virtual std::unique_ptr<ReportPrinter> MakePrinter(const PlatformSettings& settings) = 0;
+    // Shows a help page; false when there is no viewer, and the page is named to the operator.
+    virtual bool OpenHelp(const std::filesystem::path& page) = 0;
+
+protected:
+    ~DesktopServices() = default;
+};
+
+}  // namespace ortavel
