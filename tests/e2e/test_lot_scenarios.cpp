@@ -327,6 +327,31 @@ TEST_F(LotScenario, AWorkProgramChosenFromTheMenuMovesTheSpeedBar)
     workstation->FormClose();
 }
 
+// "Modifica P/U" saved: the production display's feed bar takes the editor's feed position at
+// once; the unit reports the same program, so nothing else would move it.
+TEST_F(LotScenario, TheRunningProgramEditedMovesTheFeedBar)
+{
+    GradingProgram peaches = Peaches();
+    peaches.FeedSpeed = "60";
+    ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
+    settings = "[custom]\r\nvelocita=Y\r\n";
+    sim::SimulatorOptions options;
+    options.PreloadedProgram = 7;
+    StartUnit(options);
+    auto workstation = StartWorkstation();
+    ASSERT_TRUE(RunUntil(*workstation, [&] { return workstation->State().WorkProgram == 7; }));
+    const AccountingFrameModel& frame = workstation->Production().Accounting();
+    ASSERT_EQ(frame.ScrollBar2, 60);
+
+    ui.ViewScripts.emplace_back([](ModalView& view) {
+        EXPECT_TRUE(view.Type("ScrollBar2", "100"));
+        return true;
+    });
+    workstation->RunMenu(MenuItem::LavorazioneModificaPU);
+    EXPECT_EQ(frame.ScrollBar2, 100);
+    workstation->FormClose();
+}
+
 // A confirmed calibration reaches the configuration the unit is given: a reset afterwards sends
 // "C" with the new constants, not the ones the program started with.
 TEST_F(LotScenario, AResetAfterACalibrationSendsTheNewConstants)

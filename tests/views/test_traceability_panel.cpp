@@ -10,13 +10,16 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "barcode_reader/reader_terminal.h"
 #include "config/machine_config.h"
 #include "operator/entry_gate.h"
 #include "support/queued_bin_codes.h"
 #include "support/scripted_ui.h"
+#include "support/test_settings.h"
 #include "view_test_support.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_ui.h"
@@ -120,11 +123,15 @@ class TraceabilityInMainWindowTest : public ::testing::Test {
 protected:
     TraceabilityInMainWindowTest()
     {
+        // No unit; the simulated reader on COM2, the auxiliary port.
+        std::ofstream(folder_.Path() / "ov7.ini", std::ios::binary)
+            << testing::LoopbackSettings((folder_.Path() / "no-port").string())
+            << "[piattaforma]\r\ncom2=" << reader_.SlavePath() << "\r\n[custom]\r\naux=2\r\n";
         ui_.AttachMainWindow(&window_);
         ui_.AttachGate(&workstation_.Gate());
         workstation_.Gate().Run([this] { workstation_.FormShow(); });
         Traceability& traceability = workstation_.Tracing();
-        TakeThreeCodes(traceability, queue_);
+        ReadThreeCodes();
         traceability.ApplyBinSignals("1", "000");
         traceability.ApplyBinSignals("0", "700");
         traceability.ApplyBinSignals("1", "000");
@@ -144,12 +151,32 @@ protected:
                                               Qt::FindDirectChildrenOnly);
     }
 
+    // Three codes read a debounce apart, each taken in by the loop's passes as the program's
+    // reader hands them over.
+    void ReadThreeCodes()
+    {
+        Traceability& traceability = workstation_.Tracing();
+        int read = 0;
+        for (const char* code : {"8001234567890", "8001234567891", "8001234567892"}) {
+            ASSERT_TRUE(reader_.Send(code));
+            ++read;
+            for (int pass = 0; pass < 1000 && traceability.List().Count() < read; ++pass) {
+                workstation_.IdlePass();
+                QTest::qWait(10);
+            }
+            ASSERT_EQ(traceability.List().Count(), read);
+            for (int tick = 0; tick < 10; ++tick) {
+                traceability.TraceabilityTick();
+            }
+        }
+    }
+
     WorkingFolder folder_;
+    sim::BarcodeReaderTerminal reader_;
     MessageBoxAnswerer answerer_;
     QtUi ui_;
     Workstation workstation_{ui_, folder_.Setup()};
     TMain window_{workstation_};
-    std::deque<std::string> queue_;
 };
 
 TEST_F(TraceabilityInMainWindowTest, TheAccountingFrameShowsTheBinsAndCancellaDeletesOne)
