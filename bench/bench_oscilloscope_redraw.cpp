@@ -13,6 +13,8 @@
 #include "config/machine_config.h"
 #include "diagnostics/oscilloscope.h"
 #include "diagnostics/ui/oscilloscope_dialog.h"
+#include "operator/entry_gate.h"
+#include "support/scripted_ui.h"
 
 namespace ortavel {
 namespace {
@@ -42,7 +44,9 @@ void OscilloscopeRedraw(benchmark::State& state)
     OscilloscopeModel model;
     model.Open({.Config = &config});
     model.Running = true;
-    TTestOscilloscopio dialog(model);
+    testing::ScriptedUi nobody;
+    EntryGate gate(nobody);
+    TTestOscilloscopio dialog(model, gate);
     dialog.resize(1000, 680);
     dialog.show();
     QPixmap canvas(dialog.size());
