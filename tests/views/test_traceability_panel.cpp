@@ -19,7 +19,6 @@
 #include "operator/entry_gate.h"
 #include "support/queued_bin_codes.h"
 #include "support/scripted_ui.h"
-#include "support/test_settings.h"
 #include "view_test_support.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_ui.h"
@@ -125,8 +124,10 @@ protected:
     {
         // No unit; the simulated reader on COM2, the auxiliary port.
         std::ofstream(folder_.Path() / "ov7.ini", std::ios::binary)
-            << testing::LoopbackSettings((folder_.Path() / "no-port").string())
-            << "[piattaforma]\r\ncom2=" << reader_.SlavePath() << "\r\n[custom]\r\naux=2\r\n";
+            << "[piattaforma]\r\ncom1=" << (folder_.Path() / "no-port").string()
+            << "\r\ncom2=" << reader_.SlavePath()
+            << "\r\nindirizzo_risveglio=127.0.0.1\r\n[colore]\r\nip=127.0.0.1\r\n"
+               "[custom]\r\naux=2\r\n";
         ui_.AttachMainWindow(&window_);
         ui_.AttachGate(&workstation_.Gate());
         workstation_.Gate().Run([this] { workstation_.FormShow(); });
