@@ -199,8 +199,8 @@ std::optional<ConsoleCommand> HeadlessConsole::ParseCommand(const std::string& l
 
 void HeadlessConsole::QueueLeadingAnswers()
 {
-    if (hooks_.PullInput) {
-        hooks_.PullInput();
+    if (runner_ != nullptr) {
+        runner_->PullInput();
     }
     // Only the answers that come before the next command belong to this operation; the rest
     // wait for the commands they follow.
@@ -326,8 +326,8 @@ void HeadlessConsole::KeepOpen(std::string_view milliseconds)
                      << std::endl;
         return;
     }
-    if (hooks_.KeepViewOpen) {
-        hooks_.KeepViewOpen(std::chrono::milliseconds(*duration));
+    if (runner_ != nullptr) {
+        runner_->KeepViewOpen(std::chrono::milliseconds(*duration));
     }
 }
 
@@ -359,22 +359,22 @@ void HeadlessConsole::SetPanel(int index, std::string_view text, PanelAlignment)
 
 void HeadlessConsole::StartTimer1()
 {
-    if (hooks_.StartTimer1) {
-        hooks_.StartTimer1();
+    if (runner_ != nullptr) {
+        runner_->StartTimer1();
     }
 }
 
 void HeadlessConsole::CloseMainWindow()
 {
-    if (hooks_.CloseMainWindow) {
-        hooks_.CloseMainWindow();
+    if (runner_ != nullptr) {
+        runner_->CloseMainWindow();
     }
 }
 
 void HeadlessConsole::Terminate()
 {
-    if (hooks_.Terminate) {
-        hooks_.Terminate();
+    if (runner_ != nullptr) {
+        runner_->Terminate();
     }
 }
 

@@ -11,7 +11,6 @@
 #include <array>
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -32,21 +31,29 @@ struct ConsoleCommand {
 // program's memory.
 constexpr std::size_t kMaximumLineLength = 64 * 1024;
 
+// What the program running the console does for it: the timer, the end of the "window" and of
+// the program, the input waiting, and the event loop while a view is kept open.
+class ConsoleRunner {
+public:
+    virtual void StartTimer1() = 0;
+    virtual void CloseMainWindow() = 0;
+    virtual void Terminate() = 0;
+    // Reads whatever input is waiting, without blocking, into FeedLine.
+    virtual void PullInput() = 0;
+    // Keeps the open view open for a while, the event loop (and with it the supervision loop)
+    // running meanwhile.
+    virtual void KeepViewOpen(std::chrono::milliseconds duration) = 0;
+
+protected:
+    ~ConsoleRunner() = default;
+};
+
 class HeadlessConsole : public Ui {
 public:
-    struct Hooks {
-        std::function<void()> StartTimer1;
-        std::function<void()> CloseMainWindow;
-        std::function<void()> Terminate;
-        // Reads whatever input is waiting, without blocking, into FeedLine.
-        std::function<void()> PullInput;
-        // Keeps the open view open for a while, the event loop (and with it the supervision
-        // loop) running meanwhile.
-        std::function<void(std::chrono::milliseconds)> KeepViewOpen;
-    };
-
     HeadlessConsole(std::ostream& output, std::ostream& diagnostics);
-    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // The runner exists once the workstation it drives does; before that (and in tests that
+    // drive the console by hand) timers, closing and waits are nobody's.
+    void SetRunner(ConsoleRunner& runner) { runner_ = &runner; }
 
     // Input bytes as they arrive, in pieces of any size: each complete line goes to FeedLine.
     // A line longer than kMaximumLineLength is dropped whole, with a message.
@@ -93,7 +100,7 @@ private:
 
     std::ostream& output_;
     std::ostream& diagnostics_;
-    Hooks hooks_;
+    ConsoleRunner* runner_ = nullptr;
     // The line being received, and whether it has grown too long and is being skipped.
     std::string partialLine_;
     bool skippingLine_ = false;

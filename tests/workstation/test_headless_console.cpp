@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "base/text.h"
 
@@ -149,14 +151,32 @@ struct CountingView : LiveView {
     }
 };
 
+// The console's runner: the waits asked of it, and the input it finds waiting.
+class RecordingRunner : public ConsoleRunner {
+public:
+    void StartTimer1() override {}
+    void CloseMainWindow() override {}
+    void Terminate() override {}
+    void PullInput() override
+    {
+        if (Waiting) {
+            Waiting();
+        }
+    }
+    void KeepViewOpen(std::chrono::milliseconds duration) override
+    {
+        Waits.push_back(static_cast<int>(duration.count()));
+    }
+
+    std::vector<int> Waits;
+    std::function<void()> Waiting;
+};
+
 TEST_F(HeadlessConsoleTest, LiveViewsArePressedKeptOpenAndShownInTheOrderQueued)
 {
-    std::vector<int> waits;
-    HeadlessConsole::Hooks hooks;
-    hooks.KeepViewOpen = [&](std::chrono::milliseconds duration) {
-        waits.push_back(static_cast<int>(duration.count()));
-    };
-    console.SetHooks(std::move(hooks));
+    RecordingRunner runner;
+    std::vector<int>& waits = runner.Waits;
+    console.SetRunner(runner);
     Feed({"press Inizio", "wait 250", "show", "press Inizio", "press Nulla", "wait 70000", "wait x",
           "show", "press Salva", "show"});
     CountingView view;
@@ -266,9 +286,9 @@ TEST_F(HeadlessConsoleTest, InputPiecesMakeLinesAndAnOverLongLineIsDropped)
 
 TEST_F(HeadlessConsoleTest, AskPullsWaitingInputFirst)
 {
-    HeadlessConsole::Hooks hooks;
-    hooks.PullInput = [this] { console.FeedLine("yes\r"); };
-    console.SetHooks(hooks);
+    RecordingRunner runner;
+    runner.Waiting = [this] { console.FeedLine("yes\r"); };
+    console.SetRunner(runner);
     EXPECT_TRUE(console.Ask(MessageKind::Information, "Importazione? ", DefaultAnswer::Yes));
 }
 

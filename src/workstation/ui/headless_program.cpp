@@ -90,6 +90,36 @@ private:
     bool closed_ = false;
 };
 
+// The console's side of the Qt event loop: the driver's timer, the command runner's "window",
+// the input waiting on standard input, and nested event loops for a view kept open.
+class QtConsoleRunner : public ConsoleRunner {
+public:
+    QtConsoleRunner(LoopDriver& driver, CommandRunner& commands, ConsoleInput& input)
+        : driver_(driver), commands_(commands), input_(input)
+    {
+    }
+
+    void StartTimer1() override { driver_.StartTimer1(); }
+    void CloseMainWindow() override { commands_.CloseWindow(); }
+    void Terminate() override
+    {
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+    void PullInput() override { input_.PullWaitingInput(); }
+    void KeepViewOpen(std::chrono::milliseconds duration) override
+    {
+        QEventLoop loop;
+        QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+private:
+    LoopDriver& driver_;
+    CommandRunner& commands_;
+    ConsoleInput& input_;
+};
+
 }  // namespace
 
 int RunHeadlessProgram(const WorkstationSetup& setup)
@@ -106,22 +136,8 @@ int RunHeadlessProgram(const WorkstationSetup& setup)
     CommandRunner runner(console, workstation);
     ConsoleInput input(console, [&runner] { runner.RunPending(); });
 
-    console.SetHooks({
-        .StartTimer1 = [&driver] { driver.StartTimer1(); },
-        .CloseMainWindow = [&runner] { runner.CloseWindow(); },
-        .Terminate =
-            [] {
-                QMetaObject::invokeMethod(
-                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-            },
-        .PullInput = [&input] { input.PullWaitingInput(); },
-        .KeepViewOpen =
-            [](std::chrono::milliseconds duration) {
-                QEventLoop loop;
-                QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-                loop.exec();
-            },
-    });
+    QtConsoleRunner consoleRunner(driver, runner, input);
+    console.SetRunner(consoleRunner);
 
     QTimer::singleShot(0, [&] {
         workstation.Gate().Run([&workstation] { workstation.FormShow(); });
