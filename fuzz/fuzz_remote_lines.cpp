@@ -110,6 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     session.StopRemoteTest();
     Check(session.TestMode() == ortavel::RemoteTestMode::None);
-    Check(state.TestScreen == 0);
+    Check(state.Tests.TestScreen() == 0);
     return 0;
 }
