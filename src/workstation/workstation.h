@@ -1,6 +1,8 @@
-// Workstation: the composition root. It owns the records every part shares (the settings, the
-// supervision state, the program in use, the stores, the company header), the control-unit
-// link, the supervision loop and one object per subsystem, wires them together, and offers the
+// Workstation: the composition root. It owns the records every part shares (the settings
+// service, the supervision state, the program in use, the stores, the company header), the
+// control-unit link, the supervision loop and one object per subsystem, builds each subsystem
+// with the ports it reaches the others through (implemented in workstation_wiring.cpp), and
+// offers the
 // program's entry points: start-up, exit, teardown, the timer tick and idle pass, and the menu
 // commands, each dispatched to the subsystem that serves it. One object per running program;
 // tests make as many as they like.
@@ -136,9 +138,9 @@ public:
 
 private:
     // Wiring, in workstation_wiring.cpp: what each part reaches of the others.
-    ColourSystemContext ColourContext();
-    ColourVideoContext ColourVideoLinks();
-    ColourStatusContext ColourStatusLinks();
+    ColourSystemContext MakeColourContext();
+    ColourVideoContext MakeColourVideoContext();
+    ColourStatusContext MakeColourStatusContext();
     // The menu, in workstation_menus.cpp.
     void RegisterMenus();
 

@@ -1,9 +1,9 @@
-// What each part reaches of the others. The parts are built floor by floor and never include a
-// part above them, so whatever a lower part needs from a higher one is handed to it here, once.
+// What each part reaches of the others: the Workstation's side of the ports the parts are built
+// with. The parts are built floor by floor and never include a part above them, so whatever a
+// lower part needs from a higher one is a port, implemented here, one short function each.
 #include "archive/work_state.h"
 #include "colour/colore4l.h"
 #include "colour/colour_program_record.h"
-#include "config/profile_ini.h"
 #include "notes/note_menus.h"
 #include "workstation/workstation.h"
 
@@ -119,7 +119,7 @@ std::string Workstation::ProgramPath() const
 }
 
 // The colour unit's link is made by the start-up; its socket events enter through the gate.
-ColourSystemContext Workstation::ColourContext()
+ColourSystemContext Workstation::MakeColourContext()
 {
     return {.ui = ui_,
             .config = config_,
@@ -164,12 +164,12 @@ ColourProgramLimits Workstation::ProgramLimits() const
 
 // The colour views reach the unit through the colour system; the levels the general view gives
 // the unit also go to the synchronised view.
-ColourVideoContext Workstation::ColourVideoLinks()
+ColourVideoContext Workstation::MakeColourVideoContext()
 {
     return {.ui = ui_, .settings = settings_, .unit = colour_, .programLimits = *this};
 }
 
-ColourStatusContext Workstation::ColourStatusLinks()
+ColourStatusContext Workstation::MakeColourStatusContext()
 {
     return {.ui = ui_,
             .settings = settings_,
