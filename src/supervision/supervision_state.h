@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/reply_records.h"
+#include "supervision/colour_unit_record.h"
 #include "supervision/test_session.h"
 
 namespace ortavel {
@@ -18,7 +19,6 @@ constexpr int kNoProgram = 9999;
 constexpr int kOwnExchangeScreen = 99;
 
 struct SupervisionState {
-    int ColourHoldOff = 50;
     std::string FirmwareVersion = "-----";
     bool UnitOn = false;           // the last status request was answered
     bool BoardIdentified = false;  // version and board type read since the unit was last off
@@ -60,6 +60,8 @@ struct SupervisionState {
 
     // The test that holds the unit, and whether the technician's test closes its menus.
     TestSession Tests;
+    // The colour unit's hold-off, counted by the colour system.
+    ColourUnitRecord Colour;
 };
 
 }  // namespace ortavel

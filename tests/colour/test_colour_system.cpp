@@ -28,7 +28,7 @@ TEST_F(ColourSystemTest, StartingMakesTheLinkOnTheUnitsAddressAndPollsEveryTwoSe
     EXPECT_EQ(colour.Link(), link);
     EXPECT_EQ(link->Posted, std::vector<std::string>{"period 2"});
     EXPECT_EQ(levels, std::vector<ColourLevels>{ColourLevelsOf(config.Colour)});
-    EXPECT_EQ(state.ColourHoldOff, 50);
+    EXPECT_EQ(state.Colour.ColourHoldOff(), 50);
 
     colour.StopColourLink();
     EXPECT_EQ(colour.Link(), nullptr);
@@ -47,7 +47,7 @@ TEST_F(ColourSystemTest, WithoutColourNothingRuns)
 
     EXPECT_TRUE(linksMade.empty());
     EXPECT_EQ(serviced, 0);
-    EXPECT_EQ(state.ColourHoldOff, 50);
+    EXPECT_EQ(state.Colour.ColourHoldOff(), 50);
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_EQ(colour.UnitInformation(), "not enabled");
 }
@@ -94,7 +94,7 @@ TEST_F(ColourSystemTest, NothingIsSentAutomaticallyDuringTheFirstFiftyPasses)
 
     Passes(colour, 50);
     EXPECT_EQ(link->Posted, std::vector<std::string>{"period 2"});
-    EXPECT_EQ(state.ColourHoldOff, 0);
+    EXPECT_EQ(state.Colour.ColourHoldOff(), 0);
 
     Passes(colour, 1);
     EXPECT_EQ(link->Posted, (std::vector<std::string>{"period 2", "encoder"}));
@@ -123,7 +123,7 @@ TEST_F(ColourSystemTest, EachStatusGetsItsNextSettingsOncePassesAreFree)
     config.Colour.RotationType = 2;
     config.Colour.Channels[3].MaximumSaturation = 77;
     for (const Case& c : cases) {
-        state.ColourHoldOff = 0;
+        state.Colour.HoldOffFor(0);
         ColourSystem colour(Context());
         colour.StartColourLink();
         link->Connected = false;
@@ -143,7 +143,7 @@ TEST_F(ColourSystemTest, EachStatusGetsItsNextSettingsOncePassesAreFree)
 
 TEST_F(ColourSystemTest, StandbyPostsTheEncoderSettingsEveryPassUntilTheUnitReportsThem)
 {
-    state.ColourHoldOff = 0;
+    state.Colour.HoldOffFor(0);
     ColourSystem colour(Context());
     colour.StartColourLink();
     link->Connected = false;
@@ -178,7 +178,8 @@ TEST_F(ColourSystemTest, ViewServicesRunAfterTheStepInTheOrderAdded)
     ColourSystem colour(Context());
     colour.StartColourLink();
     std::vector<std::string> order;
-    colour.AddViewService([&] { order.push_back("first " + std::to_string(state.ColourHoldOff)); });
+    colour.AddViewService(
+        [&] { order.push_back("first " + std::to_string(state.Colour.ColourHoldOff())); });
     colour.AddViewService([&] { order.push_back("second"); });
     colour.ColourSupervisionStep();
     EXPECT_EQ(order, (std::vector<std::string>{"first 49", "second"}));
@@ -218,7 +219,7 @@ TEST_F(ColourSystemTest, InternalInformationShowsTheLinkAndTheHoldOff)
     colour.ShowInternalInformation();
     colour.StartColourLink();
     link->Status = 15;
-    state.ColourHoldOff = 7;
+    state.Colour.HoldOffFor(7);
     colour.ShowInternalInformation();
 
     ASSERT_EQ(shown.size(), 2u);
