@@ -136,11 +136,10 @@ bool NoteOperations::RestoreLot()
     const bool complete = LoadWorkState(records_.workingFolder, restored);
     note_ = restored.Note;
     lotInProgress_ = restored.Note;
-    state.RestoredProgram = restored.PendingProgram;
-    state.RestoredAccountingProgram = restored.RestoredAccountingProgram;
+    state.Lot.RestorePrograms(restored.PendingProgram, restored.RestoredAccountingProgram);
     if (restored.ResumedNote >= 1) {
-        state.NoteOpen = true;
-        state.ResumedNote = restored.ResumedNote;
+        state.Lot.OpenNote();
+        state.Lot.ResumeNote(restored.ResumedNote);
         records_.production.ShowNoteNumber(RightAlignedNumber(restored.ResumedNote, 4));
     }
     return complete;
@@ -167,7 +166,7 @@ void NoteOperations::FinishLotForExit()
         return;
     }
     lotTotals_.RefreshTotals();
-    if (state.NoteOpen && state.ResumedNote >= 1) {
+    if (state.Lot.ContinuesArchivedNote()) {
         CloseLot(false);
     }
 }
@@ -176,7 +175,7 @@ void NoteOperations::SaveLot()
 {
     const SupervisionState& state = records_.state;
     KeepLotInWorkState();
-    SaveWorkState(records_.workingFolder, state.NoteOpen ? state.ResumedNote : 0,
+    SaveWorkState(records_.workingFolder, state.Lot.NoteOpen() ? state.Lot.ResumedNote() : 0,
                   state.AccountingProgram, lotInProgress_);
 }
 
@@ -287,8 +286,8 @@ void NoteOperations::ExportArchive()
 NoteContext NoteOperations::MakeNoteContext()
 {
     SupervisionState& state = records_.state;
-    return NoteContext{records_.ui,     records_.archive,  records_.store, noteEditor_,
-                       records_.config, state.ResumedNote, state.NoteOpen, records_.clock};
+    return NoteContext{records_.ui,     records_.archive, records_.store,       noteEditor_,
+                       records_.config, state.Lot,        state.Lot.NoteOpen(), records_.clock};
 }
 
 void NoteOperations::NewNote()

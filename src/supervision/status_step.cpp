@@ -135,13 +135,13 @@ void SupervisionLoop::ReloadLostProgramsInStandby()
     if (ReportedAccountingProgram() != 0) {
         return;
     }
-    if (state_.NoteOpen) {
+    if (state_.Lot.NoteOpen()) {
         ReloadOpenNote();
-    } else if (state_.RestoredProgram > 0) {
-        if (state_.RestoredProgram <= ports_.ProgramCount()) {
+    } else if (state_.Lot.RestoredProgram() > 0) {
+        if (state_.Lot.RestoredProgram() <= ports_.ProgramCount()) {
             ReloadTemporaryNote();
         } else {
-            state_.RestoredProgram = 0;
+            state_.Lot.ForgetRestoredProgram();
         }
     }
 }
@@ -153,14 +153,15 @@ void SupervisionLoop::FollowWorkingUnit()
         SetFeedBlockWarning(false);
     }
     const bool noRealProgram = work == 0 || work > kLastRealProgram;
-    if (noRealProgram && work != state_.PreviousWorkProgram && state_.PreviousWorkProgram > 0) {
-        ports_.LoadWorkProgramIntoUnit(state_.PreviousWorkProgram);
-        state_.PreviousWorkProgram = 0;
+    if (noRealProgram && work != state_.Lot.PreviousWorkProgram() &&
+        state_.Lot.PreviousWorkProgram() > 0) {
+        ports_.LoadWorkProgramIntoUnit(state_.Lot.PreviousWorkProgram());
+        state_.Lot.ForgetPreviousWorkProgram();
     }
     if (ReportedAccountingProgram() != 0 || TransferRunning()) {
         return;
     }
-    if (state_.NoteOpen) {
+    if (state_.Lot.NoteOpen()) {
         ReloadOpenNote();
     } else {
         ReloadTemporaryNoteIfRestored();
@@ -171,26 +172,28 @@ void SupervisionLoop::FollowWorkingUnit()
 // forgotten rather than tried at every poll.
 void SupervisionLoop::ReloadTemporaryNoteIfRestored()
 {
-    if (state_.RestoredProgram <= 0 && state_.RestoredAccountingProgram <= 0) {
+    if (state_.Lot.RestoredProgram() <= 0 && state_.Lot.RestoredAccountingProgram() <= 0) {
         return;
     }
     const int programCount = ports_.ProgramCount();
-    if (state_.RestoredProgram > programCount) {
-        state_.RestoredProgram = 0;
+    if (state_.Lot.RestoredProgram() > programCount) {
+        state_.Lot.ForgetRestoredProgram();
     }
-    if (state_.RestoredAccountingProgram <= programCount) {
+    if (state_.Lot.RestoredAccountingProgram() <= programCount) {
         ReloadTemporaryNote();
     } else {
-        state_.RestoredAccountingProgram = 0;
+        state_.Lot.ForgetRestoredAccountingProgram();
     }
 }
 
 void SupervisionLoop::ReloadOpenNote()
 {
-    if (state_.ResumedNote >= 1 && state_.ResumedNote == state_.NoteWithoutProgram) {
+    if (state_.Lot.ResumedNote() >= 1 &&
+        state_.Lot.ResumedNote() == state_.Lot.NoteWithoutProgram()) {
         return;
     }
-    ReloadNote(state_.ResumedNote, "Reload Bolla " + std::to_string(state_.ResumedNote) + " \r\n");
+    ReloadNote(state_.Lot.ResumedNote(),
+               "Reload Bolla " + std::to_string(state_.Lot.ResumedNote()) + " \r\n");
 }
 
 // The temporary note: the programs in use when the workstation last ended.
@@ -232,7 +235,7 @@ void SupervisionLoop::FollowWorkProgram(cVX40& link)
     // a program whose download was given up is only part of one.
     const std::optional<int> reported = TryStrToInt(state_.Status.WorkProgramText);
     if (!reported || *reported == state_.WorkProgram || *reported < 1 ||
-        *reported == state_.AbandonedWorkProgram) {
+        *reported == state_.Lot.AbandonedWorkProgram()) {
         return;
     }
     const int work = *reported;
@@ -259,7 +262,7 @@ void SupervisionLoop::FollowAccountingProgram()
     }
     const std::optional<int> reported = TryStrToInt(state_.Status.AccountingProgramText);
     if (!reported || *reported == state_.AccountingProgram || *reported < 1 ||
-        *reported == state_.AbandonedAccountingProgram) {
+        *reported == state_.Lot.AbandonedAccountingProgram()) {
         return;
     }
     const int accounting = *reported;

@@ -154,8 +154,7 @@ void Workstation::FormShow()
     state_.BoardIdentified = false;
     state_.UnitOn = false;
     state_.SendResetCode = false;
-    state_.NoteOpen = false;
-    state_.ResumedNote = 0;
+    state_.Lot.CloseNote();
     state_.StateDigit = 0;
     state_.WorkProgram = kNoProgram;
     state_.AccountingProgram = kNoProgram;
@@ -175,8 +174,8 @@ void Workstation::FormShow()
     if (!notes_.RestoreLot()) {
         Inform(MessageKind::Information, "Bolla temporanea non presente!");
     }
-    state_.StartMinutes = MinutesSinceEpoch(setup_.Clock());
-    notes_.StartMeasure(state_.StartMinutes);
+    state_.Lot.RecordStartTime(MinutesSinceEpoch(setup_.Clock()));
+    notes_.StartMeasure(state_.Lot.StartMinutes());
     ReportingFileErrors([this] { ReadPreviousWorkProgram(); });
     mainWindow_.VisibleFrame = 1;
     GateMainMenu(mainWindow_.Menu, state_, config_);
@@ -325,7 +324,7 @@ void Workstation::ReadPreviousWorkProgram()
     const std::string value =
         marker.ReadString(kPreviousProgramSection, kPreviousProgramKey, kNoPreviousProgram);
     if (value != kNoPreviousProgram) {
-        state_.PreviousWorkProgram = TryStrToInt(value).value_or(0);
+        state_.Lot.RememberPreviousWorkProgram(TryStrToInt(value).value_or(0));
     }
 }
 

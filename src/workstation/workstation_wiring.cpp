@@ -95,7 +95,7 @@ void Workstation::ReinitialiseUnit()
 
 bool Workstation::NoteContinued() const
 {
-    return state_.NoteOpen && state_.ResumedNote >= 1;
+    return state_.Lot.ContinuesArchivedNote();
 }
 
 void Workstation::RestartBinReader()

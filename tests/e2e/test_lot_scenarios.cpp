@@ -156,7 +156,7 @@ void ArchiveNoteOne(const TempFolder& folder)
 
 bool TransferOver(const Workstation& workstation)
 {
-    return !workstation.State().NoteOpen || workstation.State().AccountingProgram == 7;
+    return !workstation.State().Lot.NoteOpen() || workstation.State().AccountingProgram == 7;
 }
 
 TEST_F(LotScenario, AUnitThatLostItsProgramsGetsTheOpenNotesProgramAndTotalsOnce)
@@ -167,7 +167,7 @@ TEST_F(LotScenario, AUnitThatLostItsProgramsGetsTheOpenNotesProgramAndTotalsOnce
     forgetful.LosesPrograms = true;
     StartUnit(forgetful);
     auto workstation = StartWorkstation();
-    ASSERT_TRUE(workstation->State().NoteOpen);
+    ASSERT_TRUE(workstation->State().Lot.NoteOpen());
     ASSERT_TRUE(RunUntil(*workstation, [&] {
         return ReceivedStartingWith("V08C12").size() == 1 && TransferOver(*workstation);
     }));
@@ -211,8 +211,8 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
     unit->Model()->LosePrograms();
     unit->Model()->ClearReceivedLines();
     auto second = StartWorkstation();
-    EXPECT_TRUE(second->State().NoteOpen);
-    EXPECT_EQ(second->State().ResumedNote, 1);
+    EXPECT_TRUE(second->State().Lot.NoteOpen());
+    EXPECT_EQ(second->State().Lot.ResumedNote(), 1);
     EXPECT_EQ(second->Production().Accounting().BollaNum, "   1");
     ASSERT_TRUE(RunUntil(*second, [&] { return ReceivedStartingWith("V08C12").size() == 1; }));
     EXPECT_EQ(ReceivedStartingWith("V08C01"), std::vector<std::string>{"V08C0100001000\r"});
@@ -292,8 +292,8 @@ TEST_F(LotScenario, AnExitDuringALotThatContinuesTheTemporaryNoteArchivesNothing
         return ReceivedStartingWith("V8C12").size() == 1 &&
                workstation->State().AccountingProgram == 7;
     }));
-    ASSERT_TRUE(workstation->State().NoteOpen);
-    ASSERT_EQ(workstation->State().ResumedNote, 0);
+    ASSERT_TRUE(workstation->State().Lot.NoteOpen());
+    ASSERT_EQ(workstation->State().Lot.ResumedNote(), 0);
 
     workstation->FineClick();
     workstation->FormClose();

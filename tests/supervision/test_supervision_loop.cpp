@@ -176,11 +176,11 @@ TEST_F(SupervisionLoopTest, GatesTheMenusAndRedrawsOnlyWhenTheyChange)
 
     // The note that the lot in progress continues cannot be deleted; the temporary one is
     // not in the archive.
-    State.NoteOpen = true;
-    State.ResumedNote = 1;
+    State.Lot.OpenNote();
+    State.Lot.ResumeNote(1);
     Loop.Pass();
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::BolleCancella));
-    State.ResumedNote = 0;
+    State.Lot.ResumeNote(0);
     Loop.Pass();
     EXPECT_TRUE(Window.Menu.Enabled(MenuItem::BolleCancella));
     EXPECT_EQ(Operator.Redraws, 2);

@@ -194,7 +194,7 @@ TEST_F(SupervisionLoopTest, ShortRepliesKeepTheTraceabilityFieldsAndNeverReportA
 
     Calls.clear();
     State.BoardType = 3;
-    State.NoteOpen = true;
+    State.Lot.OpenNote();
     Line->Answer("A\r", ShortStatus("1"));
     Poll();
     EXPECT_EQ(NewlyWritten(), "A1\rA\r");
@@ -285,8 +285,8 @@ TEST_F(SupervisionLoopTest, AResetFromTheMenuReinitialisesTheUnitWithTheResetCod
 TEST_F(SupervisionLoopTest, AProgramWhoseDownloadWasGivenUpIsNotFollowed)
 {
     IdentifiedAs(4);
-    State.AbandonedWorkProgram = 5;
-    State.AbandonedAccountingProgram = 3;
+    State.Lot.AbandonWorkProgram(5);
+    State.Lot.AbandonAccountingProgram(3);
     Line->Answer("A1\r", LongStatus("4", "05", "03"));
     Poll();
     EXPECT_EQ(NewlyWritten(), "A1\r");
@@ -300,9 +300,9 @@ TEST_F(SupervisionLoopTest, AnOpenNoteThatNamesNoProgramIsNotReloaded)
     IdentifiedAs(4);
     State.WorkProgram = 5;
     State.AccountingProgram = 0;
-    State.NoteOpen = true;
-    State.ResumedNote = 12;
-    State.NoteWithoutProgram = 12;
+    State.Lot.OpenNote();
+    State.Lot.ResumeNote(12);
+    State.Lot.MarkNoteWithoutProgram(12);
     Line->Answer("A1\r", LongStatus("1", "05", "00"));
     Poll();
     EXPECT_TRUE(Loads(Calls).empty());
@@ -394,13 +394,13 @@ TEST_P(WorkingUnit, WithoutARealProgramKeepsTheWarningAndLoadsThePreviousOne)
     const WorkingCase& working = GetParam();
     IdentifiedAs(4);
     State.AccountingProgram = 3;
-    State.PreviousWorkProgram = working.previous;
+    State.Lot.RememberPreviousWorkProgram(working.previous);
     Window.FeedBlockWarningVisible = true;
     Line->Answer("A1\r", LongStatus("4", working.work, "03"));
     Poll();
     EXPECT_EQ(Window.FeedBlockWarningVisible, working.warning);
     EXPECT_EQ(Loads(Calls), working.loads);
-    EXPECT_EQ(State.PreviousWorkProgram, working.loads.empty() ? working.previous : 0);
+    EXPECT_EQ(State.Lot.PreviousWorkProgram(), working.loads.empty() ? working.previous : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -433,11 +433,12 @@ TEST_P(LostPrograms, AreReloadedFromTheOpenNoteOrTheRestoredOne)
     SCOPED_TRACE(reload.name);
     IdentifiedAs(4);
     State.AccountingProgram = 0;
-    State.NoteOpen = reload.noteOpen;
-    State.ResumedNote = reload.noteOpen ? 12 : 0;
-    State.RestoredProgram = reload.restored;
-    State.RestoredAccountingProgram = reload.restoredAccounting;
-    State.PreviousWorkProgram = reload.loadStartsTransfer ? 7 : 0;
+    if (reload.noteOpen) {
+        State.Lot.OpenNote();
+        State.Lot.ResumeNote(12);
+    }
+    State.Lot.RestorePrograms(reload.restored, reload.restoredAccounting);
+    State.Lot.RememberPreviousWorkProgram(reload.loadStartsTransfer ? 7 : 0);
     Programs = 5;
     LoadStartsTransfer = reload.loadStartsTransfer;
     const char* work = reload.loadStartsTransfer ? "00" : "05";
@@ -445,8 +446,8 @@ TEST_P(LostPrograms, AreReloadedFromTheOpenNoteOrTheRestoredOne)
     Poll();
     EXPECT_EQ(Loads(Calls), reload.loads);
     EXPECT_EQ(State.Tests.TestScreen(), 0);
-    EXPECT_EQ(State.RestoredProgram, reload.restoredAfter);
-    EXPECT_EQ(State.RestoredAccountingProgram, reload.restoredAccountingAfter);
+    EXPECT_EQ(State.Lot.RestoredProgram(), reload.restoredAfter);
+    EXPECT_EQ(State.Lot.RestoredAccountingProgram(), reload.restoredAccountingAfter);
     const std::string log = Logged();
     EXPECT_EQ(log.find("eload Bolla") == std::string::npos, reload.logged.empty());
     if (!reload.logged.empty()) {
@@ -556,7 +557,7 @@ TEST_F(SupervisionLoopTest, AReloadThatFailsStillLetsThePollingResume)
     IdentifiedAs(4);
     State.WorkProgram = 5;
     State.AccountingProgram = 0;
-    State.NoteOpen = true;
+    State.Lot.OpenNote();
     NoteLoadFails = true;
     Line->Answer("A1\r", LongStatus("1", "05", "00"));
     EXPECT_THROW(Poll(), std::runtime_error);

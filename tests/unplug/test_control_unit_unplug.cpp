@@ -148,7 +148,7 @@ TEST_F(ControlUnitUnplug, ADownloadCutByTheDeviceGoingEndsCleanlyAndCanBeRepeate
     EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(),
                          "ASK La centralina non risponde al comando F. Riprovare?"),
               1);
-    EXPECT_EQ(workstation.State().AbandonedWorkProgram, 1);
+    EXPECT_EQ(workstation.State().Lot.AbandonedWorkProgram(), 1);
     ASSERT_TRUE(PassUntil(workstation, [&] { return !workstation.State().UnitOn; }));
     EXPECT_EQ(folder.Read("programmi.lm3"), store);
 
@@ -158,7 +158,7 @@ TEST_F(ControlUnitUnplug, ADownloadCutByTheDeviceGoingEndsCleanlyAndCanBeRepeate
     ui.ListAnswers = {0};
     workstation.RunMenu(MenuItem::LavorazioneProgrammaLavoro);
     EXPECT_TRUE(PassUntil(workstation, [&] { return workstation.State().WorkProgram == 1; }));
-    EXPECT_EQ(workstation.State().AbandonedWorkProgram, 0);
+    EXPECT_EQ(workstation.State().Lot.AbandonedWorkProgram(), 0);
     EXPECT_EQ(folder.Read("programmi.lm3"), store);
     workstation.FormClose();
 }
