@@ -120,13 +120,13 @@ void ColourSystem::CheckProgram()
     replies_.Video = link_->GetVideoStatus();
     replies_.Colour = link_->GetColourStatus();
     SupervisionState& state = context_.state;
-    if (replies_.Colour.Configured == 0 || replies_.Colour.Program == state.WorkProgram ||
+    if (replies_.Colour.Configured == 0 || replies_.Colour.Program == state.Unit.WorkProgram() ||
         state.Colour.ColourHoldOff() != 0) {
         return;
     }
     state.Colour.HoldOffFor(kColourProgramHoldOff);
     GradingProgram work;
-    if (context_.store.LoadProgram(state.WorkProgram, work)) {
+    if (context_.store.LoadProgram(state.Unit.WorkProgram(), work)) {
         ColourProgram record = ColourProgramOf(work, programEdited_);
         link_->SendColourProgram(kColourProgramSlot, record);
     }

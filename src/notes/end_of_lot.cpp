@@ -86,14 +86,15 @@ void LotClosing::FirstEndOfLotCaption()
     }
     accountingCaptionSet_ = true;
     ports_.ShowAccountingHeading(std::string("Contabile"));
-    ports_.ShowProgramName(state_.AccountingProgram);
+    ports_.ShowProgramName(state_.Unit.AccountingProgram());
     ports_.ShowAccountingProgram();
     totals_.RefreshTotals();
 }
 
 int LotClosing::NoteProgram() const
 {
-    return state_.AccountingProgram >= 1 ? state_.AccountingProgram : state_.WorkProgram;
+    return state_.Unit.AccountingProgram() >= 1 ? state_.Unit.AccountingProgram()
+                                                : state_.Unit.WorkProgram();
 }
 
 // The note takes what the accounting view shows, whichever view is on screen; a total shown in

@@ -162,7 +162,7 @@ void NoteOperations::StartMeasure(double minutes)
 void NoteOperations::FinishLotForExit()
 {
     const SupervisionState& state = records_.state;
-    if (!state.UnitOn) {
+    if (!state.Unit.UnitOn()) {
         return;
     }
     lotTotals_.RefreshTotals();
@@ -176,7 +176,7 @@ void NoteOperations::SaveLot()
     const SupervisionState& state = records_.state;
     KeepLotInWorkState();
     SaveWorkState(records_.workingFolder, state.Lot.NoteOpen() ? state.Lot.ResumedNote() : 0,
-                  state.AccountingProgram, lotInProgress_);
+                  state.Unit.AccountingProgram(), lotInProgress_);
 }
 
 void NoteOperations::SaveLotHeader() const
@@ -201,7 +201,7 @@ void NoteOperations::KeepLotInWorkState()
     lotInProgress_.ProducerName = lotHeader_.Description;
     lotInProgress_.NoteNumber = lotHeader_.Number;
     lotInProgress_.Remark = lotHeader_.Note;
-    if (!records_.state.UnitOn) {
+    if (!records_.state.Unit.UnitOn()) {
         return;
     }
     const AccountingFrameModel& shown = records_.production.Accounting();
@@ -219,7 +219,7 @@ void NoteOperations::KeepLotInWorkState()
 void NoteOperations::WriteWorkState()
 {
     const SupervisionState& state = records_.state;
-    if (state.AccountingProgram <= 0 && state.WorkProgram <= 0) {
+    if (state.Unit.AccountingProgram() <= 0 && state.Unit.WorkProgram() <= 0) {
         return;
     }
     ReportingFileErrors(records_.ui, [this] { SaveLot(); });

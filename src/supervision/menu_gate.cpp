@@ -14,7 +14,7 @@ namespace ortavel {
 bool GateMainMenu(MenuModel& menu, const SupervisionState& state, const MachineConfig& config)
 {
     const bool noteInUse = state.Lot.ContinuesArchivedNote();
-    const bool unitFree = state.UnitOn && !state.Tests.RemoteTestHoldsMenus();
+    const bool unitFree = state.Unit.UnitOn() && !state.Tests.RemoteTestHoldsMenus();
     const std::pair<MenuItem, bool> gates[] = {
         {MenuItem::Lavorazione, unitFree},
         {MenuItem::AssistenzaPeso, unitFree},

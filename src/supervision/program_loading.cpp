@@ -185,7 +185,7 @@ void ProgramLoading::LoadWorkProgramIntoUnit(int program)
     }
     editor_.LoadProgramIntoEditor(program);
     BuildWorkLines(program);
-    if (state_.StateDigit == 0) {
+    if (state_.Unit.StateDigit() == 0) {
         return;
     }
     StartTransfer(kProgramTransfer, kWorkLinesStep, 1);
@@ -201,7 +201,7 @@ void ProgramLoading::LoadAccountingProgramIntoUnit(int program)
     }
     editor_.LoadProgramIntoEditor(program);
     BuildAccountingLines(program);
-    if (state_.StateDigit > 0) {
+    if (state_.Unit.StateDigit() > 0) {
         StartTransfer(kProgramTransfer, kAccountingLinesStep, 1);
     }
 }
@@ -214,7 +214,7 @@ void ProgramLoading::LoadBothProgramsIntoUnit(int program)
     editor_.LoadProgramIntoEditor(program);
     BuildAccountingLines(program);
     BuildWorkLines(program);
-    if (state_.StateDigit > 0) {
+    if (state_.Unit.StateDigit() > 0) {
         StartTransfer(kProgramTransfer, kAccountingThenWorkStep, 1);
     }
 }
@@ -254,7 +254,7 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
         transfer_.Index = 2;
         return true;
     }
-    state_.AccountingProgram = 0;
+    state_.Unit.FollowAccountingProgram(0);
     StartTransfer(kAccountingAndNoteTransfer, kAccountingLinesStep, 0);
     return true;
 }
@@ -300,7 +300,7 @@ void ProgramLoading::StartTransfer(int kind, int step, int index)
 void ProgramLoading::LoadAccountingProgramForNote(int program, bool sendColour)
 {
     editor_.LoadProgramIntoEditor(program);
-    state_.AccountingProgram = program;
+    state_.Unit.FollowAccountingProgram(program);
     BuildAccountingLines(program);
     ports_.ShowAccountingProgram();
     if (sendColour) {

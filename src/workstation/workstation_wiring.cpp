@@ -85,12 +85,12 @@ void Workstation::ReloadSettings()
 
 void Workstation::ResetUnit()
 {
-    state_.SendResetCode = true;
+    state_.Unit.RequestResetCode();
 }
 
 void Workstation::ReinitialiseUnit()
 {
-    state_.ReinitRequested = true;
+    state_.Unit.RequestReinitialisation();
 }
 
 bool Workstation::NoteContinued() const

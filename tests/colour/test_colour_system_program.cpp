@@ -72,7 +72,7 @@ protected:
     {
         GradingProgram work = ProgramWithColours("Mele");
         store.SaveProgram(5, work, true);
-        state.WorkProgram = 5;
+        state.Unit.FollowWorkProgram(5);
         state.Colour.HoldOffFor(0);
     }
 };
@@ -124,7 +124,7 @@ TEST_F(ColourProgramSendTest, TheProgramWaitsForAConfiguredColourStageAConnectio
     };
     for (const Case& c : cases) {
         state.Colour.HoldOffFor(c.holdOff);
-        state.WorkProgram = c.workProgram;
+        state.Unit.FollowWorkProgram(c.workProgram);
         ColourSystem colour(Context());
         colour.StartColourLink();
         link->Status = 15;

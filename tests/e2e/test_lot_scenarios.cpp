@@ -81,7 +81,7 @@ protected:
 
     static bool InStandby(const Workstation& workstation)
     {
-        return workstation.State().UnitState == ControlUnitState::Standby;
+        return workstation.State().Unit.UnitState() == ControlUnitState::Standby;
     }
 
     // Archiving on, the unit started, and a workstation that has seen it reach standby.
@@ -123,7 +123,7 @@ TEST_F(LotScenario, TheAccountingProgramGoesOutWithTheMinimumWeightAndIsShownOnc
     ui.ListAnswers.push_back(0);
     workstation->RunMenu(MenuItem::LavorazioneProgrammaContabile);
     ASSERT_TRUE(
-        RunUntil(*workstation, [&] { return workstation->State().AccountingProgram == 7; }));
+        RunUntil(*workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; }));
 
     // The first limit is raised to the minimum weight (25 g) in the accounting lines only.
     const auto lines = ReceivedStartingWith("E");
@@ -156,7 +156,7 @@ void ArchiveNoteOne(const TempFolder& folder)
 
 bool TransferOver(const Workstation& workstation)
 {
-    return !workstation.State().Lot.NoteOpen() || workstation.State().AccountingProgram == 7;
+    return !workstation.State().Lot.NoteOpen() || workstation.State().Unit.AccountingProgram() == 7;
 }
 
 TEST_F(LotScenario, AUnitThatLostItsProgramsGetsTheOpenNotesProgramAndTotalsOnce)
@@ -253,7 +253,7 @@ TEST_F(LotScenario, TheLotHeaderIsOnDiskFromItsConfirmationToTheEndOfTheLot)
     ui.ListAnswers.push_back(0);
     workstation->RunMenu(MenuItem::LavorazioneProgrammaContabile);
     ASSERT_TRUE(
-        RunUntil(*workstation, [&] { return workstation->State().AccountingProgram == 7; }));
+        RunUntil(*workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; }));
 
     ui.ViewScripts.push_back([](ModalView& view) {
         view.Type("Numero", "12");
@@ -290,7 +290,7 @@ TEST_F(LotScenario, AnExitDuringALotThatContinuesTheTemporaryNoteArchivesNothing
     auto workstation = StartWorkstation();
     ASSERT_TRUE(RunUntil(*workstation, [&] {
         return ReceivedStartingWith("V8C12").size() == 1 &&
-               workstation->State().AccountingProgram == 7;
+               workstation->State().Unit.AccountingProgram() == 7;
     }));
     ASSERT_TRUE(workstation->State().Lot.NoteOpen());
     ASSERT_EQ(workstation->State().Lot.ResumedNote(), 0);

@@ -57,9 +57,9 @@ protected:
     {
         config.TotalsInGrams = 1;
         config.ArchivingEnabled = 1;
-        state.UnitOn = true;
-        state.WorkProgram = 7;
-        state.AccountingProgram = 7;
+        state.Unit.RecordReply({});
+        state.Unit.FollowWorkProgram(7);
+        state.Unit.FollowAccountingProgram(7);
         lotHeader = {
             .Code = "P01", .Description = "Rossi Mario", .Note = "pesche", .Number = "123"};
     }
@@ -199,7 +199,7 @@ TEST_F(LotTest, ARefreshAddsUpTheClassesThatAnswer)
 TEST_F(LotTest, AResetAskedFirstAndRefusedWithTheUnitOff)
 {
     Totals().ResetAccountingTotals();  // answered No
-    state.UnitOn = false;
+    state.Unit.RecordNoReply();
     ui.Answers = {true};
     Totals().ResetWorkTotals();
 
@@ -296,8 +296,8 @@ TEST_F(LotTest, ALotContinuingAnArchivedNoteRewritesItAndTheExitKeepsItOpen)
 
 TEST_F(LotTest, WithNoProgramNothingIsStoredAndTheLotIsNoLongerContinued)
 {
-    state.AccountingProgram = 0;
-    state.WorkProgram = 0;
+    state.Unit.FollowAccountingProgram(0);
+    state.Unit.FollowWorkProgram(0);
     state.Lot.OpenNote();
     state.Lot.ResumeNote(3);
     UnitCounts({1000, 1000});
@@ -310,7 +310,7 @@ TEST_F(LotTest, WithNoProgramNothingIsStoredAndTheLotIsNoLongerContinued)
 
 TEST_F(LotTest, AProgramTheNoteCannotNameIsRecordedAsNone)
 {
-    state.AccountingProgram = 150;
+    state.Unit.FollowAccountingProgram(150);
     UnitCounts({1000, 1000, 0});
     Closing().EndOfLot();
     EXPECT_EQ(Record(1).substr(0, 2), "00");
@@ -318,7 +318,7 @@ TEST_F(LotTest, AProgramTheNoteCannotNameIsRecordedAsNone)
 
 TEST_F(LotTest, WithTheUnitOffTheLotStaysOpen)
 {
-    state.UnitOn = false;
+    state.Unit.RecordNoReply();
     state.Lot.OpenNote();
     Closing().EndOfLot();
     EXPECT_THAT(ui.Shown,

@@ -17,6 +17,7 @@
 #include "supervision/supervision_state.h"
 #include "support/fake_serial_line.h"
 #include "support/temp_folder.h"
+#include "support/unit_answers.h"
 
 namespace ortavel {
 namespace {
@@ -62,10 +63,9 @@ class ProgramLoadingTest : public ::testing::Test {
 protected:
     ProgramLoadingTest()
     {
-        state.UnitOn = true;
-        state.StateDigit = 1;
-        state.WorkProgram = 3;
-        state.AccountingProgram = 3;
+        testing::UnitAnswersInState(state.Unit, "1");
+        state.Unit.FollowWorkProgram(3);
+        state.Unit.FollowAccountingProgram(3);
     }
 
     void Save(int number, const std::string& name)
@@ -184,7 +184,7 @@ TEST_F(ProgramLoadingTest, WorkProgramSevenBuildsItsWorkAndExitLines)
         // two), then six unused exits.
         EXPECT_EQ(line.substr(2), "01020304050607080910" + std::string(12, '0'));
     }
-    EXPECT_EQ(state.WorkProgram, 3) << "follows the unit's report, not the request";
+    EXPECT_EQ(state.Unit.WorkProgram(), 3) << "follows the unit's report, not the request";
 }
 
 TEST_F(ProgramLoadingTest, WithColourTheExitLinesCarryTheFourClasses)
@@ -327,7 +327,7 @@ TEST_F(ProgramLoadingTest, TemporaryNoteSendsAccountingThenNoteLines)
     extensions.ShowNoteNumberWith = [&](std::string_view text) { noteNumbers.emplace_back(text); };
 
     Loading().LoadNoteIntoUnit(0);
-    EXPECT_EQ(state.AccountingProgram, 0) << "the unit reports it once the lines are in";
+    EXPECT_EQ(state.Unit.AccountingProgram(), 0) << "the unit reports it once the lines are in";
     EXPECT_TRUE(state.Lot.NoteOpen());
     EXPECT_EQ(state.Lot.ResumedNote(), 0);
     EXPECT_THAT(noteNumbers, ElementsAre(""));
@@ -402,7 +402,7 @@ TEST_F(ProgramLoadingTest, NoteRequestDuringADownloadOnlyMovesItsIndex)
 TEST_F(ProgramLoadingTest, UnitNotInitialisedGetsNothing)
 {
     Save(7, "MELE");
-    state.StateDigit = 0;
+    testing::UnitAnswersInState(state.Unit, "0");
     Loading().LoadWorkProgramIntoUnit(7);
     Loading().LoadAccountingProgramIntoUnit(7);
 
@@ -442,7 +442,7 @@ TEST_F(ProgramLoadingTest, ColourProgramGoesWithTheWorkProgramWhenColourIsOn)
 
 TEST_F(ProgramLoadingTest, MenusRefuseWhileTheUnitIsOff)
 {
-    state.UnitOn = false;
+    state.Unit.RecordNoReply();
     Loading().ProgrammaLavoro();
     Loading().ProgrammaContabile();
     const std::string refusal = "ERROR " + "La centralina è spenta, accenderla per favore!"_cp;

@@ -62,7 +62,7 @@ TEST_F(WorkstationTest, StartsWithTheUnitOffAndNoLotInProgress)
               "OV7 Calibratrice Peso/Colore + Rintracciabilit\xE0");
     EXPECT_EQ(workstation.MainWindow().VisibleFrame, 1);
     EXPECT_TRUE(workstation.MainWindow().CustomerLogo.BuiltIn());
-    EXPECT_EQ(workstation.State().WorkProgram, kNoProgram);
+    EXPECT_EQ(workstation.State().Unit.WorkProgram(), kNoProgram);
     EXPECT_EQ(workstation.State().Lot.PreviousWorkProgram(), 0);
     EXPECT_EQ(folder.Read("lm3.log"), "12/12/2026 15:30:00 | start LM3\r\n");
     EXPECT_EQ(folder.Read("ov7.ini"), TestSettings());
@@ -271,8 +271,8 @@ TEST_F(WorkstationTest, ARestoredInstallationIsReadAgainAndTheUnitConfiguredAnew
                                                   "ASK Vuoi resettare la centrlina? "}));
     EXPECT_EQ(ui.AskDefaults, (std::vector<DefaultAnswer>{DefaultAnswer::No, DefaultAnswer::No}));
     EXPECT_EQ(workstation.Config().MagnetOpening, 3);
-    EXPECT_TRUE(workstation.State().ReinitRequested);
-    EXPECT_FALSE(workstation.State().SendResetCode);
+    EXPECT_TRUE(workstation.State().Unit.ReinitRequested());
+    EXPECT_FALSE(workstation.State().Unit.SendResetCode());
 }
 
 TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
