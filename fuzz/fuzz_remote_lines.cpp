@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A set_kappa or set_cfg writes the settings, as it does in the program.
     ortavel::SettingsService settings(ortavel::fuzz::Folder() / "ov7.ini");
     ortavel::SupervisionState state;
-    state.UnitOn = true;
+    state.Unit.RecordReply({});
     ortavel::MainWindowModel mainWindow;
     // Every login attempt is logged; a fuzzer makes millions.
     const ortavel::EventLog log("/dev/null",

@@ -69,9 +69,7 @@ void ColourSystem::ColourSupervisionStep()
     if (link_) {
         ShowStatusAndConfigure();
     }
-    if (context_.state.ColourHoldOff >= 1) {
-        --context_.state.ColourHoldOff;
-    }
+    context_.state.Colour.CountDownHoldOff();
     if (link_) {
         CheckProgram();
     }
@@ -91,7 +89,7 @@ void ColourSystem::ShowStatusAndConfigure()
     if (const auto text = ColourStatusText(status)) {
         context_.ui.SetPanel(kColourStatusPanel, *text, PanelAlignment::Left);
     }
-    if (context_.state.ColourHoldOff != 0) {
+    if (context_.state.Colour.ColourHoldOff() != 0) {
         return;
     }
     const ColourSettings& settings = context_.config.Colour;
@@ -117,13 +115,13 @@ void ColourSystem::CheckProgram()
     replies_.Video = link_->GetVideoStatus();
     replies_.Colour = link_->GetColourStatus();
     SupervisionState& state = context_.state;
-    if (replies_.Colour.Configured == 0 || replies_.Colour.Program == state.WorkProgram ||
-        state.ColourHoldOff != 0) {
+    if (replies_.Colour.Configured == 0 || replies_.Colour.Program == state.Unit.WorkProgram() ||
+        state.Colour.ColourHoldOff() != 0) {
         return;
     }
-    state.ColourHoldOff = kColourProgramHoldOff;
+    state.Colour.HoldOffFor(kColourProgramHoldOff);
     GradingProgram work;
-    if (context_.store.LoadProgram(state.WorkProgram, work)) {
+    if (context_.store.LoadProgram(state.Unit.WorkProgram(), work)) {
         ColourProgram record = ColourProgramOf(work, programEdited_);
         link_->SendColourProgram(kColourProgramSlot, record);
     }
@@ -197,7 +195,7 @@ void ColourSystem::FillInternalInformation()
     int notConnected = 0;
     const bool connected = link_ && link_->IsConnected(notConnected);
     information_.Fill(link_ ? link_->LinkStatus() : kColourUnitUnreachable, connected,
-                      context_.state.ColourHoldOff);
+                      context_.state.Colour.ColourHoldOff());
 }
 
 }  // namespace ortavel

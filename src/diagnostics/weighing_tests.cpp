@@ -199,12 +199,7 @@ void WeighingTests::SaveCalibration()
             }
         }
     });
-    state_.CalibrationData = CalibrationData(config_);
-    if (state_.BoardType > 2) {
-        state_.PendingCalibration = true;
-    } else {
-        state_.ReinitRequested = true;
-    }
+    state_.Unit.QueueCalibration(CalibrationData(config_));
 }
 
 void WeighingTests::Encoder1Click()
@@ -287,7 +282,7 @@ void WeighingTests::SaveEncoderZero()
 {
     settings_.Change(
         [this](MachineConfig& config) { config.EncoderZero = oscilloscope_.SettledPhase(); });
-    state_.ReinitRequested = true;
+    state_.Unit.RequestReinitialisation();
 }
 
 }  // namespace ortavel

@@ -61,8 +61,7 @@ void LotClosing::EndOfLot(bool resetAfter)
     const std::optional<ReportCostLines> costs =
         PrepareReportCostLines(measure_, totals_.ProductionText());
     if (program == 0) {
-        state_.NoteOpen = false;
-        state_.ResumedNote = 0;
+        state_.Lot.CloseNote();
         return;
     }
     CopyAccountingView(program);
@@ -72,8 +71,7 @@ void LotClosing::EndOfLot(bool resetAfter)
         ports_.PrintNote(registration, costs);
     }
     if (resetAfter) {
-        state_.NoteOpen = false;
-        state_.ResumedNote = 0;
+        state_.Lot.CloseNote();
         lotHeader_ = LotHeader{};
         ports_.LotHeaderChanged();
         totals_.ResetAccountingCounters();
@@ -88,14 +86,15 @@ void LotClosing::FirstEndOfLotCaption()
     }
     accountingCaptionSet_ = true;
     ports_.ShowAccountingHeading(std::string("Contabile"));
-    ports_.ShowProgramName(state_.AccountingProgram);
+    ports_.ShowProgramName(state_.Unit.AccountingProgram());
     ports_.ShowAccountingProgram();
     totals_.RefreshTotals();
 }
 
 int LotClosing::NoteProgram() const
 {
-    return state_.AccountingProgram >= 1 ? state_.AccountingProgram : state_.WorkProgram;
+    return state_.Unit.AccountingProgram() >= 1 ? state_.Unit.AccountingProgram()
+                                                : state_.Unit.WorkProgram();
 }
 
 // The note takes what the accounting view shows, whichever view is on screen; a total shown in
@@ -113,9 +112,9 @@ void LotClosing::CopyAccountingView(int program)
 int LotClosing::StoreNote()
 {
     ShowLotHeader(lotHeader_, editor_);
-    if (state_.NoteOpen && state_.ResumedNote >= 1) {
-        editor_.StoreEditorAsNote(state_.ResumedNote);
-        return state_.ResumedNote;
+    if (state_.Lot.ContinuesArchivedNote()) {
+        editor_.StoreEditorAsNote(state_.Lot.ResumedNote());
+        return state_.Lot.ResumedNote();
     }
     const int count = archive_.ListNotes().Count;
     editor_.StoreEditorAsNote(count + 1);
@@ -126,8 +125,8 @@ int LotClosing::StoreNote()
 // The number the note would have had, for the printout of a lot that is not archived.
 int LotClosing::RegistrationWithoutArchive()
 {
-    if (state_.NoteOpen) {
-        return state_.ResumedNote;
+    if (state_.Lot.NoteOpen()) {
+        return state_.Lot.ResumedNote();
     }
     return archive_.ListNotes().Count + 1;
 }

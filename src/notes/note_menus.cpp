@@ -98,15 +98,13 @@ void DeleteNote(NoteContext& context)
     if (!record) {
         return;
     }
-    if (context.noteOpen && *record == context.resumedNote) {
+    if (context.noteOpen && *record == context.lot.ResumedNote()) {
         context.ui.ShowMessage(MessageKind::Error,
                                "La bolla è quella in lavorazione; non è possibile cancellarla!"_cp);
         return;
     }
     context.archive.RemoveNoteRecord(*record);
-    if (context.resumedNote > *record) {
-        --context.resumedNote;
-    }
+    context.lot.ArchiveRecordDeleted(*record);
 }
 
 }  // namespace ortavel

@@ -7,6 +7,7 @@
 #include "archive/note_archive.h"
 #include "operator/ui_port.h"
 #include "platform/local_time.h"
+#include "supervision/lot_record.h"
 
 namespace ortavel {
 
@@ -21,9 +22,9 @@ struct NoteContext {
     ProgramStore& store;
     NoteEditorModel& editor;
     const MachineConfig& config;
-    // The archive record the lot in progress continues (when noteOpen), kept pointing at the
-    // same note when an earlier record is deleted.
-    int& resumedNote;
+    // The lot in progress: the archive record it continues (when noteOpen) is kept pointing at
+    // the same note when an earlier record is deleted.
+    LotRecord& lot;
     bool noteOpen;
     WallClock now = LocalNow;
 };

@@ -136,11 +136,10 @@ bool NoteOperations::RestoreLot()
     const bool complete = LoadWorkState(records_.workingFolder, restored);
     note_ = restored.Note;
     lotInProgress_ = restored.Note;
-    state.RestoredProgram = restored.PendingProgram;
-    state.RestoredAccountingProgram = restored.RestoredAccountingProgram;
+    state.Lot.RestorePrograms(restored.PendingProgram, restored.RestoredAccountingProgram);
     if (restored.ResumedNote >= 1) {
-        state.NoteOpen = true;
-        state.ResumedNote = restored.ResumedNote;
+        state.Lot.OpenNote();
+        state.Lot.ResumeNote(restored.ResumedNote);
         records_.production.ShowNoteNumber(RightAlignedNumber(restored.ResumedNote, 4));
     }
     return complete;
@@ -163,11 +162,11 @@ void NoteOperations::StartMeasure(double minutes)
 void NoteOperations::FinishLotForExit()
 {
     const SupervisionState& state = records_.state;
-    if (!state.UnitOn) {
+    if (!state.Unit.UnitOn()) {
         return;
     }
     lotTotals_.RefreshTotals();
-    if (state.NoteOpen && state.ResumedNote >= 1) {
+    if (state.Lot.ContinuesArchivedNote()) {
         CloseLot(false);
     }
 }
@@ -176,8 +175,8 @@ void NoteOperations::SaveLot()
 {
     const SupervisionState& state = records_.state;
     KeepLotInWorkState();
-    SaveWorkState(records_.workingFolder, state.NoteOpen ? state.ResumedNote : 0,
-                  state.AccountingProgram, lotInProgress_);
+    SaveWorkState(records_.workingFolder, state.Lot.NoteOpen() ? state.Lot.ResumedNote() : 0,
+                  state.Unit.AccountingProgram(), lotInProgress_);
 }
 
 void NoteOperations::SaveLotHeader() const
@@ -202,7 +201,7 @@ void NoteOperations::KeepLotInWorkState()
     lotInProgress_.ProducerName = lotHeader_.Description;
     lotInProgress_.NoteNumber = lotHeader_.Number;
     lotInProgress_.Remark = lotHeader_.Note;
-    if (!records_.state.UnitOn) {
+    if (!records_.state.Unit.UnitOn()) {
         return;
     }
     const AccountingFrameModel& shown = records_.production.Accounting();
@@ -220,7 +219,7 @@ void NoteOperations::KeepLotInWorkState()
 void NoteOperations::WriteWorkState()
 {
     const SupervisionState& state = records_.state;
-    if (state.AccountingProgram <= 0 && state.WorkProgram <= 0) {
+    if (state.Unit.AccountingProgram() <= 0 && state.Unit.WorkProgram() <= 0) {
         return;
     }
     ReportingFileErrors(records_.ui, [this] { SaveLot(); });
@@ -287,8 +286,8 @@ void NoteOperations::ExportArchive()
 NoteContext NoteOperations::MakeNoteContext()
 {
     SupervisionState& state = records_.state;
-    return NoteContext{records_.ui,     records_.archive,  records_.store, noteEditor_,
-                       records_.config, state.ResumedNote, state.NoteOpen, records_.clock};
+    return NoteContext{records_.ui,     records_.archive, records_.store,       noteEditor_,
+                       records_.config, state.Lot,        state.Lot.NoteOpen(), records_.clock};
 }
 
 void NoteOperations::NewNote()

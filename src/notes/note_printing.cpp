@@ -105,7 +105,7 @@ void PrintArchivedNote(NotePrintContext& context)
 void PrintLotInProgress(NotePrintContext& context, LotInProgress& lot)
 {
     NoteEditorModel& editor = context.editor;
-    const int program = lot.state.AccountingProgram;
+    const int program = lot.state.Unit.AccountingProgram();
     editor.Show("NProgramma", RightAlignedNumber(program, 2));
     editor.SetRecalcPartita(false);
     editor.SetRecalcScarto(false);

@@ -275,10 +275,7 @@ RemoteSession::Replies RemoteSession::Read(std::string_view)
 
 RemoteSession::Replies RemoteSession::Reset(std::string_view)
 {
-    state_.ReinitRequested = true;
-    state_.SendResetCode = true;
-    state_.UnitOn = false;
-    state_.WorkProgram = kNoProgram;
+    state_.Unit.RequestReset();
     Note("Riavvio Centralina.. attendere");
     return {"RESET OK"};
 }
@@ -297,8 +294,8 @@ RemoteSession::Replies RemoteSession::TareUpdate(std::string_view)
 // 9999 stands for no work program: there is nothing to reload then.
 RemoteSession::Replies RemoteSession::Reload(std::string_view)
 {
-    const int program = state_.WorkProgram;
-    if (program > 0 && program != kNoProgram && state_.StateDigit > 0) {
+    const int program = state_.Unit.WorkProgram();
+    if (program > 0 && program != kNoProgram && state_.Unit.StateDigit() > 0) {
         ports_.ReloadWorkProgram(program);
     }
     Note("Ricarico programma lavorazione... attendere");
@@ -319,14 +316,15 @@ RemoteSession::Replies RemoteSession::SetKappa(std::string_view line)
 
 RemoteSession::Replies RemoteSession::Release(std::string_view)
 {
-    return {mainWindow_.Caption, "SW:" + fileVersion_, "FW:" + state_.FirmwareVersion};
+    return {mainWindow_.Caption, "SW:" + fileVersion_, "FW:" + state_.Unit.FirmwareVersion()};
 }
 
 RemoteSession::Replies RemoteSession::TestCells(std::string_view)
 {
     // The cells are asked for at every pass: the unit has no test of its own to stop.
-    BeginRemoteTest(RemoteTestMode::LoadCells, state_.UnitOn ? kCellTestScreen : 0, false, {});
-    if (!state_.UnitOn) {
+    BeginRemoteTest(RemoteTestMode::LoadCells, state_.Unit.UnitOn() ? kCellTestScreen : 0, false,
+                    {});
+    if (!state_.Unit.UnitOn()) {
         return {"TEST CELLE", std::string(kNotConnected)};
     }
     return {"TEST CELLE"};
@@ -351,14 +349,13 @@ RemoteSession::Replies RemoteSession::SetConfig(std::string_view line)
     settings_.Change([&line](MachineConfig& config) {
         ApplyRemoteConfigText(config, CharactersAt(line, 9, line.size()));
     });
-    state_.ReinitRequested = true;
-    state_.WorkProgram = kNoProgram;
+    state_.Unit.RequestReconfiguration();
     return {"SET_CFG"};
 }
 
 RemoteSession::Replies RemoteSession::TestTare(std::string_view)
 {
-    if (!state_.UnitOn || link_ == nullptr) {
+    if (!state_.Unit.UnitOn() || link_ == nullptr) {
         return {"TARA CELLE", std::string(kNotConnected)};
     }
     if (!link_->RequestLineTares()) {
@@ -371,7 +368,7 @@ RemoteSession::Replies RemoteSession::TestTare(std::string_view)
 
 RemoteSession::Replies RemoteSession::TestNet(std::string_view)
 {
-    if (!state_.UnitOn || link_ == nullptr) {
+    if (!state_.Unit.UnitOn() || link_ == nullptr) {
         return {"TEST NETTO", std::string(kNotConnected)};
     }
     BeginRemoteTest(RemoteTestMode::NetWeight, kStoredNetScreen, true,
@@ -387,7 +384,7 @@ RemoteSession::Replies RemoteSession::TestOscilloscope(std::string_view line)
 {
     Note("oscilloscopio remoto avviato.. attendere");
     Note("valore trigger=" + std::string(CharactersAt(line, 10, 4)));
-    if (!state_.UnitOn || link_ == nullptr) {
+    if (!state_.Unit.UnitOn() || link_ == nullptr) {
         return {"TEST OSC", std::string(kNotConnected)};
     }
     BeginRemoteTest(RemoteTestMode::Oscilloscope, kOscilloscopeScreen, true,

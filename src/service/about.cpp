@@ -73,9 +73,10 @@ void AboutModel::Fill(const AboutSources& sources)
     }
     FirmColor = kNoColourUnit;
     if (sources.State != nullptr) {
-        firmboard = sources.State->FirmwareVersion;
-        typeboard = sources.State->BoardType == 0 ? std::string()
-                                                  : std::to_string(sources.State->BoardType);
+        firmboard = sources.State->Unit.FirmwareVersion();
+        typeboard = sources.State->Unit.BoardType() == 0
+                        ? std::string()
+                        : std::to_string(sources.State->Unit.BoardType());
     }
     if (sources.Config != nullptr) {
         copyright2 = sources.Config->AboutLines[0];

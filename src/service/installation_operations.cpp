@@ -91,8 +91,7 @@ void ServiceInstallation::Confirm(int previousPort)
         return;
     }
     ports_.RestartBinReader();
-    state_.ReinitRequested = true;
-    state_.WorkProgram = kNoProgram;
+    state_.Unit.RequestReconfiguration();
 }
 
 void ServiceInstallation::Print()

@@ -42,7 +42,7 @@ void MagnetRegulation::REgolazionemagneti1Click()
     // The sliders tune the table live with the unit; "Salva" commits it.
     view_.Open({.Config = &settings_.Live(),
                 .Link = link_,
-                .UnitOn = state_.UnitOn,
+                .UnitOn = state_.Unit.UnitOn(),
                 .Printer = printer_.get(),
                 .Clock = clock_});
     const bool saved =

@@ -60,7 +60,8 @@ void ServiceChecks::Controllo1Click()
 UsedExits ServiceChecks::WorkProgramExits() const
 {
     GradingProgram program;
-    if (state_.WorkProgram == kNoProgram || !store_.LoadProgram(state_.WorkProgram, program)) {
+    if (state_.Unit.WorkProgram() == kNoProgram ||
+        !store_.LoadProgram(state_.Unit.WorkProgram(), program)) {
         return {};
     }
     return ExitsUsedBy(program);

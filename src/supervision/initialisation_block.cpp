@@ -15,7 +15,6 @@ constexpr int kFirstRotationBoard = 2;
 constexpr int kLastIdentifiedBoard = 9;
 // Board types from this one on take the magnet type in the initialisation block.
 constexpr int kFirstMagnetTypeBoard = 2;
-constexpr int kLastNamedBoard = 4;
 
 constexpr int kCounterClockwise = 0;
 constexpr int kClockwise = 1;
@@ -26,22 +25,14 @@ constexpr int kClockwise = 1;
 // poll; the tare delay and the rotation check still go out for the board type known so far.
 void SupervisionLoop::Identify(cVX40& link)
 {
-    if (state_.BoardIdentified) {
+    if (state_.Unit.BoardIdentified()) {
         return;
     }
     if (link.RequestVersion()) {
-        state_.BoardIdentified = true;
-        state_.FirmwareVersion = "old board";
-        if (const std::string version = link.FirmwareVersion(); !version.empty()) {
-            state_.FirmwareVersion = version;
-            state_.firmboard = version;
-        }
-        state_.BoardType = link.RequestBoardType() ? link.BoardType() : 0;
-        if (state_.BoardType >= 0 && state_.BoardType <= kLastNamedBoard) {
-            state_.typeboard = BoardTypeName(state_.BoardType);
-        }
+        const std::string version = link.FirmwareVersion();
+        state_.Unit.RecordIdentification(version, link.RequestBoardType() ? link.BoardType() : 0);
     }
-    const int board = state_.BoardType;
+    const int board = state_.Unit.BoardType();
     if (board >= kFirstTareDelayBoard && board <= kLastIdentifiedBoard) {
         link.SetTareDelay(config_.TareDelay);
     }
@@ -75,15 +66,15 @@ void SupervisionLoop::CheckEncoderRotation(cVX40& link)
 // told again on every poll that finds it there.
 bool SupervisionLoop::InitialisationDue() const
 {
-    return state_.Status.StateLetter == "0" || state_.ReinitRequested;
+    return state_.Unit.Status().StateLetter == "0" || state_.Unit.ReinitRequested();
 }
 
 void SupervisionLoop::SendInitialisationBlock(cVX40& link)
 {
-    if (state_.BoardType >= kFirstTareDelayBoard) {
+    if (state_.Unit.BoardType() >= kFirstTareDelayBoard) {
         link.SetTareDelay(config_.TareDelay);
     }
-    if (state_.BoardType >= kFirstMagnetTypeBoard) {
+    if (state_.Unit.BoardType() >= kFirstMagnetTypeBoard) {
         link.SetMagnetType(config_.ThreeStep);
     }
     link.SendInstallationSettings(config_.ControlUnitConfigString);
@@ -91,13 +82,13 @@ void SupervisionLoop::SendInitialisationBlock(cVX40& link)
     for (const std::string& magnetString : config_.MagnetString) {
         link.SendMagnetString(magnetString);
     }
-    state_.ReinitRequested = false;
+    state_.Unit.InitialisationSent();
     if (link.VersionKnown()) {
         link.SetRotation(config_.EncoderRightHand ? kClockwise : kCounterClockwise);
     }
-    if (state_.SendResetCode) {
+    if (state_.Unit.SendResetCode()) {
         link.SendResetCode();
-        state_.SendResetCode = false;
+        state_.Unit.ResetCodeSent();
     }
     ports_.ShowProduction();
     log_.WriteLog("init Ov7 board\r\n");

@@ -13,8 +13,8 @@ namespace ortavel {
 // system, which is fixed for the run.
 bool GateMainMenu(MenuModel& menu, const SupervisionState& state, const MachineConfig& config)
 {
-    const bool noteInUse = state.NoteOpen && state.ResumedNote >= 1;
-    const bool unitFree = state.UnitOn && !state.Tests.RemoteTestHoldsMenus();
+    const bool noteInUse = state.Lot.ContinuesArchivedNote();
+    const bool unitFree = state.Unit.UnitOn() && !state.Tests.RemoteTestHoldsMenus();
     const std::pair<MenuItem, bool> gates[] = {
         {MenuItem::Lavorazione, unitFree},
         {MenuItem::AssistenzaPeso, unitFree},

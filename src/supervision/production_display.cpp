@@ -26,9 +26,6 @@ constexpr std::size_t kKilogramWidth = 6;
 constexpr std::size_t kShareWidth = 3;
 constexpr std::size_t kRangeLimitWidth = 4;
 constexpr std::size_t kSpeedPositionWidth = 3;
-// A speed command carries the program's feed field and tail around the position; until a
-// program has set them it is the bare position, which the unit must not receive.
-constexpr std::size_t kBareSpeedCommandLength = 8;
 constexpr int kSpeedCommandPasses = 3;
 constexpr const char* kNoExit = "00";
 constexpr double kWholeShare = 100.0;
@@ -234,7 +231,7 @@ std::string ProductionDisplay::CalibreExits(int classIndex, int calibre) const
 
 void ProductionDisplay::ShowWorkProgram()
 {
-    if (FillFromProgram(work_, state_.WorkProgram)) {
+    if (FillFromProgram(work_, state_.Unit.WorkProgram())) {
         const int shown = ShownClass(work_.TabControl1);
         for (int calibre = 1; calibre <= kDisplayedCalibres; ++calibre) {
             work_.Uscite[Index(calibre - 1)] = CalibreExits(shown, calibre);
@@ -253,7 +250,7 @@ void ProductionDisplay::ShowWorkProgram()
 
 void ProductionDisplay::ShowAccountingProgram()
 {
-    if (!FillFromProgram(accounting_, state_.AccountingProgram)) {
+    if (!FillFromProgram(accounting_, state_.Unit.AccountingProgram())) {
         Fill(accounting_.TotC, "0");
         Fill(accounting_.TotP, "0");
         for (std::string* field :
@@ -338,14 +335,14 @@ void ProductionDisplay::ShowWorkFrame()
 {
     mainWindow_.VisibleFrame = 2;
     Changed();
-    ShowProgramName(state_.WorkProgram);
+    ShowProgramName(state_.Unit.WorkProgram());
 }
 
 void ProductionDisplay::ShowAccountingFrame()
 {
     mainWindow_.VisibleFrame = 1;
     Changed();
-    ShowProgramName(state_.AccountingProgram);
+    ShowProgramName(state_.Unit.AccountingProgram());
 }
 
 void ProductionDisplay::SelectAccountingTab(int tab)
@@ -384,11 +381,7 @@ void ProductionDisplay::ApplySpeedBar(int position)
         frame.ScrollBar2 = kept;
         frame.SpeedAlim = percentage;
     });
-    state_.SpeedCommand =
-        state_.FeedField + ZeroFilledNumber(kept, kSpeedPositionWidth) + state_.SpeedTail;
-    if (state_.SpeedCommand.size() > kBareSpeedCommandLength) {
-        state_.SpeedsCountdown = kSpeedCommandPasses;
-    }
+    state_.Unit.QueueSpeedCommand(ZeroFilledNumber(kept, kSpeedPositionWidth), kSpeedCommandPasses);
 }
 
 // ---- Indicators of other parts ----------------------------------------------------------------

@@ -185,7 +185,7 @@ void ProgramLoading::LoadWorkProgramIntoUnit(int program)
     }
     editor_.LoadProgramIntoEditor(program);
     BuildWorkLines(program);
-    if (state_.StateDigit == 0) {
+    if (state_.Unit.StateDigit() == 0) {
         return;
     }
     StartTransfer(kProgramTransfer, kWorkLinesStep, 1);
@@ -201,7 +201,7 @@ void ProgramLoading::LoadAccountingProgramIntoUnit(int program)
     }
     editor_.LoadProgramIntoEditor(program);
     BuildAccountingLines(program);
-    if (state_.StateDigit > 0) {
+    if (state_.Unit.StateDigit() > 0) {
         StartTransfer(kProgramTransfer, kAccountingLinesStep, 1);
     }
 }
@@ -214,7 +214,7 @@ void ProgramLoading::LoadBothProgramsIntoUnit(int program)
     editor_.LoadProgramIntoEditor(program);
     BuildAccountingLines(program);
     BuildWorkLines(program);
-    if (state_.StateDigit > 0) {
+    if (state_.Unit.StateDigit() > 0) {
         StartTransfer(kProgramTransfer, kAccountingThenWorkStep, 1);
     }
 }
@@ -239,22 +239,22 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
             RefuseNoteWithoutProgram(note);
             return false;
         }
-        state_.NoteWithoutProgram = 0;
+        state_.Lot.ClearNoteWithoutProgram();
         lines_.Note = resumed.NoteLines;
         program = resumed.Program;
     }
     ports_.FillLotHeaderFields(note);
-    state_.ResumedNote = note;
+    state_.Lot.ResumeNote(note);
     if (program > 0) {
         LoadAccountingProgramForNote(program, config_.ColourEnabled);
     }
     ports_.ShowNoteNumber(note > 0 ? RightAligned(std::to_string(note), 4) : std::string());
-    state_.NoteOpen = true;
+    state_.Lot.OpenNote();
     if (TransferRunning()) {
         transfer_.Index = 2;
         return true;
     }
-    state_.AccountingProgram = 0;
+    state_.Unit.FollowAccountingProgram(0);
     StartTransfer(kAccountingAndNoteTransfer, kAccountingLinesStep, 0);
     return true;
 }
@@ -284,10 +284,10 @@ void ProgramLoading::StartTransfer(int kind, int step, int index)
 {
     // A download that sends a kind of lines anew lets the unit's report of it be followed.
     if (step != kAccountingLinesStep) {
-        state_.AbandonedWorkProgram = 0;
+        state_.Lot.ForgetAbandonedWorkProgram();
     }
     if (step != kWorkLinesStep) {
-        state_.AbandonedAccountingProgram = 0;
+        state_.Lot.ForgetAbandonedAccountingProgram();
     }
     transfer_.Kind = kind;
     transfer_.Step = step;
@@ -300,7 +300,7 @@ void ProgramLoading::StartTransfer(int kind, int step, int index)
 void ProgramLoading::LoadAccountingProgramForNote(int program, bool sendColour)
 {
     editor_.LoadProgramIntoEditor(program);
-    state_.AccountingProgram = program;
+    state_.Unit.FollowAccountingProgram(program);
     BuildAccountingLines(program);
     ports_.ShowAccountingProgram();
     if (sendColour) {
@@ -392,9 +392,9 @@ bool ProgramLoading::SendLine(char letter, std::string_view line)
 void ProgramLoading::AbandonTransfer(char letter)
 {
     if (letter == 'F' || letter == 'G') {
-        state_.AbandonedWorkProgram = lines_.WorkProgram;
+        state_.Lot.AbandonWorkProgram(lines_.WorkProgram);
     } else if (letter == 'E') {
-        state_.AbandonedAccountingProgram = lines_.AccountingProgram;
+        state_.Lot.AbandonAccountingProgram(lines_.AccountingProgram);
     }
     transfer_ = ProgramTransfer{.Label = transfer_.Label, .Abandoned = true};
     // The unit did not take the lines: what was chosen meanwhile is chosen again once it does.
@@ -575,7 +575,7 @@ void ProgramLoading::RiprendeBolla()
 // The note is marked so that the reload rule does not try it again at every poll.
 void ProgramLoading::RefuseNoteWithoutProgram(int note)
 {
-    state_.NoteWithoutProgram = note;
+    state_.Lot.MarkNoteWithoutProgram(note);
     ui_.ShowMessage(MessageKind::Error,
                     "La bolla " + std::to_string(note) +
                         " non indica un programma: non può essere caricata nella centralina."_cp);

@@ -64,15 +64,12 @@ void SupervisionLoop::StatusStep()
     if (state_.Tests.TestScreen() != 0) {
         return;
     }
-    if (state_.PollCounter < kPassesPerPoll) {
-        ++state_.PollCounter;
+    if (!state_.Unit.CountPollPass()) {
         return;
     }
-    state_.PollCounter = 1;
     if (!RequestStatus()) {
         SetUnitStatePanel("off", PanelAlignment::Right);
-        state_.UnitOn = false;
-        state_.UnitState = ControlUnitState::Off;
+        state_.Unit.RecordNoReply();
         return;
     }
     // The request succeeded, so there is a link.
@@ -95,24 +92,23 @@ bool SupervisionLoop::RequestStatus()
     if (link_ == nullptr) {
         return false;
     }
-    return state_.BoardType >= kFirstExtendedBoard ? link_->RequestStatusExtended()
-                                                   : link_->RequestStatus();
+    return state_.Unit.BoardType() >= kFirstExtendedBoard ? link_->RequestStatusExtended()
+                                                          : link_->RequestStatus();
 }
 
 void SupervisionLoop::TakeStatus(cVX40& link)
 {
-    state_.UnitOn = true;
-    state_.Status = link.Status();
+    state_.Unit.RecordReply(link.Status());
     SetUnitStatePanel(unitStatePanelText_, PanelAlignment::Left);
 }
 
 void SupervisionLoop::ShowState()
 {
-    const StateShown* shown = FindState(state_.Status.StateLetter);
+    const StateShown* shown = FindState(state_.Unit.Status().StateLetter);
     if (shown == nullptr) {
         return;
     }
-    state_.UnitState = shown->State;
+    state_.Unit.RecordState(shown->State);
     SetUnitStatePanel(shown->PanelText, PanelAlignment::Left);
     switch (shown->State) {
         case ControlUnitState::Standby:
@@ -135,13 +131,13 @@ void SupervisionLoop::ReloadLostProgramsInStandby()
     if (ReportedAccountingProgram() != 0) {
         return;
     }
-    if (state_.NoteOpen) {
+    if (state_.Lot.NoteOpen()) {
         ReloadOpenNote();
-    } else if (state_.RestoredProgram > 0) {
-        if (state_.RestoredProgram <= ports_.ProgramCount()) {
+    } else if (state_.Lot.RestoredProgram() > 0) {
+        if (state_.Lot.RestoredProgram() <= ports_.ProgramCount()) {
             ReloadTemporaryNote();
         } else {
-            state_.RestoredProgram = 0;
+            state_.Lot.ForgetRestoredProgram();
         }
     }
 }
@@ -153,14 +149,15 @@ void SupervisionLoop::FollowWorkingUnit()
         SetFeedBlockWarning(false);
     }
     const bool noRealProgram = work == 0 || work > kLastRealProgram;
-    if (noRealProgram && work != state_.PreviousWorkProgram && state_.PreviousWorkProgram > 0) {
-        ports_.LoadWorkProgramIntoUnit(state_.PreviousWorkProgram);
-        state_.PreviousWorkProgram = 0;
+    if (noRealProgram && work != state_.Lot.PreviousWorkProgram() &&
+        state_.Lot.PreviousWorkProgram() > 0) {
+        ports_.LoadWorkProgramIntoUnit(state_.Lot.PreviousWorkProgram());
+        state_.Lot.ForgetPreviousWorkProgram();
     }
     if (ReportedAccountingProgram() != 0 || TransferRunning()) {
         return;
     }
-    if (state_.NoteOpen) {
+    if (state_.Lot.NoteOpen()) {
         ReloadOpenNote();
     } else {
         ReloadTemporaryNoteIfRestored();
@@ -171,26 +168,28 @@ void SupervisionLoop::FollowWorkingUnit()
 // forgotten rather than tried at every poll.
 void SupervisionLoop::ReloadTemporaryNoteIfRestored()
 {
-    if (state_.RestoredProgram <= 0 && state_.RestoredAccountingProgram <= 0) {
+    if (state_.Lot.RestoredProgram() <= 0 && state_.Lot.RestoredAccountingProgram() <= 0) {
         return;
     }
     const int programCount = ports_.ProgramCount();
-    if (state_.RestoredProgram > programCount) {
-        state_.RestoredProgram = 0;
+    if (state_.Lot.RestoredProgram() > programCount) {
+        state_.Lot.ForgetRestoredProgram();
     }
-    if (state_.RestoredAccountingProgram <= programCount) {
+    if (state_.Lot.RestoredAccountingProgram() <= programCount) {
         ReloadTemporaryNote();
     } else {
-        state_.RestoredAccountingProgram = 0;
+        state_.Lot.ForgetRestoredAccountingProgram();
     }
 }
 
 void SupervisionLoop::ReloadOpenNote()
 {
-    if (state_.ResumedNote >= 1 && state_.ResumedNote == state_.NoteWithoutProgram) {
+    if (state_.Lot.ResumedNote() >= 1 &&
+        state_.Lot.ResumedNote() == state_.Lot.NoteWithoutProgram()) {
         return;
     }
-    ReloadNote(state_.ResumedNote, "Reload Bolla " + std::to_string(state_.ResumedNote) + " \r\n");
+    ReloadNote(state_.Lot.ResumedNote(),
+               "Reload Bolla " + std::to_string(state_.Lot.ResumedNote()) + " \r\n");
 }
 
 // The temporary note: the programs in use when the workstation last ended.
@@ -210,10 +209,8 @@ void SupervisionLoop::ReloadNote(int note, std::string_view logText)
 
 void SupervisionLoop::ShowMachineIndicators()
 {
-    const rcStateMachine& status = state_.Status;
-    if (!status.StateLetter.empty()) {
-        state_.StateDigit = status.StateLetter[0] - '0';
-    }
+    const rcStateMachine& status = state_.Unit.Status();
+    state_.Unit.RecordStateDigit();
     // Tenths of cups per second: "125" reads 12,5.
     const std::string_view speed = status.SpeedText;
     SetPanel(kSpeedPanel,
@@ -230,13 +227,13 @@ void SupervisionLoop::FollowWorkProgram(cVX40& link)
 {
     // Only a number is followed: the 99 that stands for an unreadable field is no program, and
     // a program whose download was given up is only part of one.
-    const std::optional<int> reported = TryStrToInt(state_.Status.WorkProgramText);
-    if (!reported || *reported == state_.WorkProgram || *reported < 1 ||
-        *reported == state_.AbandonedWorkProgram) {
+    const std::optional<int> reported = TryStrToInt(state_.Unit.Status().WorkProgramText);
+    if (!reported || *reported == state_.Unit.WorkProgram() || *reported < 1 ||
+        *reported == state_.Lot.AbandonedWorkProgram()) {
         return;
     }
     const int work = *reported;
-    state_.WorkProgram = work;
+    state_.Unit.FollowWorkProgram(work);
     if (VisibleFrameIs(2)) {
         ports_.ShowProgramName(work);
     }
@@ -244,9 +241,9 @@ void SupervisionLoop::FollowWorkProgram(cVX40& link)
     const int speedBar = ports_.EditorScrollBar2Position();
     ports_.MoveSpeedBar(speedBar);
     const int first = ports_.EditorScrollBar1Position();
-    state_.FeedField = ZeroFilledNumber(first * kSpeedFieldMaximum / kScrollBar1Maximum, 3);
-    state_.SpeedTail = "000";
-    link.SendSpeeds(state_.FeedField + ZeroFilledNumber(speedBar, 3) + state_.SpeedTail);
+    state_.Unit.KeepFeedField(ZeroFilledNumber(first * kSpeedFieldMaximum / kScrollBar1Maximum, 3));
+    link.SendSpeeds(state_.Unit.FeedField() + ZeroFilledNumber(speedBar, 3) +
+                    state_.Unit.SpeedTail());
     ports_.RefreshTotals();
     log_.WriteLog("Reload program\r\n");
 }
@@ -254,16 +251,16 @@ void SupervisionLoop::FollowWorkProgram(cVX40& link)
 void SupervisionLoop::FollowAccountingProgram()
 {
     // Short status replies carry no accounting program, and an unreadable field is none.
-    if (TransferRunning() || state_.BoardType < kFirstExtendedBoard) {
+    if (TransferRunning() || state_.Unit.BoardType() < kFirstExtendedBoard) {
         return;
     }
-    const std::optional<int> reported = TryStrToInt(state_.Status.AccountingProgramText);
-    if (!reported || *reported == state_.AccountingProgram || *reported < 1 ||
-        *reported == state_.AbandonedAccountingProgram) {
+    const std::optional<int> reported = TryStrToInt(state_.Unit.Status().AccountingProgramText);
+    if (!reported || *reported == state_.Unit.AccountingProgram() || *reported < 1 ||
+        *reported == state_.Lot.AbandonedAccountingProgram()) {
         return;
     }
     const int accounting = *reported;
-    state_.AccountingProgram = accounting;
+    state_.Unit.FollowAccountingProgram(accounting);
     if (VisibleFrameIs(1)) {
         ports_.ShowProgramName(accounting);
     }
@@ -273,17 +270,17 @@ void SupervisionLoop::FollowAccountingProgram()
 
 int SupervisionLoop::ReportedWorkProgram() const
 {
-    return ReportedProgramNumber(state_.Status.WorkProgramText);
+    return ReportedProgramNumber(state_.Unit.Status().WorkProgramText);
 }
 
 // Short status replies carry no accounting program; whatever an earlier long reply left in
 // the field is not this board's.
 int SupervisionLoop::ReportedAccountingProgram() const
 {
-    if (state_.BoardType < kFirstExtendedBoard) {
+    if (state_.Unit.BoardType() < kFirstExtendedBoard) {
         return kUnreadableProgram;
     }
-    return ReportedProgramNumber(state_.Status.AccountingProgramText);
+    return ReportedProgramNumber(state_.Unit.Status().AccountingProgramText);
 }
 
 bool SupervisionLoop::TransferRunning() const

@@ -53,9 +53,7 @@ void SupervisionLoop::Pass()
 // A unit that stopped answering may come back as another board, so it is identified anew.
 void SupervisionLoop::GateMenus()
 {
-    if (!state_.UnitOn) {
-        state_.BoardIdentified = false;
-    }
+    state_.Unit.ForgetBoardWhileOff();
     if (GateMainMenu(mainWindow_.Menu, state_, config_)) {
         mainWindowChanged_ = true;
     }
@@ -64,11 +62,11 @@ void SupervisionLoop::GateMenus()
 // One exchange at most per pass keeps each pass short; what is pending goes before the poll.
 void SupervisionLoop::SendOneThing()
 {
-    if (state_.PendingCalibration) {
+    if (state_.Unit.PendingCalibration()) {
         SendPendingCalibration();
-    } else if (state_.SpeedsCountdown >= 2) {
-        --state_.SpeedsCountdown;
-    } else if (state_.SpeedsCountdown == 1) {
+    } else if (state_.Unit.SpeedsCountdown() >= 2) {
+        state_.Unit.CountDownSpeedCommand();
+    } else if (state_.Unit.SpeedsCountdown() == 1) {
         SendPendingSpeeds();
     } else if (TransferRunning()) {
         ports_.TransferStep();
@@ -82,16 +80,16 @@ void SupervisionLoop::SendOneThing()
 // Without a link nothing can be delivered: the command stays pending for a link to come.
 void SupervisionLoop::SendPendingCalibration()
 {
-    if (link_ != nullptr && link_->SendCalibration(state_.CalibrationData)) {
-        state_.PendingCalibration = false;
+    if (link_ != nullptr && link_->SendCalibration(state_.Unit.CalibrationData())) {
+        state_.Unit.CalibrationSent();
     }
 }
 
 // A speed command the unit did not confirm goes again on the next pass.
 void SupervisionLoop::SendPendingSpeeds()
 {
-    if (link_ != nullptr && link_->SendSpeeds(state_.SpeedCommand)) {
-        state_.SpeedsCountdown = 0;
+    if (link_ != nullptr && link_->SendSpeeds(state_.Unit.SpeedCommand())) {
+        state_.Unit.SpeedCommandSent();
     }
 }
 
@@ -108,10 +106,7 @@ void SupervisionLoop::ResetCentralina()
         return;
     }
     log_.WriteLog("Reset da operatore\r\n");
-    state_.SendResetCode = true;
-    state_.ReinitRequested = true;
-    state_.UnitOn = false;
-    state_.WorkProgram = kNoProgram;
+    state_.Unit.RequestReset();
 }
 
 void SupervisionLoop::SetPanel(int index, std::string_view text, PanelAlignment alignment)

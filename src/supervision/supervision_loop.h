@@ -23,10 +23,6 @@ namespace ortavel {
 
 class MenuOperations;
 
-// The status request goes out on one pass in this many, so that the interface stays
-// responsive: each request to a silent unit blocks for seconds.
-constexpr int kPassesPerPoll = 12;
-
 // A program number carried by a status reply: its decimal value, or 99 when the text is not a
 // number (an empty or blank one included).
 int ReportedProgramNumber(std::string_view text);

@@ -8,7 +8,7 @@ using namespace literals;
 
 bool RefusedWhileUnitOff(Ui& ui, const SupervisionState& state)
 {
-    if (state.UnitOn) {
+    if (state.Unit.UnitOn()) {
         return false;
     }
     ui.ShowMessage(MessageKind::Error, "La centralina è spenta, accenderla per favore!"_cp);

@@ -38,8 +38,8 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       settings_(FileInWorkingFolder(kSettingsFile)),
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
       noteArchive_(setup_.WorkingFolder),
-      programs_(ui_, programStore_, program_, settings_, state_.WorkProgram,
-                state_.AccountingProgram, *this),
+      programs_(ui_, programStore_, program_, settings_, state_.Unit.WorkProgram(),
+                state_.Unit.AccountingProgram(), *this),
       reports_(ui_, programStore_, programs_.Editor(), companyHeader_, config_, platform_, printer_,
                setup_.Clock, setup_.WorkingFolder, *this),
       production_(ui_, config_, state_, mainWindow_, programs_.Editor(), programStore_, totals_),
@@ -130,7 +130,6 @@ void Workstation::FormShow()
         quitRequested_ = true;
     }
     mainWindow_.Caption = "OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp;
-    state_.FirmwareVersion = "-----";
     log_.WriteLog("start LM3\r\n");
     LoadSettings();
     if (!quitRequested_) {
@@ -151,15 +150,8 @@ void Workstation::FormShow()
         colour_.WakeColourUnit();
     }
 
-    state_.BoardIdentified = false;
-    state_.UnitOn = false;
-    state_.SendResetCode = false;
-    state_.NoteOpen = false;
-    state_.ResumedNote = 0;
-    state_.StateDigit = 0;
-    state_.WorkProgram = kNoProgram;
-    state_.AccountingProgram = kNoProgram;
-    state_.PollCounter = 1;
+    state_.Unit.ForgetUnit();
+    state_.Lot.CloseNote();
 
     LoadLogo();
     notes_.LoadCompanyFiles();
@@ -175,8 +167,8 @@ void Workstation::FormShow()
     if (!notes_.RestoreLot()) {
         Inform(MessageKind::Information, "Bolla temporanea non presente!");
     }
-    state_.StartMinutes = MinutesSinceEpoch(setup_.Clock());
-    notes_.StartMeasure(state_.StartMinutes);
+    state_.Lot.RecordStartTime(MinutesSinceEpoch(setup_.Clock()));
+    notes_.StartMeasure(state_.Lot.StartMinutes());
     ReportingFileErrors([this] { ReadPreviousWorkProgram(); });
     mainWindow_.VisibleFrame = 1;
     GateMainMenu(mainWindow_.Menu, state_, config_);
@@ -350,15 +342,16 @@ void Workstation::ReadPreviousWorkProgram()
     const std::string value =
         marker.ReadString(kPreviousProgramSection, kPreviousProgramKey, kNoPreviousProgram);
     if (value != kNoPreviousProgram) {
-        state_.PreviousWorkProgram = TryStrToInt(value).value_or(0);
+        state_.Lot.RememberPreviousWorkProgram(TryStrToInt(value).value_or(0));
     }
 }
 
 void Workstation::WritePreviousWorkProgram()
 {
     ProfileIni marker(FileInWorkingFolder(kPreviousProgramFile));
-    const std::string value = state_.WorkProgram > 98 ? std::string(kNoPreviousProgram)
-                                                      : std::to_string(state_.WorkProgram);
+    const std::string value = state_.Unit.WorkProgram() > 98
+                                  ? std::string(kNoPreviousProgram)
+                                  : std::to_string(state_.Unit.WorkProgram());
     marker.WriteString(kPreviousProgramSection, kPreviousProgramKey, value);
 }
 
@@ -368,7 +361,7 @@ void Workstation::WritePreviousWorkProgram()
 void Workstation::FineClick()
 {
     notes_.FinishLotForExit();
-    if (state_.AccountingProgram > 0 || state_.WorkProgram > 0) {
+    if (state_.Unit.AccountingProgram() > 0 || state_.Unit.WorkProgram() > 0) {
         notes_.SaveLot();
         ReportingFileErrors([this] { WritePreviousWorkProgram(); });
     }

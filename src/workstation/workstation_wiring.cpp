@@ -63,17 +63,17 @@ void Workstation::ReloadSettings()
 
 void Workstation::ResetUnit()
 {
-    state_.SendResetCode = true;
+    state_.Unit.RequestResetCode();
 }
 
 void Workstation::ReinitialiseUnit()
 {
-    state_.ReinitRequested = true;
+    state_.Unit.RequestReinitialisation();
 }
 
 bool Workstation::NoteContinued() const
 {
-    return state_.NoteOpen && state_.ResumedNote >= 1;
+    return state_.Lot.ContinuesArchivedNote();
 }
 
 void Workstation::RestartBinReader()

@@ -55,7 +55,7 @@ protected:
         }
         void ServiceColourViews() override
         {
-            test_.viewsServiced.push_back(test_.state.ColourHoldOff);
+            test_.viewsServiced.push_back(test_.state.Colour.ColourHoldOff());
         }
         void ColourLevelsStarted(const ColourLevels& levels) override
         {

@@ -26,7 +26,7 @@ TEST_F(ColourSystemTest, StartingMakesTheLinkOnTheUnitsAddressAndPollsEveryTwoSe
     EXPECT_EQ(colour.Link(), link);
     EXPECT_EQ(link->Posted, std::vector<std::string>{"period 2"});
     EXPECT_EQ(levelsStarted, std::vector<ColourLevels>{ColourLevelsOf(config.Colour)});
-    EXPECT_EQ(state.ColourHoldOff, 50);
+    EXPECT_EQ(state.Colour.ColourHoldOff(), 50);
 
     colour.StopColourLink();
     EXPECT_EQ(colour.Link(), nullptr);
@@ -43,7 +43,7 @@ TEST_F(ColourSystemTest, WithoutColourNothingRuns)
 
     EXPECT_TRUE(linksMade.empty());
     EXPECT_TRUE(viewsServiced.empty());
-    EXPECT_EQ(state.ColourHoldOff, 50);
+    EXPECT_EQ(state.Colour.ColourHoldOff(), 50);
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_EQ(colour.UnitInformation(), "not enabled");
 }
@@ -90,7 +90,7 @@ TEST_F(ColourSystemTest, NothingIsSentAutomaticallyDuringTheFirstFiftyPasses)
 
     Passes(colour, 50);
     EXPECT_EQ(link->Posted, std::vector<std::string>{"period 2"});
-    EXPECT_EQ(state.ColourHoldOff, 0);
+    EXPECT_EQ(state.Colour.ColourHoldOff(), 0);
 
     Passes(colour, 1);
     EXPECT_EQ(link->Posted, (std::vector<std::string>{"period 2", "encoder"}));
@@ -119,7 +119,7 @@ TEST_F(ColourSystemTest, EachStatusGetsItsNextSettingsOncePassesAreFree)
     config.Colour.RotationType = 2;
     config.Colour.Channels[3].MaximumSaturation = 77;
     for (const Case& c : cases) {
-        state.ColourHoldOff = 0;
+        state.Colour.HoldOffFor(0);
         ColourSystem colour(Context());
         colour.StartColourLink();
         link->Connected = false;
@@ -139,7 +139,7 @@ TEST_F(ColourSystemTest, EachStatusGetsItsNextSettingsOncePassesAreFree)
 
 TEST_F(ColourSystemTest, StandbyPostsTheEncoderSettingsEveryPassUntilTheUnitReportsThem)
 {
-    state.ColourHoldOff = 0;
+    state.Colour.HoldOffFor(0);
     ColourSystem colour(Context());
     colour.StartColourLink();
     link->Connected = false;
@@ -211,7 +211,7 @@ TEST_F(ColourSystemTest, InternalInformationShowsTheLinkAndTheHoldOff)
     colour.ShowInternalInformation();
     colour.StartColourLink();
     link->Status = 15;
-    state.ColourHoldOff = 7;
+    state.Colour.HoldOffFor(7);
     colour.ShowInternalInformation();
 
     ASSERT_EQ(shown.size(), 2u);

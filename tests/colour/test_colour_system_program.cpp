@@ -72,8 +72,8 @@ protected:
     {
         GradingProgram work = ProgramWithColours("Mele");
         store.SaveProgram(5, work, true);
-        state.WorkProgram = 5;
-        state.ColourHoldOff = 0;
+        state.Unit.FollowWorkProgram(5);
+        state.Colour.HoldOffFor(0);
     }
 };
 
@@ -86,7 +86,7 @@ TEST_F(ColourProgramSendTest, AnotherProgramInTheUnitGetsTheWorkProgramEveryFort
 
     Passes(colour, 1);
     ASSERT_EQ(CountPosted("program"), 1);
-    EXPECT_EQ(state.ColourHoldOff, 40);
+    EXPECT_EQ(state.Colour.ColourHoldOff(), 40);
     ColourProgram expected = ColourProgramOf(ProgramWithColours("Mele"), false);
     expected.Slot = 1;
     EXPECT_EQ(link->LastProgram, expected);
@@ -123,8 +123,8 @@ TEST_F(ColourProgramSendTest, TheProgramWaitsForAConfiguredColourStageAConnectio
         {"not stored", true, 1, 0, 0, 8},
     };
     for (const Case& c : cases) {
-        state.ColourHoldOff = c.holdOff;
-        state.WorkProgram = c.workProgram;
+        state.Colour.HoldOffFor(c.holdOff);
+        state.Unit.FollowWorkProgram(c.workProgram);
         ColourSystem colour(Context());
         colour.StartColourLink();
         link->Status = 15;

@@ -13,7 +13,7 @@ using namespace ortavel::literals;
 
 TEST_F(WeighingTestsTest, EveryTestRefusesToRunWhileTheUnitIsOff)
 {
-    state.UnitOn = false;
+    state.Unit.RecordNoReply();
     const std::function<void()> commands[] = {
         [this] { tests.ControlloCELLE1Click(); }, [this] { tests.Memorizzato1Click(); },
         [this] { tests.Calibrazione1Click(); },   [this] { tests.Encoder1Click(); },
@@ -105,8 +105,8 @@ TEST_F(WeighingTestsTest, ASavedCalibrationStoresTheKAndSendsThemTheBoardsWay)
 {
     for (const int board : {3, 2}) {
         state = SupervisionState{};
-        state.UnitOn = true;
-        state.BoardType = board;
+        state.Unit.RecordReply({});
+        state.Unit.RecordIdentification("", board);
         config.LineK = {1000, 1000, 1000, 1000};
         link.Operator.Answers = {true};
         link.Operator.ViewScripts.push_back([](ModalView& view) {
@@ -117,9 +117,9 @@ TEST_F(WeighingTestsTest, ASavedCalibrationStoresTheKAndSendsThemTheBoardsWay)
         });
         tests.Calibrazione1Click();
         EXPECT_EQ(config.LineK, (std::array<int, 4>{1000, 980, 1000, 1000}));
-        EXPECT_EQ(state.CalibrationData, "1000098010001000");
-        EXPECT_EQ(state.PendingCalibration, board > 2);
-        EXPECT_EQ(state.ReinitRequested, board <= 2);
+        EXPECT_EQ(state.Unit.CalibrationData(), "1000098010001000");
+        EXPECT_EQ(state.Unit.PendingCalibration(), board > 2);
+        EXPECT_EQ(state.Unit.ReinitRequested(), board <= 2);
         EXPECT_EQ(state.Tests.TestScreen(), 0);
     }
     EXPECT_NE(link.Folder.Read("ov7.ini").find("980"), std::string::npos);
@@ -213,7 +213,7 @@ TEST_F(WeighingTestsTest, AggiornaKeepsThePhaseAndReopensTheViewWithIt)
     tests.Oscilloscopio1Click();
     EXPECT_EQ(references, 25);
     EXPECT_EQ(config.EncoderZero, 25);
-    EXPECT_TRUE(state.ReinitRequested);
+    EXPECT_TRUE(state.Unit.ReinitRequested());
     EXPECT_EQ(state.Tests.TestScreen(), 0);
     EXPECT_NE(link.Folder.Read("ov7.ini").find("25"), std::string::npos);
 }

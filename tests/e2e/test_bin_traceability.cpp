@@ -86,8 +86,8 @@ protected:
 TEST_F(BinTraceabilityScenario, AnEmptiedBinEndsTheLotWithItsCodeAsTheNotesRemark)
 {
     ASSERT_TRUE(RunUntil([this] {
-        return workstation->State().UnitState == ControlUnitState::Working &&
-               workstation->State().AccountingProgram == 1;
+        return workstation->State().Unit.UnitState() == ControlUnitState::Working &&
+               workstation->State().Unit.AccountingProgram() == 1;
     }));
     ASSERT_TRUE(reader.Send("8001234567890"));
     ASSERT_TRUE(RunUntil([this] { return List().Count() == 1; }));

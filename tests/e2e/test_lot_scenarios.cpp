@@ -81,7 +81,7 @@ protected:
 
     static bool InStandby(const Workstation& workstation)
     {
-        return workstation.State().UnitState == ControlUnitState::Standby;
+        return workstation.State().Unit.UnitState() == ControlUnitState::Standby;
     }
 
     // Archiving on, the unit started, and a workstation that has seen it reach standby.
@@ -123,7 +123,7 @@ TEST_F(LotScenario, TheAccountingProgramGoesOutWithTheMinimumWeightAndIsShownOnc
     ui.ListAnswers.push_back(0);
     workstation->RunMenu(MenuItem::LavorazioneProgrammaContabile);
     ASSERT_TRUE(
-        RunUntil(*workstation, [&] { return workstation->State().AccountingProgram == 7; }));
+        RunUntil(*workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; }));
 
     // The first limit is raised to the minimum weight (25 g) in the accounting lines only.
     const auto lines = ReceivedStartingWith("E");
@@ -156,7 +156,7 @@ void ArchiveNoteOne(const TempFolder& folder)
 
 bool TransferOver(const Workstation& workstation)
 {
-    return !workstation.State().NoteOpen || workstation.State().AccountingProgram == 7;
+    return !workstation.State().Lot.NoteOpen() || workstation.State().Unit.AccountingProgram() == 7;
 }
 
 TEST_F(LotScenario, AUnitThatLostItsProgramsGetsTheOpenNotesProgramAndTotalsOnce)
@@ -167,7 +167,7 @@ TEST_F(LotScenario, AUnitThatLostItsProgramsGetsTheOpenNotesProgramAndTotalsOnce
     forgetful.LosesPrograms = true;
     StartUnit(forgetful);
     auto workstation = StartWorkstation();
-    ASSERT_TRUE(workstation->State().NoteOpen);
+    ASSERT_TRUE(workstation->State().Lot.NoteOpen());
     ASSERT_TRUE(RunUntil(*workstation, [&] {
         return ReceivedStartingWith("V08C12").size() == 1 && TransferOver(*workstation);
     }));
@@ -211,8 +211,8 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
     unit->Model()->LosePrograms();
     unit->Model()->ClearReceivedLines();
     auto second = StartWorkstation();
-    EXPECT_TRUE(second->State().NoteOpen);
-    EXPECT_EQ(second->State().ResumedNote, 1);
+    EXPECT_TRUE(second->State().Lot.NoteOpen());
+    EXPECT_EQ(second->State().Lot.ResumedNote(), 1);
     EXPECT_EQ(second->Production().Accounting().BollaNum, "   1");
     ASSERT_TRUE(RunUntil(*second, [&] { return ReceivedStartingWith("V08C12").size() == 1; }));
     EXPECT_EQ(ReceivedStartingWith("V08C01"), std::vector<std::string>{"V08C0100001000\r"});
@@ -253,7 +253,7 @@ TEST_F(LotScenario, TheLotHeaderIsOnDiskFromItsConfirmationToTheEndOfTheLot)
     ui.ListAnswers.push_back(0);
     workstation->RunMenu(MenuItem::LavorazioneProgrammaContabile);
     ASSERT_TRUE(
-        RunUntil(*workstation, [&] { return workstation->State().AccountingProgram == 7; }));
+        RunUntil(*workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; }));
 
     ui.ViewScripts.push_back([](ModalView& view) {
         view.Type("Numero", "12");
@@ -290,10 +290,10 @@ TEST_F(LotScenario, AnExitDuringALotThatContinuesTheTemporaryNoteArchivesNothing
     auto workstation = StartWorkstation();
     ASSERT_TRUE(RunUntil(*workstation, [&] {
         return ReceivedStartingWith("V8C12").size() == 1 &&
-               workstation->State().AccountingProgram == 7;
+               workstation->State().Unit.AccountingProgram() == 7;
     }));
-    ASSERT_TRUE(workstation->State().NoteOpen);
-    ASSERT_EQ(workstation->State().ResumedNote, 0);
+    ASSERT_TRUE(workstation->State().Lot.NoteOpen());
+    ASSERT_EQ(workstation->State().Lot.ResumedNote(), 0);
 
     workstation->FineClick();
     workstation->FormClose();
@@ -339,7 +339,8 @@ TEST_F(LotScenario, TheRunningProgramEditedMovesTheFeedBar)
     options.PreloadedProgram = 7;
     StartUnit(options);
     auto workstation = StartWorkstation();
-    ASSERT_TRUE(RunUntil(*workstation, [&] { return workstation->State().WorkProgram == 7; }));
+    ASSERT_TRUE(
+        RunUntil(*workstation, [&] { return workstation->State().Unit.WorkProgram() == 7; }));
     const AccountingFrameModel& frame = workstation->Production().Accounting();
     ASSERT_EQ(frame.ScrollBar2, 60);
 

@@ -57,9 +57,9 @@ protected:
     {
         config.TotalsInGrams = 1;
         config.ArchivingEnabled = 1;
-        state.UnitOn = true;
-        state.WorkProgram = 7;
-        state.AccountingProgram = 7;
+        state.Unit.RecordReply({});
+        state.Unit.FollowWorkProgram(7);
+        state.Unit.FollowAccountingProgram(7);
         lotHeader = {
             .Code = "P01", .Description = "Rossi Mario", .Note = "pesche", .Number = "123"};
     }
@@ -199,7 +199,7 @@ TEST_F(LotTest, ARefreshAddsUpTheClassesThatAnswer)
 TEST_F(LotTest, AResetAskedFirstAndRefusedWithTheUnitOff)
 {
     Totals().ResetAccountingTotals();  // answered No
-    state.UnitOn = false;
+    state.Unit.RecordNoReply();
     ui.Answers = {true};
     Totals().ResetWorkTotals();
 
@@ -244,7 +244,7 @@ TEST_F(LotTest, TwoEndsOfLotAppendTwoNotesTheSecondWithZeroTotals)
     EXPECT_EQ(headerChanges, 2);
     EXPECT_EQ(exports, 2);
     EXPECT_THAT(link.Line->Written(), ::testing::HasSubstr("V01\r"));
-    EXPECT_FALSE(state.NoteOpen);
+    EXPECT_FALSE(state.Lot.NoteOpen());
 }
 
 TEST_F(LotTest, WithoutArchivingNothingIsStoredButTheNoteIsPrintedUnderItsNextNumber)
@@ -265,8 +265,8 @@ TEST_F(LotTest, ALotContinuingTheTemporaryNoteAppendsAndLeavesTheArchiveAlone)
     first.ProducerName = "PRIMA";
     archive.WriteNote(1, first);
     const std::string before = Record(1);
-    state.NoteOpen = true;
-    state.ResumedNote = 0;
+    state.Lot.OpenNote();
+    state.Lot.ResumeNote(0);
     UnitCounts({1000, 1000, 0});
     Closing().EndOfLot();
 
@@ -279,8 +279,8 @@ TEST_F(LotTest, ALotContinuingAnArchivedNoteRewritesItAndTheExitKeepsItOpen)
 {
     archive.WriteNote(1, DeliveryNote{});
     archive.WriteNote(2, DeliveryNote{});
-    state.NoteOpen = true;
-    state.ResumedNote = 1;
+    state.Lot.OpenNote();
+    state.Lot.ResumeNote(1);
     config.PrintNoteOnLotEnd = 1;
     UnitCounts({1000, 1000});
     Closing().EndOfLot(false);
@@ -288,29 +288,29 @@ TEST_F(LotTest, ALotContinuingAnArchivedNoteRewritesItAndTheExitKeepsItOpen)
     EXPECT_EQ(archive.ListNotes().Count, 2);
     EXPECT_EQ(Record(1).substr(83, 8), "    1000");
     EXPECT_TRUE(printed.empty());
-    EXPECT_TRUE(state.NoteOpen);
-    EXPECT_EQ(state.ResumedNote, 1);
+    EXPECT_TRUE(state.Lot.NoteOpen());
+    EXPECT_EQ(state.Lot.ResumedNote(), 1);
     EXPECT_EQ(lotHeader.Code, "P01");
     EXPECT_EQ(exports, 0) << "only a new note goes to the traceability folder";
 }
 
 TEST_F(LotTest, WithNoProgramNothingIsStoredAndTheLotIsNoLongerContinued)
 {
-    state.AccountingProgram = 0;
-    state.WorkProgram = 0;
-    state.NoteOpen = true;
-    state.ResumedNote = 3;
+    state.Unit.FollowAccountingProgram(0);
+    state.Unit.FollowWorkProgram(0);
+    state.Lot.OpenNote();
+    state.Lot.ResumeNote(3);
     UnitCounts({1000, 1000});
     Closing().EndOfLot();
 
     EXPECT_EQ(archive.ListNotes().Count, 0);
-    EXPECT_FALSE(state.NoteOpen);
-    EXPECT_EQ(state.ResumedNote, 0);
+    EXPECT_FALSE(state.Lot.NoteOpen());
+    EXPECT_EQ(state.Lot.ResumedNote(), 0);
 }
 
 TEST_F(LotTest, AProgramTheNoteCannotNameIsRecordedAsNone)
 {
-    state.AccountingProgram = 150;
+    state.Unit.FollowAccountingProgram(150);
     UnitCounts({1000, 1000, 0});
     Closing().EndOfLot();
     EXPECT_EQ(Record(1).substr(0, 2), "00");
@@ -318,12 +318,12 @@ TEST_F(LotTest, AProgramTheNoteCannotNameIsRecordedAsNone)
 
 TEST_F(LotTest, WithTheUnitOffTheLotStaysOpen)
 {
-    state.UnitOn = false;
-    state.NoteOpen = true;
+    state.Unit.RecordNoReply();
+    state.Lot.OpenNote();
     Closing().EndOfLot();
     EXPECT_THAT(ui.Shown,
                 ElementsAre("ERROR " + "La centralina è spenta, accenderla per favore!"_cp));
-    EXPECT_TRUE(state.NoteOpen);
+    EXPECT_TRUE(state.Lot.NoteOpen());
     EXPECT_FALSE(folder.Exists("bolle.dat"));
 }
 

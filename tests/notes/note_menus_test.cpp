@@ -64,8 +64,8 @@ protected:
     NoteContext Context()
     {
         return {
-            ui,     archive,     store,    editor,
-            config, resumedNote, noteOpen, [] { return LocalDateTime{2024, 12, 31, 7, 4, 59}; }};
+            ui,     archive,       store,    editor,
+            config, lotInProgress, noteOpen, [] { return LocalDateTime{2024, 12, 31, 7, 4, 59}; }};
     }
 
     TempFolder folder;
@@ -75,7 +75,7 @@ protected:
     DeliveryNote note;
     MachineConfig config;
     NoteEditorModel editor{ui, archive, store, note, config};
-    int resumedNote = 0;
+    LotRecord lotInProgress;
     bool noteOpen = false;
 };
 
@@ -190,18 +190,18 @@ TEST_F(NoteMenusTest, DeletingKeepsTheResumedNotePointingAtTheSameNote)
         ArchiveNote("01", number);
     }
     noteOpen = true;
-    resumedNote = 3;
+    lotInProgress.ResumeNote(3);
     ui.ListAnswers = {0, 1};
     NoteContext context = Context();
     DeleteNote(context);
-    EXPECT_EQ(resumedNote, 2);
-    EXPECT_EQ(Record(resumedNote).substr(23, 1), "C");
+    EXPECT_EQ(lotInProgress.ResumedNote(), 2);
+    EXPECT_EQ(Record(lotInProgress.ResumedNote()).substr(23, 1), "C");
 
     DeleteNote(context);  // record 2 is the note in progress now
     EXPECT_EQ(ui.Shown.back(),
               "ERROR La bolla è quella in lavorazione; non è possibile cancellarla!"_cp);
     EXPECT_EQ(archive.ListNotes().Count, 2);
-    EXPECT_EQ(resumedNote, 2);
+    EXPECT_EQ(lotInProgress.ResumedNote(), 2);
 }
 
 }  // namespace

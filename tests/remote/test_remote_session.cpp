@@ -4,6 +4,7 @@
 #include "config/profile_ini.h"
 #include "remote/remote_config_text.h"
 #include "remote_fixture.h"
+#include "support/unit_answers.h"
 
 namespace ortavel::testing {
 namespace {
@@ -112,25 +113,25 @@ TEST_F(RemoteSessionTest, TheConfigurationGoesOutAndComesBackTheSame)
     EXPECT_EQ(config.ThreeStep, sent.ThreeStep);
     EXPECT_EQ(config.MagnetActivation, 2);
     EXPECT_EQ(saved.Changes, 1);
-    EXPECT_TRUE(state.ReinitRequested);
-    EXPECT_EQ(state.WorkProgram, kNoProgram);
+    EXPECT_TRUE(state.Unit.ReinitRequested());
+    EXPECT_EQ(state.Unit.WorkProgram(), kNoProgram);
 }
 
 TEST_F(RemoteSessionTest, AMalformedConfigurationKeepsWhatCameBeforeAndSavesNothing)
 {
     LogIn();
-    state.WorkProgram = 5;
+    state.Unit.FollowWorkProgram(5);
     EXPECT_EQ(Send("set_cfg=312 x7\r\n"), Lines{});
     EXPECT_EQ(config.LineCount, 3);
     EXPECT_EQ(config.ExitCount, 12);
     EXPECT_EQ(saved.Changes, 0);
-    EXPECT_FALSE(state.ReinitRequested);
-    EXPECT_EQ(state.WorkProgram, 5);
+    EXPECT_FALSE(state.Unit.ReinitRequested());
+    EXPECT_EQ(state.Unit.WorkProgram(), 5);
 }
 
 TEST_F(RemoteSessionTest, TestsNeedTheUnitButTheCellTestIsMarkedAllTheSame)
 {
-    state.UnitOn = false;
+    state.Unit.RecordNoReply();
     LogIn();
     EXPECT_EQ(Send("test_celle\r\n"), (Lines{"TEST CELLE", "Centralina non collegata", "OK"}));
     EXPECT_EQ(session.TestMode(), RemoteTestMode::LoadCells);
@@ -272,15 +273,15 @@ TEST_F(RemoteSessionTest, ReadSendsOnlyTheOfferedLinesAndKeepsWhatIsBeingTyped)
 TEST_F(RemoteSessionTest, ResetReloadAndPrintReachTheLoopAndThePanel)
 {
     LogIn();
-    state.WorkProgram = 7;
-    state.StateDigit = 1;
+    state.Unit.FollowWorkProgram(7);
+    testing::UnitAnswersInState(state.Unit, "1");
     EXPECT_EQ(Send("reload\r\n"), (Lines{"RELOAD OK", "OK"}));
     EXPECT_EQ(reloads, std::vector<int>{7});
     EXPECT_EQ(Send("reset\r\n"), (Lines{"RESET OK", "OK"}));
-    EXPECT_TRUE(state.ReinitRequested);
-    EXPECT_TRUE(state.SendResetCode);
-    EXPECT_FALSE(state.UnitOn);
-    EXPECT_EQ(state.WorkProgram, kNoProgram);
+    EXPECT_TRUE(state.Unit.ReinitRequested());
+    EXPECT_TRUE(state.Unit.SendResetCode());
+    EXPECT_FALSE(state.Unit.UnitOn());
+    EXPECT_EQ(state.Unit.WorkProgram(), kNoProgram);
     Send("reload\r\n");  // no work program now: nothing to reload
     EXPECT_EQ(reloads, std::vector<int>{7});
     EXPECT_EQ(Send("print la tara di linea 3\r\n"), Lines{"OK"});

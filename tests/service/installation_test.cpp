@@ -153,7 +153,7 @@ protected:
     ServiceInstallationTest()
     {
         config.SerialPort = 1;
-        state.WorkProgram = 4;
+        state.Unit.FollowWorkProgram(4);
     }
 
     // Yes to the question, then the view typed into and confirmed with "Salva".
@@ -229,8 +229,8 @@ TEST_F(ServiceInstallationTest, SalvaOnTheSamePortKeepsTheLinkAndStartsOneNewRea
     EXPECT_EQ(readerRestarts, 1);
     EXPECT_EQ(ui.Panels[0], "");
     EXPECT_EQ(ui.Panels[1], "");
-    EXPECT_TRUE(state.ReinitRequested);
-    EXPECT_EQ(state.WorkProgram, kNoProgram);
+    EXPECT_TRUE(state.Unit.ReinitRequested());
+    EXPECT_EQ(state.Unit.WorkProgram(), kNoProgram);
     EXPECT_NE(folder.Read("ov7.ini").find("150"), std::string::npos);
     EXPECT_NE(config.ControlUnitConfigString, MachineConfig().ControlUnitConfigString);
 }
@@ -268,7 +268,7 @@ TEST_F(ServiceInstallationTest, NoOrAnUnconfirmedViewChangesNothing)
     EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(), "VIEW Installazione"), 1);
     EXPECT_TRUE(linkRestarts.empty());
     EXPECT_EQ(readerRestarts, 0);
-    EXPECT_FALSE(state.ReinitRequested);
+    EXPECT_FALSE(state.Unit.ReinitRequested());
     EXPECT_FALSE(std::filesystem::exists(folder / "ov7.ini"));
 }
 
@@ -332,8 +332,7 @@ TEST_F(ServiceInstallationTest, TheAboutViewShowsTheVersionTheBoardAndTheCustome
 {
     config.Copyright = "Copyright Frutta Srl";
     config.AboutLines = {"Via Roma 1", "Cesena", ""};
-    state.FirmwareVersion = "V2.14";
-    state.BoardType = 3;
+    state.Unit.RecordIdentification("V2.14", 3);
     service.Informazioni1Click();
     const AboutModel& about = service.About();
     EXPECT_EQ(ui.Shown.back(), "VIEW Informazioni Programma");

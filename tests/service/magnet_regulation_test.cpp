@@ -290,7 +290,7 @@ TEST_F(MagnetRegulationTest, AnyOtherCloseKeepsTheTableUnsavedAndStopsTheTest)
         magnets.Press("Scarica Tutto");
         return false;
     });
-    state.UnitOn = false;
+    state.Unit.RecordNoReply();
     regulation.REgolazionemagneti1Click();
 
     EXPECT_EQ(config.MagnetTable[0][0], 15);

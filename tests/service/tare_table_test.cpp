@@ -53,7 +53,7 @@ class ServiceChecksTest : public ::testing::Test {
 protected:
     ServiceChecksTest()
     {
-        state.UnitOn = true;
+        state.Unit.RecordReply({});
         config.CupCount = 8;
         config.ExitCount = 24;
         checks.SetLink(&link.Unit);
@@ -179,7 +179,7 @@ TEST_F(ServiceChecksTest, ALargeMachineIsReadInPartsAndRefreshedInItsFirstRows)
 
 TEST_F(ServiceChecksTest, BothChecksRefuseWhileTheUnitIsOff)
 {
-    state.UnitOn = false;
+    state.Unit.RecordNoReply();
     checks.tabellaTara1Click();
     checks.Controllo1Click();
     EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(),
@@ -233,7 +233,7 @@ TEST_F(ServiceChecksTest, TheWorkProgramsExitsAreMarkedAndTheCalibreShowsItsWeig
     program.Limit[0][11] = "400";
     program.Limit[0][12] = "500";
     store.SaveProgram(4, program, false);
-    state.WorkProgram = 4;
+    state.Unit.FollowWorkProgram(4);
     production.ShowWorkProgram();
 
     std::vector<std::string> marks;

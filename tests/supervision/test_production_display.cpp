@@ -178,7 +178,7 @@ TEST_F(ProductionDisplayTest, ExitPiecesAndTheirShareOfAllPieces)
 TEST_F(ProductionDisplayTest, WithoutColourTheTabsAreHiddenAndTheBaseClassIsShown)
 {
     Save(4, "MELE");
-    state.WorkProgram = 4;
+    state.Unit.FollowWorkProgram(4);
     totals.ExitPieces[0][0] = 10;
     totals.ExitPieces[2][0] = 30;
     totals.TotalPieces = 40;
@@ -192,8 +192,8 @@ TEST_F(ProductionDisplayTest, WithColourTheSelectedTabChoosesTheClass)
 {
     config.ColourEnabled = true;
     Save(4, "MELE");
-    state.WorkProgram = 4;
-    state.AccountingProgram = 4;
+    state.Unit.FollowWorkProgram(4);
+    state.Unit.FollowAccountingProgram(4);
     totals.ExitPieces[2][0] = 30;
     totals.TotalPieces = 40;
     totals.CalibreWeights[3][1] = 500;
@@ -229,8 +229,8 @@ TEST_F(ProductionDisplayTest, WeightRangesFollowTheMultiplier)
         {5, "0750-1000", "3500-3750"},
     };
     Save(4, "MELE");
-    state.WorkProgram = 4;
-    state.AccountingProgram = 4;
+    state.Unit.FollowWorkProgram(4);
+    state.Unit.FollowAccountingProgram(4);
     for (const RangeCase& test : cases) {
         SCOPED_TRACE(test.multiplier);
         config.WeightMultiplier = test.multiplier;
@@ -246,7 +246,7 @@ TEST_F(ProductionDisplayTest, WeightRangesFollowTheMultiplier)
 TEST_F(ProductionDisplayTest, WorkProgramFillsNamesExitsAndLoadsTheEditor)
 {
     Save(4, "MELE");
-    state.WorkProgram = 4;
+    state.Unit.FollowWorkProgram(4);
     Display().ShowWorkProgram();
     EXPECT_EQ(Work().NomeCal[11], "K0C12");
     EXPECT_EQ(Work().Uscite[0], "01 03");
@@ -257,8 +257,8 @@ TEST_F(ProductionDisplayTest, WorkProgramFillsNamesExitsAndLoadsTheEditor)
 TEST_F(ProductionDisplayTest, WithoutProgramTheFramesShowZerosAndTheTotalsAreCleared)
 {
     Save(4, "MELE");
-    state.WorkProgram = 4;
-    state.AccountingProgram = 4;
+    state.Unit.FollowWorkProgram(4);
+    state.Unit.FollowAccountingProgram(4);
     Display().ShowWorkProgram();
     Display().ShowAccountingProgram();
     totals.ExitPieces[1][29] = 7;
@@ -266,8 +266,8 @@ TEST_F(ProductionDisplayTest, WithoutProgramTheFramesShowZerosAndTheTotalsAreCle
     totals.TotalWeight = 900;
     totals.OverallWeight = 900;
 
-    state.WorkProgram = 0;
-    state.AccountingProgram = 0;
+    state.Unit.FollowWorkProgram(0);
+    state.Unit.FollowAccountingProgram(0);
     Display().ShowWorkProgram();
     Display().ShowAccountingProgram();
     EXPECT_EQ(Work().NomeCal[0], "");
@@ -313,8 +313,8 @@ TEST_F(ProductionDisplayTest, HeadingsSwitchFramesAndShowTheirProgram)
 {
     Save(2, "LIMONI");
     Save(5, "KIWI");
-    state.AccountingProgram = 2;
-    state.WorkProgram = 5;
+    state.Unit.FollowAccountingProgram(2);
+    state.Unit.FollowWorkProgram(5);
     Display().ShowWorkFrame();
     EXPECT_EQ(mainWindow.VisibleFrame, 2);
     EXPECT_EQ(ui.Panels[0], " 5 - KIWI");
@@ -328,7 +328,7 @@ TEST_F(ProductionDisplayTest, HeadingsSwitchFramesAndShowTheirProgram)
 TEST_F(ProductionDisplayTest, SpeedBarBeforeAnyProgramSendsNothing)
 {
     Display().SpeedBarMoved(128);
-    EXPECT_EQ(state.SpeedsCountdown, 0);
+    EXPECT_EQ(state.Unit.SpeedsCountdown(), 0);
     EXPECT_EQ(Accounting().ScrollBar2, 128);
     EXPECT_EQ(Work().ScrollBar2, 128);
     EXPECT_EQ(Accounting().SpeedAlim, "50,2%");
@@ -337,20 +337,19 @@ TEST_F(ProductionDisplayTest, SpeedBarBeforeAnyProgramSendsNothing)
 
 TEST_F(ProductionDisplayTest, SpeedBarAfterAProgramQueuesTheSpeedCommand)
 {
-    state.FeedField = "123";
-    state.SpeedTail = "456";
+    state.Unit.KeepFeedField("123");
     Display().SpeedBarMoved(255);
-    EXPECT_EQ(state.SpeedCommand, "123255456");
-    EXPECT_EQ(state.SpeedsCountdown, 3);
+    EXPECT_EQ(state.Unit.SpeedCommand(), "123255000");
+    EXPECT_EQ(state.Unit.SpeedsCountdown(), 3);
     EXPECT_EQ(Work().SpeedAlim, "100,0%");
 
     // The program putting the bar where it already is changes nothing.
-    state.SpeedsCountdown = 0;
+    state.Unit.SpeedCommandSent();
     Display().MoveSpeedBar(255);
-    EXPECT_EQ(state.SpeedsCountdown, 0);
+    EXPECT_EQ(state.Unit.SpeedsCountdown(), 0);
     Display().MoveSpeedBar(7);
-    EXPECT_EQ(state.SpeedCommand, "123007456");
-    EXPECT_EQ(state.SpeedsCountdown, 3);
+    EXPECT_EQ(state.Unit.SpeedCommand(), "123007000");
+    EXPECT_EQ(state.Unit.SpeedsCountdown(), 3);
     EXPECT_EQ(Accounting().SpeedAlim, "2,7%");
 }
 

@@ -17,6 +17,7 @@
 #include "supervision/supervision_state.h"
 #include "support/fake_serial_line.h"
 #include "support/temp_folder.h"
+#include "support/unit_answers.h"
 
 namespace ortavel {
 namespace {
@@ -62,10 +63,9 @@ class ProgramLoadingTest : public ::testing::Test {
 protected:
     ProgramLoadingTest()
     {
-        state.UnitOn = true;
-        state.StateDigit = 1;
-        state.WorkProgram = 3;
-        state.AccountingProgram = 3;
+        testing::UnitAnswersInState(state.Unit, "1");
+        state.Unit.FollowWorkProgram(3);
+        state.Unit.FollowAccountingProgram(3);
     }
 
     void Save(int number, const std::string& name)
@@ -184,7 +184,7 @@ TEST_F(ProgramLoadingTest, WorkProgramSevenBuildsItsWorkAndExitLines)
         // two), then six unused exits.
         EXPECT_EQ(line.substr(2), "01020304050607080910" + std::string(12, '0'));
     }
-    EXPECT_EQ(state.WorkProgram, 3) << "follows the unit's report, not the request";
+    EXPECT_EQ(state.Unit.WorkProgram(), 3) << "follows the unit's report, not the request";
 }
 
 TEST_F(ProgramLoadingTest, WithColourTheExitLinesCarryTheFourClasses)
@@ -257,8 +257,8 @@ TEST_F(ProgramLoadingTest, ALineGivenUpEndsTheWholeDownload)
         SCOPED_TRACE(c.name);
         loading.reset();
         link.Operator.Shown.clear();
-        state.AbandonedWorkProgram = 0;
-        state.AbandonedAccountingProgram = 0;
+        state.Lot.ForgetAbandonedWorkProgram();
+        state.Lot.ForgetAbandonedAccountingProgram();
         Save(7, "MELE");
         (Loading().*c.load)(7);
         Loading().TransferStep();
@@ -274,8 +274,8 @@ TEST_F(ProgramLoadingTest, ALineGivenUpEndsTheWholeDownload)
                                 [](const std::string& s) { return s.starts_with("ASK "); }),
                   1);
         EXPECT_EQ(link.Operator.Panels[2], c.panel);
-        EXPECT_EQ(state.AbandonedWorkProgram, c.workGivenUp);
-        EXPECT_EQ(state.AbandonedAccountingProgram, c.accountingGivenUp);
+        EXPECT_EQ(state.Lot.AbandonedWorkProgram(), c.workGivenUp);
+        EXPECT_EQ(state.Lot.AbandonedAccountingProgram(), c.accountingGivenUp);
         const std::size_t afterGivingUp = Written().size();
         Loading().TransferStep();
         EXPECT_EQ(Written().size(), afterGivingUp) << "nothing more goes out";
@@ -283,8 +283,8 @@ TEST_F(ProgramLoadingTest, ALineGivenUpEndsTheWholeDownload)
 
         // A new download of the same kind lets the unit's report be followed again.
         (Loading().*c.load)(7);
-        EXPECT_EQ(state.AbandonedWorkProgram, 0);
-        EXPECT_EQ(state.AbandonedAccountingProgram, 0);
+        EXPECT_EQ(state.Lot.AbandonedWorkProgram(), 0);
+        EXPECT_EQ(state.Lot.AbandonedAccountingProgram(), 0);
         RunTransfer();
     }
 }
@@ -327,9 +327,9 @@ TEST_F(ProgramLoadingTest, TemporaryNoteSendsAccountingThenNoteLines)
     extensions.ShowNoteNumberWith = [&](std::string_view text) { noteNumbers.emplace_back(text); };
 
     Loading().LoadNoteIntoUnit(0);
-    EXPECT_EQ(state.AccountingProgram, 0) << "the unit reports it once the lines are in";
-    EXPECT_TRUE(state.NoteOpen);
-    EXPECT_EQ(state.ResumedNote, 0);
+    EXPECT_EQ(state.Unit.AccountingProgram(), 0) << "the unit reports it once the lines are in";
+    EXPECT_TRUE(state.Lot.NoteOpen());
+    EXPECT_EQ(state.Lot.ResumedNote(), 0);
     EXPECT_THAT(noteNumbers, ElementsAre(""));
 
     const std::vector<std::string> passes = RunTransfer();
@@ -361,7 +361,7 @@ TEST_F(ProgramLoadingTest, ArchivedNoteUsesTheStagedLinesAndShowsItsNumber)
 
     Loading().LoadNoteIntoUnit(3);
     EXPECT_THAT(noteNumbers, ElementsAre("   3"));
-    EXPECT_EQ(state.ResumedNote, 3);
+    EXPECT_EQ(state.Lot.ResumedNote(), 3);
     EXPECT_EQ(Loading().Lines().Accounting[0].substr(0, 3), "020");
 
     const std::vector<std::string> passes = RunTransfer();
@@ -396,13 +396,13 @@ TEST_F(ProgramLoadingTest, NoteRequestDuringADownloadOnlyMovesItsIndex)
     Loading().LoadNoteIntoUnit(0);
     EXPECT_EQ(Loading().Transfer().Kind, kProgramTransfer);
     EXPECT_EQ(Loading().Transfer().Index, 2);
-    EXPECT_TRUE(state.NoteOpen);
+    EXPECT_TRUE(state.Lot.NoteOpen());
 }
 
 TEST_F(ProgramLoadingTest, UnitNotInitialisedGetsNothing)
 {
     Save(7, "MELE");
-    state.StateDigit = 0;
+    testing::UnitAnswersInState(state.Unit, "0");
     Loading().LoadWorkProgramIntoUnit(7);
     Loading().LoadAccountingProgramIntoUnit(7);
 
@@ -442,7 +442,7 @@ TEST_F(ProgramLoadingTest, ColourProgramGoesWithTheWorkProgramWhenColourIsOn)
 
 TEST_F(ProgramLoadingTest, MenusRefuseWhileTheUnitIsOff)
 {
-    state.UnitOn = false;
+    state.Unit.RecordNoReply();
     Loading().ProgrammaLavoro();
     Loading().ProgrammaContabile();
     const std::string refusal = "ERROR " + "La centralina è spenta, accenderla per favore!"_cp;
@@ -545,8 +545,8 @@ TEST_F(ProgramLoadingTest, ResumeLogsAndLoadsTheChosenNoteThenKeepsItsHeader)
 
     EXPECT_THAT(link.Operator.Shown, ElementsAre("LIST Lista Bolle"));
     EXPECT_THAT(events, ElementsAre("Reload bolla da operatore\r\n", "note 2", "header"));
-    EXPECT_EQ(state.ResumedNote, 2);
-    EXPECT_TRUE(state.NoteOpen);
+    EXPECT_EQ(state.Lot.ResumedNote(), 2);
+    EXPECT_TRUE(state.Lot.NoteOpen());
     EXPECT_TRUE(Loading().TransferRunning());
 }
 
@@ -584,8 +584,8 @@ TEST_F(ProgramLoadingTest, ANoteThatCannotBeLoadedIsNotResumed)
 
         EXPECT_EQ(link.Operator.Shown, c.shown);
         EXPECT_FALSE(headerKept);
-        EXPECT_FALSE(state.NoteOpen);
-        EXPECT_EQ(state.ResumedNote, 0);
+        EXPECT_FALSE(state.Lot.NoteOpen());
+        EXPECT_EQ(state.Lot.ResumedNote(), 0);
         EXPECT_FALSE(Loading().TransferRunning());
         EXPECT_EQ(Written().size(), written);
     }

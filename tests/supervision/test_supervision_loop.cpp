@@ -22,13 +22,13 @@ TEST_F(SupervisionLoopTest, AUnitThatNeverAnswersStaysOffWithItsMenusDisabled)
     }
     EXPECT_EQ(Operator.Panels[3], "off");
     EXPECT_EQ(Operator.Alignments[3], PanelAlignment::Right);
-    EXPECT_FALSE(State.UnitOn);
-    EXPECT_EQ(State.UnitState, ControlUnitState::Off);
+    EXPECT_FALSE(State.Unit.UnitOn());
+    EXPECT_EQ(State.Unit.UnitState(), ControlUnitState::Off);
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::Lavorazione));
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::AssistenzaPeso));
     EXPECT_TRUE(Window.Menu.Enabled(MenuItem::BolleCancella));
-    EXPECT_EQ(State.FirmwareVersion, "-----");
-    EXPECT_EQ(State.firmboard, "non rilevata");
+    EXPECT_EQ(State.Unit.FirmwareVersion(), "-----");
+    EXPECT_EQ(State.Unit.firmboard(), "non rilevata");
     // Only status requests went out, and their failures are silent.
     EXPECT_EQ(NewlyWritten().find_first_of(">CZB-["), std::string::npos);
     EXPECT_EQ(Logged(), "");
@@ -43,16 +43,17 @@ TEST_F(SupervisionLoopTest, WithoutALinkEveryPollGoesUnansweredAtOnceAndNothingW
     Poll();
     EXPECT_EQ(Operator.Panels[3], "off");
     EXPECT_EQ(Operator.Alignments[3], PanelAlignment::Right);
-    EXPECT_FALSE(State.UnitOn);
+    EXPECT_FALSE(State.Unit.UnitOn());
 
     Loop.Pass();
-    EXPECT_FALSE(State.BoardIdentified);
+    EXPECT_FALSE(State.Unit.BoardIdentified());
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::Lavorazione));
 
     // A calibration cannot be delivered without a link: it waits for one.
-    State.PendingCalibration = true;
+    State.Unit.RecordIdentification("", 3);
+    State.Unit.QueueCalibration("");
     Loop.Pass();
-    EXPECT_TRUE(State.PendingCalibration);
+    EXPECT_TRUE(State.Unit.PendingCalibration());
     EXPECT_TRUE(Line->Writes().empty());
     EXPECT_EQ(Clock.Elapsed(), LinkClock::Duration::zero());
 }
@@ -68,7 +69,7 @@ TEST_F(SupervisionLoopTest, AsksForTheStatusOnOnePassInTwelve)
         Line->Answer("A\r", ShortStatus("1"));
         Loop.Pass();
         EXPECT_EQ(NewlyWritten(), "A\r");
-        EXPECT_EQ(State.PollCounter, 1);
+        EXPECT_EQ(State.Unit.PollCounter(), 1);
     }
 }
 
@@ -76,12 +77,12 @@ TEST_F(SupervisionLoopTest, AnOpenDiagnosticViewKeepsThePollingOffTheLineButIsSt
 {
     Settled();
     const TestSession::Ticket view = State.Tests.BeginTest(1, {});
-    State.PollCounter = kPassesPerPoll;
+    PollDueAtNextPass();
     for (int pass = 0; pass < 3; ++pass) {
         Loop.Pass();
     }
     EXPECT_EQ(NewlyWritten(), "");
-    EXPECT_EQ(State.PollCounter, kPassesPerPoll);
+    EXPECT_EQ(State.Unit.PollCounter(), kPassesPerPoll);
     EXPECT_EQ(std::count(Calls.begin(), Calls.end(), "TestFeed"), 3);
 
     State.Tests.EndTest(view);
@@ -93,11 +94,11 @@ TEST_F(SupervisionLoopTest, AnOpenDiagnosticViewKeepsThePollingOffTheLineButIsSt
 TEST_F(SupervisionLoopTest, PendingCommandsGoOutOnePerPassBeforeTheStatusRequest)
 {
     Settled();
-    State.PollCounter = kPassesPerPoll;
-    State.PendingCalibration = true;
-    State.CalibrationData = "1000100010001000";
-    State.SpeedsCountdown = 3;
-    State.SpeedCommand = "127050000";
+    PollDueAtNextPass();
+    State.Unit.RecordIdentification("", 3);  // a board that takes calibrations on its own
+    State.Unit.QueueCalibration("1000100010001000");
+    State.Unit.KeepFeedField("127");
+    State.Unit.QueueSpeedCommand("050", 3);
     Line->Answer("A\r", ShortStatus("1"));
 
     const char* const expected[] = {"(1000100010001000\r", "", "", "B127050000\r", "A\r"};
@@ -105,18 +106,18 @@ TEST_F(SupervisionLoopTest, PendingCommandsGoOutOnePerPassBeforeTheStatusRequest
         Loop.Pass();
         EXPECT_EQ(NewlyWritten(), written);
     }
-    EXPECT_FALSE(State.PendingCalibration);
-    EXPECT_EQ(State.SpeedsCountdown, 0);
+    EXPECT_FALSE(State.Unit.PendingCalibration());
+    EXPECT_EQ(State.Unit.SpeedsCountdown(), 0);
 }
 
 TEST_F(SupervisionLoopTest, ASpeedCommandTheUnitDidNotConfirmGoesAgainOnTheNextPass)
 {
     Settled();
-    State.SpeedsCountdown = 1;
-    State.SpeedCommand = "127050000";
+    State.Unit.KeepFeedField("127");
+    State.Unit.QueueSpeedCommand("050", 1);
     SwitchUnitOff();
     Loop.Pass();
-    EXPECT_EQ(State.SpeedsCountdown, 1);
+    EXPECT_EQ(State.Unit.SpeedsCountdown(), 1);
     EXPECT_EQ(Logged(),
               LogEntries({"Il comando 127050000 non ha ricevuto una risposta corretta"_cp}));
 
@@ -125,18 +126,18 @@ TEST_F(SupervisionLoopTest, ASpeedCommandTheUnitDidNotConfirmGoesAgainOnTheNextP
     NewlyWritten();
     Loop.Pass();
     EXPECT_EQ(NewlyWritten(), "B127050000\r");
-    EXPECT_EQ(State.SpeedsCountdown, 0);
+    EXPECT_EQ(State.Unit.SpeedsCountdown(), 0);
 }
 
 TEST_F(SupervisionLoopTest, ADownloadInProgressTakesThePassInsteadOfThePoll)
 {
     Settled();
-    State.PollCounter = kPassesPerPoll;
+    PollDueAtNextPass();
     Transfer = true;
     Loop.Pass();
     EXPECT_EQ(Calls, (std::vector<std::string>{"TakeBinCodes", "TransferStep"}));
     EXPECT_EQ(NewlyWritten(), "");
-    EXPECT_EQ(State.PollCounter, kPassesPerPoll);
+    EXPECT_EQ(State.Unit.PollCounter(), kPassesPerPoll);
 }
 
 TEST_F(SupervisionLoopTest, RunsItsStepsInOrderAndEndsTheLotOfAnEmptiedBin)
@@ -163,34 +164,34 @@ TEST_F(SupervisionLoopTest, RunsItsStepsInOrderAndEndsTheLotOfAnEmptiedBin)
 
 TEST_F(SupervisionLoopTest, GatesTheMenusAndRedrawsOnlyWhenTheyChange)
 {
-    State.UnitOn = true;
-    State.BoardIdentified = true;
+    State.Unit.RecordReply({});
+    State.Unit.RecordIdentification("", 0);
     GateMainMenu(Window.Menu, State, Config);  // as start-up does
     Loop.Pass();
     Loop.Pass();
     EXPECT_TRUE(Window.Menu.Enabled(MenuItem::Lavorazione));
     EXPECT_TRUE(Window.Menu.Enabled(MenuItem::AssistenzaPeso));
     EXPECT_TRUE(Window.Menu.Enabled(MenuItem::BolleCancella));
-    EXPECT_TRUE(State.BoardIdentified);
+    EXPECT_TRUE(State.Unit.BoardIdentified());
     EXPECT_EQ(Operator.Redraws, 0);
 
     // The note that the lot in progress continues cannot be deleted; the temporary one is
     // not in the archive.
-    State.NoteOpen = true;
-    State.ResumedNote = 1;
+    State.Lot.OpenNote();
+    State.Lot.ResumeNote(1);
     Loop.Pass();
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::BolleCancella));
-    State.ResumedNote = 0;
+    State.Lot.ResumeNote(0);
     Loop.Pass();
     EXPECT_TRUE(Window.Menu.Enabled(MenuItem::BolleCancella));
     EXPECT_EQ(Operator.Redraws, 2);
 
-    State.UnitOn = false;
+    State.Unit.RecordNoReply();
     Loop.Pass();
     Loop.Pass();
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::Lavorazione));
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::AssistenzaPeso));
-    EXPECT_FALSE(State.BoardIdentified);
+    EXPECT_FALSE(State.Unit.BoardIdentified());
     EXPECT_EQ(Operator.Redraws, 3);
 }
 
@@ -198,8 +199,8 @@ TEST_F(SupervisionLoopTest, GatesTheMenusAndRedrawsOnlyWhenTheyChange)
 // passes and in the gate start-up runs alike: one rule for both.
 TEST_F(SupervisionLoopTest, ARemoteTestHoldsTheUnitsMenusInThePassesAndAtStartUp)
 {
-    State.UnitOn = true;
-    State.BoardIdentified = true;
+    State.Unit.RecordReply({});
+    State.Unit.RecordIdentification("", 0);
     const TestSession::Ticket remote =
         State.Tests.BeginRemoteTest(RemoteTestMode::NetWeight, 2, true, {});
     Loop.Pass();
@@ -228,10 +229,10 @@ TEST_F(SupervisionLoopTest, AResetTheOperatorDeclinesChangesNothing)
               std::vector<std::string>{"ASK Verificare che la macchina sia vuota, premere Yes per "
                                        "eseguire il Reset."});
     EXPECT_EQ(Operator.AskDefaults, std::vector<DefaultAnswer>{DefaultAnswer::No});
-    EXPECT_TRUE(State.UnitOn);
-    EXPECT_FALSE(State.SendResetCode);
-    EXPECT_FALSE(State.ReinitRequested);
-    EXPECT_EQ(State.WorkProgram, 5);
+    EXPECT_TRUE(State.Unit.UnitOn());
+    EXPECT_FALSE(State.Unit.SendResetCode());
+    EXPECT_FALSE(State.Unit.ReinitRequested());
+    EXPECT_EQ(State.Unit.WorkProgram(), 5);
     EXPECT_EQ(Logged(), "");
 }
 

@@ -123,7 +123,7 @@ protected:
         void MoveSpeedBar(int position) override
         {
             test_.Record("MoveSpeedBar " + std::to_string(position) + " with FeedField " +
-                         test_.State.FeedField);
+                         test_.State.Unit.FeedField());
         }
         void ShowCupNumber(const std::string&) override {}
         void ShowFeedBlockWarning(bool) override {}
@@ -137,24 +137,29 @@ protected:
     // The next pass polls.
     void Poll()
     {
-        State.PollCounter = kPassesPerPoll;
+        PollDueAtNextPass();
         Loop.Pass();
+    }
+    void PollDueAtNextPass()
+    {
+        while (State.Unit.PollCounter() < kPassesPerPoll) {
+            State.Unit.CountPollPass();
+        }
     }
     // A unit known and answering whose reported programs are already shown: a poll in standby
     // sends only its request.
     void Settled()
     {
-        State.UnitOn = true;
-        State.BoardIdentified = true;
-        State.WorkProgram = 5;
-        State.AccountingProgram = 99;
+        State.Unit.RecordReply({});
+        State.Unit.RecordIdentification("", 0);
+        State.Unit.FollowWorkProgram(5);
+        State.Unit.FollowAccountingProgram(99);
     }
     // A unit already identified as the given board, answering since the last pass.
     void IdentifiedAs(int boardType)
     {
-        State.UnitOn = true;
-        State.BoardIdentified = true;
-        State.BoardType = boardType;
+        State.Unit.RecordReply({});
+        State.Unit.RecordIdentification("", boardType);
     }
     // Identification replies: version "V2.31" and the board reply given.
     void AnswerIdentification(std::string boardReply)

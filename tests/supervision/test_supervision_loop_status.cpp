@@ -43,19 +43,19 @@ class Identification : public SupervisionLoopTest,
 TEST_P(Identification, ReadsTheBoardOnceAndSendsWhatItsTypeTakes)
 {
     const IdentificationCase& board = GetParam();
-    State.WorkProgram = 5;
-    State.AccountingProgram = 99;
+    State.Unit.FollowWorkProgram(5);
+    State.Unit.FollowAccountingProgram(99);
     AnswerIdentification(board.boardReply);
     Line->Answer("-2\r", "1\r");
     Line->Answer("A\r", ShortStatus("1"));
     Poll();
     EXPECT_EQ(NewlyWritten(), board.written);
-    EXPECT_TRUE(State.UnitOn);
-    EXPECT_TRUE(State.BoardIdentified);
-    EXPECT_EQ(State.BoardType, board.boardType);
-    EXPECT_EQ(State.FirmwareVersion, "V2.31");
-    EXPECT_EQ(State.firmboard, "V2.31");
-    EXPECT_EQ(State.typeboard, board.typeboard);
+    EXPECT_TRUE(State.Unit.UnitOn());
+    EXPECT_TRUE(State.Unit.BoardIdentified());
+    EXPECT_EQ(State.Unit.BoardType(), board.boardType);
+    EXPECT_EQ(State.Unit.FirmwareVersion(), "V2.31");
+    EXPECT_EQ(State.Unit.firmboard(), "V2.31");
+    EXPECT_EQ(State.Unit.typeboard(), board.typeboard);
 
     Line->Answer(board.nextPoll, std::string(board.nextPoll) == "A1\r" ? LongStatus("1", "05", "99")
                                                                        : ShortStatus("1"));
@@ -87,8 +87,8 @@ TEST_P(RotationCheck, ShowsTheDirectionTheUnitReports)
 {
     const RotationCase& rotation = GetParam();
     Config.EncoderRightHand = rotation.rightHand;
-    State.WorkProgram = 5;
-    State.AccountingProgram = 99;
+    State.Unit.FollowWorkProgram(5);
+    State.Unit.FollowAccountingProgram(99);
     AnswerIdentification("12\r");
     Line->Answer("-2\r", rotation.reported);
     Line->Answer("A\r", ShortStatus("1"));
@@ -110,18 +110,20 @@ INSTANTIATE_TEST_SUITE_P(Directions, RotationCheck,
 
 TEST_F(SupervisionLoopTest, AFailedVersionRequestLeavesTheBoardToTheNextPoll)
 {
-    State.UnitOn = true;
-    State.BoardType = 4;
-    State.WorkProgram = 5;
-    State.AccountingProgram = 3;
+    // A board type found before start-up forgot the unit, which now answers again.
+    State.Unit.RecordIdentification("", 4);
+    State.Unit.ForgetUnit();
+    State.Unit.RecordReply({});
+    State.Unit.FollowWorkProgram(5);
+    State.Unit.FollowAccountingProgram(3);
     Line->Answer("A1\r", LongStatus("1"));
     Line->SetEchoOfWrite(5, testing::Echo::Nothing());  // ">0" goes unanswered
     Poll();
     // The tare delay still goes out for the board known so far; the rotation needs a version.
     EXPECT_EQ(NewlyWritten(), "A1\r>0\r-3007\r");
-    EXPECT_FALSE(State.BoardIdentified);
-    EXPECT_EQ(State.FirmwareVersion, "-----");
-    EXPECT_EQ(State.BoardType, 4);
+    EXPECT_FALSE(State.Unit.BoardIdentified());
+    EXPECT_EQ(State.Unit.FirmwareVersion(), "-----");
+    EXPECT_EQ(State.Unit.BoardType(), 4);
     EXPECT_EQ(Logged(),
               LogEntries({"Il comando di versione non ha ricevuto una risposta corretta"}));
 
@@ -130,20 +132,20 @@ TEST_F(SupervisionLoopTest, AFailedVersionRequestLeavesTheBoardToTheNextPoll)
     Line->Answer("-2\r", "1\r");
     Poll();
     EXPECT_EQ(NewlyWritten(), "A1\r>0\r>1\r-3007\r-2\r-1\r");
-    EXPECT_TRUE(State.BoardIdentified);
+    EXPECT_TRUE(State.Unit.BoardIdentified());
 }
 
 TEST_F(SupervisionLoopTest, AnEmptyVersionReplyIdentifiesAnOldBoard)
 {
-    State.WorkProgram = 5;
-    State.AccountingProgram = 99;
+    State.Unit.FollowWorkProgram(5);
+    State.Unit.FollowAccountingProgram(99);
     Line->Answer(">0\r", "\r");
     Line->Answer(">1\r", "0\r");
     Line->Answer("A\r", ShortStatus("1"));
     Poll();
-    EXPECT_TRUE(State.BoardIdentified);
-    EXPECT_EQ(State.FirmwareVersion, "old board");
-    EXPECT_EQ(State.firmboard, "non rilevata");
+    EXPECT_TRUE(State.Unit.BoardIdentified());
+    EXPECT_EQ(State.Unit.FirmwareVersion(), "old board");
+    EXPECT_EQ(State.Unit.firmboard(), "non rilevata");
 }
 
 struct StateCase {
@@ -163,8 +165,8 @@ TEST_P(StateShown, OnStatusPanelThreeWithTheFeedBlockWarning)
     Poll();
     EXPECT_EQ(Operator.Panels[3], shown.panel);
     EXPECT_EQ(Operator.Alignments[3], PanelAlignment::Left);
-    EXPECT_EQ(State.UnitState, shown.state);
-    EXPECT_EQ(State.StateDigit, shown.letter[0] - '0');
+    EXPECT_EQ(State.Unit.UnitState(), shown.state);
+    EXPECT_EQ(State.Unit.StateDigit(), shown.letter[0] - '0');
     EXPECT_EQ(Window.FeedBlockWarningVisible, shown.warning);
     EXPECT_EQ(Operator.Panels[1], "12,5 tz/s");
     EXPECT_EQ(Window.numtazza, "321");
@@ -184,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SupervisionLoopTest, ShortRepliesKeepTheTraceabilityFieldsAndNeverReportALostProgram)
 {
     Settled();
-    State.BoardType = 4;
-    State.AccountingProgram = 0;
+    State.Unit.RecordIdentification("", 4);
+    State.Unit.FollowAccountingProgram(0);
     Line->Answer("A1\r", LongStatus("1", "05", "00", "250", "1", "004", "123"));
     Poll();
     EXPECT_EQ(Operator.Panels[1], "25,0 tz/s");
@@ -193,8 +195,8 @@ TEST_F(SupervisionLoopTest, ShortRepliesKeepTheTraceabilityFieldsAndNeverReportA
     EXPECT_TRUE(Called("ApplyBinSignals 1 004"));
 
     Calls.clear();
-    State.BoardType = 3;
-    State.NoteOpen = true;
+    State.Unit.RecordIdentification("", 3);
+    State.Lot.OpenNote();
     Line->Answer("A\r", ShortStatus("1"));
     Poll();
     EXPECT_EQ(NewlyWritten(), "A1\rA\r");
@@ -206,12 +208,12 @@ TEST_F(SupervisionLoopTest, ShortRepliesKeepTheTraceabilityFieldsAndNeverReportA
 TEST_F(SupervisionLoopTest, UnreadableProgramFieldsAreNotFollowed)
 {
     IdentifiedAs(3);
-    State.WorkProgram = kNoProgram;
-    State.AccountingProgram = kNoProgram;
+    State.Unit.FollowWorkProgram(kNoProgram);
+    State.Unit.FollowAccountingProgram(kNoProgram);
     Line->Answer("A\r", ShortStatus("1", "  "));
     Poll();
-    EXPECT_EQ(State.WorkProgram, kNoProgram);
-    EXPECT_EQ(State.AccountingProgram, kNoProgram);
+    EXPECT_EQ(State.Unit.WorkProgram(), kNoProgram);
+    EXPECT_EQ(State.Unit.AccountingProgram(), kNoProgram);
     EXPECT_FALSE(Called("ShowWorkProgram"));
     EXPECT_FALSE(Called("ShowAccountingProgram"));
     EXPECT_EQ(Logged(), "");
@@ -236,8 +238,8 @@ TEST_F(SupervisionLoopTest, TheInitialisationBlockOfAnIdentifiedBoardGoesOutInOr
 {
     Config.ThreeStep = true;
     Config.EncoderRightHand = true;
-    State.WorkProgram = 5;
-    State.AccountingProgram = 99;
+    State.Unit.FollowWorkProgram(5);
+    State.Unit.FollowAccountingProgram(99);
     AnswerIdentification("12\r");
     Line->Answer("-2\r", "1\r");
     Line->Answer("A\r", ShortStatus("0"));
@@ -246,12 +248,12 @@ TEST_F(SupervisionLoopTest, TheInitialisationBlockOfAnIdentifiedBoardGoesOutInOr
               "A\r>0\r>1\r-3007\r-2\r"
               "-3007\r-41\r" +
                   std::string(kBlock) + "-1\r");
-    EXPECT_FALSE(State.ReinitRequested);
+    EXPECT_FALSE(State.Unit.ReinitRequested());
 }
 
 TEST_F(SupervisionLoopTest, AResetFromTheMenuReinitialisesTheUnitWithTheResetCodeAtTheNextPoll)
 {
-    State.AccountingProgram = 99;
+    State.Unit.FollowAccountingProgram(99);
     AnswerIdentification("0\r");
     Line->Answer("A\r", ShortStatus("1"));
     Poll();
@@ -261,23 +263,23 @@ TEST_F(SupervisionLoopTest, AResetFromTheMenuReinitialisesTheUnitWithTheResetCod
     Loop.ResetCentralina();
     EXPECT_EQ(Operator.Shown.back(),
               "ASK Verificare che la macchina sia vuota, premere Yes per eseguire il Reset.");
-    EXPECT_FALSE(State.UnitOn);
-    EXPECT_EQ(State.WorkProgram, kNoProgram);
-    EXPECT_TRUE(State.SendResetCode);
-    EXPECT_TRUE(State.ReinitRequested);
+    EXPECT_FALSE(State.Unit.UnitOn());
+    EXPECT_EQ(State.Unit.WorkProgram(), kNoProgram);
+    EXPECT_TRUE(State.Unit.SendResetCode());
+    EXPECT_TRUE(State.Unit.ReinitRequested());
 
     Loop.Pass();
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::Lavorazione));
-    EXPECT_FALSE(State.BoardIdentified);
+    EXPECT_FALSE(State.Unit.BoardIdentified());
 
     // In standby, not "0": the block goes out all the same, and program 5 is followed anew.
     AnswerIdentification("0\r");
     Line->Answer("A\r", ShortStatus("1"));
     Poll();
     EXPECT_EQ(NewlyWritten(), "A\r>0\r>1\rB000000000\r" + std::string(kBlock) + "-0\rZQRM47#\r");
-    EXPECT_FALSE(State.SendResetCode);
-    EXPECT_FALSE(State.ReinitRequested);
-    EXPECT_EQ(State.WorkProgram, 5);
+    EXPECT_FALSE(State.Unit.SendResetCode());
+    EXPECT_FALSE(State.Unit.ReinitRequested());
+    EXPECT_EQ(State.Unit.WorkProgram(), 5);
     EXPECT_EQ(Logged(), LogEntries({"Reload program\r\n", "Reset da operatore\r\n",
                                     "Reload program\r\n", "init Ov7 board\r\n"}));
 }
@@ -285,24 +287,24 @@ TEST_F(SupervisionLoopTest, AResetFromTheMenuReinitialisesTheUnitWithTheResetCod
 TEST_F(SupervisionLoopTest, AProgramWhoseDownloadWasGivenUpIsNotFollowed)
 {
     IdentifiedAs(4);
-    State.AbandonedWorkProgram = 5;
-    State.AbandonedAccountingProgram = 3;
+    State.Lot.AbandonWorkProgram(5);
+    State.Lot.AbandonAccountingProgram(3);
     Line->Answer("A1\r", LongStatus("4", "05", "03"));
     Poll();
     EXPECT_EQ(NewlyWritten(), "A1\r");
-    EXPECT_NE(State.WorkProgram, 5);
-    EXPECT_NE(State.AccountingProgram, 3);
+    EXPECT_NE(State.Unit.WorkProgram(), 5);
+    EXPECT_NE(State.Unit.AccountingProgram(), 3);
     EXPECT_EQ(Logged(), "");
 }
 
 TEST_F(SupervisionLoopTest, AnOpenNoteThatNamesNoProgramIsNotReloaded)
 {
     IdentifiedAs(4);
-    State.WorkProgram = 5;
-    State.AccountingProgram = 0;
-    State.NoteOpen = true;
-    State.ResumedNote = 12;
-    State.NoteWithoutProgram = 12;
+    State.Unit.FollowWorkProgram(5);
+    State.Unit.FollowAccountingProgram(0);
+    State.Lot.OpenNote();
+    State.Lot.ResumeNote(12);
+    State.Lot.MarkNoteWithoutProgram(12);
     Line->Answer("A1\r", LongStatus("1", "05", "00"));
     Poll();
     EXPECT_TRUE(Loads(Calls).empty());
@@ -314,15 +316,15 @@ TEST_F(SupervisionLoopTest, AReportedProgramChangeIsFollowedOnce)
     IdentifiedAs(4);
     ScrollBar1Position = 50;
     ScrollBar2Position = 200;
-    State.FeedField = "999";
+    State.Unit.KeepFeedField("999");
     Line->Answer("A1\r", LongStatus("4", "05", "03"));
     Poll();
     // 50 × 255 / 100 = 127,5, truncated.
     EXPECT_EQ(NewlyWritten(), "A1\rB127200000\r");
-    EXPECT_EQ(State.WorkProgram, 5);
-    EXPECT_EQ(State.AccountingProgram, 3);
-    EXPECT_EQ(State.FeedField, "127");
-    EXPECT_EQ(State.SpeedTail, "000");
+    EXPECT_EQ(State.Unit.WorkProgram(), 5);
+    EXPECT_EQ(State.Unit.AccountingProgram(), 3);
+    EXPECT_EQ(State.Unit.FeedField(), "127");
+    EXPECT_EQ(State.Unit.SpeedTail(), "000");
     // The speed bar moves, and schedules its command, with the feed field as it was.
     EXPECT_EQ(Calls,
               (std::vector<std::string>{"TakeBinCodes", "ApplyBinSignals 1 004", "ShowWorkProgram",
@@ -361,12 +363,12 @@ TEST_F(SupervisionLoopTest, AStatusReplyOfTheWrongLengthCountsAsNoReply)
     Poll();
     EXPECT_EQ(Operator.Panels[3], "off");
     EXPECT_EQ(Operator.Alignments[3], PanelAlignment::Right);
-    EXPECT_FALSE(State.UnitOn);
-    EXPECT_EQ(State.Status.StateLetter, "1");
-    EXPECT_EQ(State.Status.CupNumberText, "321");
+    EXPECT_FALSE(State.Unit.UnitOn());
+    EXPECT_EQ(State.Unit.Status().StateLetter, "1");
+    EXPECT_EQ(State.Unit.Status().CupNumberText, "321");
 
     Loop.Pass();
-    EXPECT_FALSE(State.BoardIdentified);
+    EXPECT_FALSE(State.Unit.BoardIdentified());
     EXPECT_FALSE(Window.Menu.Enabled(MenuItem::AssistenzaPeso));
 }
 
@@ -393,14 +395,14 @@ TEST_P(WorkingUnit, WithoutARealProgramKeepsTheWarningAndLoadsThePreviousOne)
 {
     const WorkingCase& working = GetParam();
     IdentifiedAs(4);
-    State.AccountingProgram = 3;
-    State.PreviousWorkProgram = working.previous;
+    State.Unit.FollowAccountingProgram(3);
+    State.Lot.RememberPreviousWorkProgram(working.previous);
     Window.FeedBlockWarningVisible = true;
     Line->Answer("A1\r", LongStatus("4", working.work, "03"));
     Poll();
     EXPECT_EQ(Window.FeedBlockWarningVisible, working.warning);
     EXPECT_EQ(Loads(Calls), working.loads);
-    EXPECT_EQ(State.PreviousWorkProgram, working.loads.empty() ? working.previous : 0);
+    EXPECT_EQ(State.Lot.PreviousWorkProgram(), working.loads.empty() ? working.previous : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -432,12 +434,13 @@ TEST_P(LostPrograms, AreReloadedFromTheOpenNoteOrTheRestoredOne)
     const ReloadCase& reload = GetParam();
     SCOPED_TRACE(reload.name);
     IdentifiedAs(4);
-    State.AccountingProgram = 0;
-    State.NoteOpen = reload.noteOpen;
-    State.ResumedNote = reload.noteOpen ? 12 : 0;
-    State.RestoredProgram = reload.restored;
-    State.RestoredAccountingProgram = reload.restoredAccounting;
-    State.PreviousWorkProgram = reload.loadStartsTransfer ? 7 : 0;
+    State.Unit.FollowAccountingProgram(0);
+    if (reload.noteOpen) {
+        State.Lot.OpenNote();
+        State.Lot.ResumeNote(12);
+    }
+    State.Lot.RestorePrograms(reload.restored, reload.restoredAccounting);
+    State.Lot.RememberPreviousWorkProgram(reload.loadStartsTransfer ? 7 : 0);
     Programs = 5;
     LoadStartsTransfer = reload.loadStartsTransfer;
     const char* work = reload.loadStartsTransfer ? "00" : "05";
@@ -445,8 +448,8 @@ TEST_P(LostPrograms, AreReloadedFromTheOpenNoteOrTheRestoredOne)
     Poll();
     EXPECT_EQ(Loads(Calls), reload.loads);
     EXPECT_EQ(State.Tests.TestScreen(), 0);
-    EXPECT_EQ(State.RestoredProgram, reload.restoredAfter);
-    EXPECT_EQ(State.RestoredAccountingProgram, reload.restoredAccountingAfter);
+    EXPECT_EQ(State.Lot.RestoredProgram(), reload.restoredAfter);
+    EXPECT_EQ(State.Lot.RestoredAccountingProgram(), reload.restoredAccountingAfter);
     const std::string log = Logged();
     EXPECT_EQ(log.find("eload Bolla") == std::string::npos, reload.logged.empty());
     if (!reload.logged.empty()) {
@@ -554,9 +557,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SupervisionLoopTest, AReloadThatFailsStillLetsThePollingResume)
 {
     IdentifiedAs(4);
-    State.WorkProgram = 5;
-    State.AccountingProgram = 0;
-    State.NoteOpen = true;
+    State.Unit.FollowWorkProgram(5);
+    State.Unit.FollowAccountingProgram(0);
+    State.Lot.OpenNote();
     NoteLoadFails = true;
     Line->Answer("A1\r", LongStatus("1", "05", "00"));
     EXPECT_THROW(Poll(), std::runtime_error);

@@ -16,7 +16,7 @@ namespace ortavel::testing {
 
 class ScriptedUnitTest : public ::testing::Test {
 protected:
-    ScriptedUnitTest() { state.UnitOn = true; }
+    ScriptedUnitTest() { state.Unit.RecordReply({}); }
 
     ScriptedLink link;
     // The settings live in the scripted folder's "ov7.ini"; tests set them up in place.

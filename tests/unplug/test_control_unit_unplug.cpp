@@ -88,8 +88,8 @@ TEST_F(ControlUnitUnplug, TheUnitGoesOffAndIsTakenUpAgainEachTimeItsDeviceComesB
 {
     Workstation workstation(ui, Setup());
     workstation.FormShow();
-    const auto unitOn = [&] { return workstation.State().UnitOn; };
-    const auto unitOff = [&] { return !workstation.State().UnitOn; };
+    const auto unitOn = [&] { return workstation.State().Unit.UnitOn(); };
+    const auto unitOff = [&] { return !workstation.State().Unit.UnitOn(); };
     ASSERT_TRUE(PassUntil(workstation, unitOn));
     ASSERT_EQ(LogCount("init Ov7 board\r\n"), 1);
     const int descriptors = testing::OpenDescriptorCount();
@@ -108,13 +108,13 @@ TEST_F(ControlUnitUnplug, TheUnitGoesOffAndIsTakenUpAgainEachTimeItsDeviceComesB
         const auto wall = std::chrono::steady_clock::now() - wallBefore;
         EXPECT_LT(std::chrono::duration<double>(cpu).count(),
                   testing::kIdleCpuShare * std::chrono::duration<double>(wall).count());
-        EXPECT_FALSE(workstation.State().UnitOn);
+        EXPECT_FALSE(workstation.State().Unit.UnitOn());
 
         PlugIn();
         ASSERT_TRUE(PassUntil(workstation, unitOn));
         EXPECT_TRUE(
             PassUntil(workstation, [&] { return LogCount("init Ov7 board\r\n") == 1 + cycle; }));
-        EXPECT_TRUE(workstation.State().BoardIdentified);
+        EXPECT_TRUE(workstation.State().Unit.BoardIdentified());
         EXPECT_EQ(LogCount(PortEntry("scollegata")), cycle);
         EXPECT_EQ(LogCount(PortEntry("ricollegata")), cycle);
         EXPECT_EQ(testing::OpenDescriptorCount(), descriptors);
@@ -133,7 +133,7 @@ TEST_F(ControlUnitUnplug, ADownloadCutByTheDeviceGoingEndsCleanlyAndCanBeRepeate
     Workstation workstation(ui, Setup());
     workstation.FormShow();
     const auto standby = [&] {
-        return workstation.State().UnitOn && workstation.State().StateDigit == 1;
+        return workstation.State().Unit.UnitOn() && workstation.State().Unit.StateDigit() == 1;
     };
     ASSERT_TRUE(PassUntil(workstation, standby));
 
@@ -148,17 +148,18 @@ TEST_F(ControlUnitUnplug, ADownloadCutByTheDeviceGoingEndsCleanlyAndCanBeRepeate
     EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(),
                          "ASK La centralina non risponde al comando F. Riprovare?"),
               1);
-    EXPECT_EQ(workstation.State().AbandonedWorkProgram, 1);
-    ASSERT_TRUE(PassUntil(workstation, [&] { return !workstation.State().UnitOn; }));
+    EXPECT_EQ(workstation.State().Lot.AbandonedWorkProgram(), 1);
+    ASSERT_TRUE(PassUntil(workstation, [&] { return !workstation.State().Unit.UnitOn(); }));
     EXPECT_EQ(folder.Read("programmi.lm3"), store);
 
     PlugIn();
     ASSERT_TRUE(PassUntil(workstation, standby));
-    EXPECT_EQ(workstation.State().WorkProgram, kNoProgram);
+    EXPECT_EQ(workstation.State().Unit.WorkProgram(), kNoProgram);
     ui.ListAnswers = {0};
     workstation.RunMenu(MenuItem::LavorazioneProgrammaLavoro);
-    EXPECT_TRUE(PassUntil(workstation, [&] { return workstation.State().WorkProgram == 1; }));
-    EXPECT_EQ(workstation.State().AbandonedWorkProgram, 0);
+    EXPECT_TRUE(
+        PassUntil(workstation, [&] { return workstation.State().Unit.WorkProgram() == 1; }));
+    EXPECT_EQ(workstation.State().Lot.AbandonedWorkProgram(), 0);
     EXPECT_EQ(folder.Read("programmi.lm3"), store);
     workstation.FormClose();
 }

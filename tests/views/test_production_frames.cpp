@@ -159,7 +159,7 @@ TEST_F(InstalledFramesTest, FramesSitInTheirPages)
 
 TEST_F(InstalledFramesTest, OperatorActionsReachTheDisplay)
 {
-    state.WorkProgram = 5;
+    state.Unit.FollowWorkProgram(5);
     QTest::mouseClick(On<QLabel>(frames.Accounting, "plav"), Qt::LeftButton);
     EXPECT_EQ(mainWindow.VisibleFrame, 2);
     EXPECT_EQ(ui.Panels[0], " 5 - ***************");

@@ -62,8 +62,8 @@ TEST_F(WorkstationTest, StartsWithTheUnitOffAndNoLotInProgress)
               "OV7 Calibratrice Peso/Colore + Rintracciabilit\xE0");
     EXPECT_EQ(workstation.MainWindow().VisibleFrame, 1);
     EXPECT_TRUE(workstation.MainWindow().CustomerLogo.BuiltIn());
-    EXPECT_EQ(workstation.State().WorkProgram, kNoProgram);
-    EXPECT_EQ(workstation.State().PreviousWorkProgram, 0);
+    EXPECT_EQ(workstation.State().Unit.WorkProgram(), kNoProgram);
+    EXPECT_EQ(workstation.State().Lot.PreviousWorkProgram(), 0);
     EXPECT_EQ(folder.Read("lm3.log"), "12/12/2026 15:30:00 | start LM3\r\n");
     EXPECT_EQ(folder.Read("ov7.ini"), TestSettings());
     std::set<std::string> files;
@@ -126,7 +126,7 @@ TEST_P(PreviousWorkProgram, IsReadFromTheMarkerFile)
     folder.Write("ov7.tmp", GetParam().contents);
     Workstation workstation(ui, Setup());
     workstation.FormShow();
-    EXPECT_EQ(workstation.State().PreviousWorkProgram, GetParam().previousProgram);
+    EXPECT_EQ(workstation.State().Lot.PreviousWorkProgram(), GetParam().previousProgram);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,8 +271,8 @@ TEST_F(WorkstationTest, ARestoredInstallationIsReadAgainAndTheUnitConfiguredAnew
                                                   "ASK Vuoi resettare la centrlina? "}));
     EXPECT_EQ(ui.AskDefaults, (std::vector<DefaultAnswer>{DefaultAnswer::No, DefaultAnswer::No}));
     EXPECT_EQ(workstation.Config().MagnetOpening, 3);
-    EXPECT_TRUE(workstation.State().ReinitRequested);
-    EXPECT_FALSE(workstation.State().SendResetCode);
+    EXPECT_TRUE(workstation.State().Unit.ReinitRequested());
+    EXPECT_FALSE(workstation.State().Unit.SendResetCode());
 }
 
 TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
@@ -287,10 +287,10 @@ TEST_F(WorkstationTest, TheLotInProgressSurvivesAnExitAndARestart)
 
     Workstation workstation(ui, Setup());
     workstation.FormShow();
-    EXPECT_TRUE(workstation.State().NoteOpen);
-    EXPECT_EQ(workstation.State().ResumedNote, 3);
-    EXPECT_EQ(workstation.State().RestoredProgram, 5);
-    EXPECT_EQ(workstation.State().RestoredAccountingProgram, 5);
+    EXPECT_TRUE(workstation.State().Lot.NoteOpen());
+    EXPECT_EQ(workstation.State().Lot.ResumedNote(), 3);
+    EXPECT_EQ(workstation.State().Lot.RestoredProgram(), 5);
+    EXPECT_EQ(workstation.State().Lot.RestoredAccountingProgram(), 5);
     EXPECT_EQ(workstation.Production().Accounting().BollaNum, "   3");
     EXPECT_EQ(workstation.Production().Work().BollaNum, "   3");
     EXPECT_EQ(ui.Shown, std::vector<std::string>{"PANEL 3 off"});

@@ -67,7 +67,7 @@ TEST_F(WorkstationColourTest, WithColourStartUpWakesTheUnitAndTheLoopStepsIt)
     EXPECT_EQ(card.Receive(), WakeUpDatagram(workstation.Config().ColourUnitMac));
     EXPECT_EQ(FirmColor(workstation), "non rilevata");
     workstation.IdlePass();
-    EXPECT_EQ(workstation.State().ColourHoldOff, 49);
+    EXPECT_EQ(workstation.State().Colour.ColourHoldOff(), 49);
 
     workstation.FormClose();
 }
@@ -80,7 +80,7 @@ TEST_F(WorkstationColourTest, WithoutColourNothingIsWokenAndTheAboutViewSaysSo)
     workstation.IdlePass();
 
     EXPECT_EQ(card.Receive(), "");
-    EXPECT_EQ(workstation.State().ColourHoldOff, 50);
+    EXPECT_EQ(workstation.State().Colour.ColourHoldOff(), 50);
     EXPECT_EQ(FirmColor(workstation), "not enabled");
 }
 
