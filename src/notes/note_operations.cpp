@@ -30,55 +30,55 @@ void ReportingFileErrors(Ui& ui, const std::function<void()>& step)
 
 }  // namespace
 
-NoteOperations::NoteOperations(NoteRecords records)
-    : records_(std::move(records)),
-      noteEditor_(records_.ui, records_.archive, records_.store, note_, records_.config),
-      lotTotals_(records_.state, records_.config, records_.totals, measure_, records_.ui,
-                 records_.clock, records_.settle, *this),
-      lotClosing_(records_.state, records_.config, records_.ui, lotTotals_, measure_, noteEditor_,
-                  records_.archive, lotHeader_, records_.production.Accounting(), records_.clock,
+NoteOperations::NoteOperations(NoteOperationsContext context)
+    : context_(std::move(context)),
+      noteEditor_(context_.ui, context_.archive, context_.store, note_, context_.config),
+      lotTotals_(context_.state, context_.config, context_.totals, measure_, context_.ui,
+                 context_.clock, context_.settle, *this),
+      lotClosing_(context_.state, context_.config, context_.ui, lotTotals_, measure_, noteEditor_,
+                  context_.archive, lotHeader_, context_.production.Accounting(), context_.clock,
                   *this)
 {
 }
 
 void NoteOperations::ShowProduction()
 {
-    records_.production.ShowProduction();
+    context_.production.ShowProduction();
 }
 
 void NoteOperations::ShowHourlyProduction(const std::string& text)
 {
-    records_.production.ShowHourlyProduction(text);
+    context_.production.ShowHourlyProduction(text);
 }
 
 void NoteOperations::ShowCost(const std::string& text)
 {
-    records_.production.ShowCost(text);
+    context_.production.ShowCost(text);
 }
 
 void NoteOperations::ShowNoteNumber(const std::string& text)
 {
-    records_.production.ShowNoteNumber(text);
+    context_.production.ShowNoteNumber(text);
 }
 
 void NoteOperations::ShowAccountingHeading(const std::string& text)
 {
-    records_.production.ShowAccountingHeading(text);
+    context_.production.ShowAccountingHeading(text);
 }
 
 void NoteOperations::ShowProgramName(int program)
 {
-    records_.production.ShowProgramName(program);
+    context_.production.ShowProgramName(program);
 }
 
 void NoteOperations::ShowAccountingProgram()
 {
-    records_.production.ShowAccountingProgram();
+    context_.production.ShowAccountingProgram();
 }
 
 std::optional<std::string> NoteOperations::TakeFinishedBinCode()
 {
-    return records_.bins.TakeFinishedBinCode();
+    return context_.bins.TakeFinishedBinCode();
 }
 
 void NoteOperations::PrintNote(int registration, const std::optional<ReportCostLines>& costs)
@@ -95,7 +95,7 @@ void NoteOperations::LotHeaderChanged()
 
 void NoteOperations::RewriteTraceabilityMemo()
 {
-    records_.bins.RewriteMemo();
+    context_.bins.RewriteMemo();
 }
 
 void NoteOperations::RegisterMenus(MenuOperations& menus)
@@ -121,8 +121,8 @@ void NoteOperations::RegisterMenus(MenuOperations& menus)
 
 void NoteOperations::LoadCompanyFiles()
 {
-    records_.company = LoadCompanyHeader(records_.workingFolder);
-    ApplyStoredCostSettings(LoadCostSettings(records_.workingFolder), costModel_, measure_,
+    context_.company = LoadCompanyHeader(context_.workingFolder);
+    ApplyStoredCostSettings(LoadCostSettings(context_.workingFolder), costModel_, measure_,
                             costsInUse_);
 }
 
@@ -130,24 +130,24 @@ void NoteOperations::LoadCompanyFiles()
 // that the loop can reload a unit that lost them.
 bool NoteOperations::RestoreLot()
 {
-    SupervisionState& state = records_.state;
+    SupervisionState& state = context_.state;
     WorkStateRestored restored;
     restored.Note = note_;
-    const bool complete = LoadWorkState(records_.workingFolder, restored);
+    const bool complete = LoadWorkState(context_.workingFolder, restored);
     note_ = restored.Note;
     lotInProgress_ = restored.Note;
     state.Lot.RestorePrograms(restored.PendingProgram, restored.RestoredAccountingProgram);
     if (restored.ResumedNote >= 1) {
         state.Lot.OpenNote();
         state.Lot.ResumeNote(restored.ResumedNote);
-        records_.production.ShowNoteNumber(RightAlignedNumber(restored.ResumedNote, 4));
+        context_.production.ShowNoteNumber(RightAlignedNumber(restored.ResumedNote, 4));
     }
     return complete;
 }
 
 void NoteOperations::RestoreLotHeader()
 {
-    lotHeader_ = LoadLotHeader(records_.workingFolder);
+    lotHeader_ = LoadLotHeader(context_.workingFolder);
     lotHeaderModel_.Fill(lotHeader_);
 }
 
@@ -161,7 +161,7 @@ void NoteOperations::StartMeasure(double minutes)
 // add a note to the archive at every exit, and the lot would be counted again at its real end.
 void NoteOperations::FinishLotForExit()
 {
-    const SupervisionState& state = records_.state;
+    const SupervisionState& state = context_.state;
     if (!state.Unit.UnitOn()) {
         return;
     }
@@ -173,15 +173,15 @@ void NoteOperations::FinishLotForExit()
 
 void NoteOperations::SaveLot()
 {
-    const SupervisionState& state = records_.state;
+    const SupervisionState& state = context_.state;
     KeepLotInWorkState();
-    SaveWorkState(records_.workingFolder, state.Lot.NoteOpen() ? state.Lot.ResumedNote() : 0,
+    SaveWorkState(context_.workingFolder, state.Lot.NoteOpen() ? state.Lot.ResumedNote() : 0,
                   state.Unit.AccountingProgram(), lotInProgress_);
 }
 
 void NoteOperations::SaveLotHeader() const
 {
-    ortavel::SaveLotHeader(records_.workingFolder, lotHeader_);
+    ortavel::SaveLotHeader(context_.workingFolder, lotHeader_);
 }
 
 // The header goes to "dati.tmp" as soon as it changes, not only at the exit: after a power
@@ -189,7 +189,7 @@ void NoteOperations::SaveLotHeader() const
 // of the last orderly exit, which may be a lot already closed.
 void NoteOperations::WriteLotHeader()
 {
-    ReportingFileErrors(records_.ui, [this] { SaveLotHeader(); });
+    ReportingFileErrors(context_.ui, [this] { SaveLotHeader(); });
 }
 
 // The work state keeps the lot header and what the accounting view shows, so that the lot
@@ -201,10 +201,10 @@ void NoteOperations::KeepLotInWorkState()
     lotInProgress_.ProducerName = lotHeader_.Description;
     lotInProgress_.NoteNumber = lotHeader_.Number;
     lotInProgress_.Remark = lotHeader_.Note;
-    if (!records_.state.Unit.UnitOn()) {
+    if (!context_.state.Unit.UnitOn()) {
         return;
     }
-    const AccountingFrameModel& shown = records_.production.Accounting();
+    const AccountingFrameModel& shown = context_.production.Accounting();
     lotInProgress_.SelectionReject = FirstCommaAsPoint(shown.NonPesato);
     lotInProgress_.BenchReject = FirstCommaAsPoint(shown.Pesato);
     for (std::size_t calibre = 0; calibre < lotInProgress_.CalibreTotal.size(); ++calibre) {
@@ -218,11 +218,11 @@ void NoteOperations::KeepLotInWorkState()
 // or miss the note being continued and store its weights a second time as a new one.
 void NoteOperations::WriteWorkState()
 {
-    const SupervisionState& state = records_.state;
+    const SupervisionState& state = context_.state;
     if (state.Unit.AccountingProgram() <= 0 && state.Unit.WorkProgram() <= 0) {
         return;
     }
-    ReportingFileErrors(records_.ui, [this] { SaveLot(); });
+    ReportingFileErrors(context_.ui, [this] { SaveLot(); });
 }
 
 // ---- The lot ------------------------------------------------------------------------------
@@ -244,8 +244,8 @@ void NoteOperations::CloseLot(bool reset)
 // still closes, so that it is never stored twice.
 void NoteOperations::ExportLastNoteOfLot()
 {
-    ReportingFileErrors(records_.ui, [this] {
-        ExportLastNote(records_.workingFolder, records_.platform.TraceFolder, kLastNoteExportFile,
+    ReportingFileErrors(context_.ui, [this] {
+        ExportLastNote(context_.workingFolder, context_.platform.TraceFolder, kLastNoteExportFile,
                        note_);
     });
 }
@@ -264,7 +264,7 @@ void NoteOperations::FillLotHeaderFields(int note)
 
 void NoteOperations::EditLotHeader()
 {
-    ortavel::EditLotHeader(records_.ui, lotHeaderModel_, lotHeader_);
+    ortavel::EditLotHeader(context_.ui, lotHeaderModel_, lotHeader_);
     WriteLotHeader();
 }
 
@@ -279,15 +279,15 @@ void NoteOperations::KeepLotHeader()
 
 void NoteOperations::ExportArchive()
 {
-    ortavel::ExportArchive(records_.workingFolder, records_.platform.TraceFolder,
+    ortavel::ExportArchive(context_.workingFolder, context_.platform.TraceFolder,
                            kArchiveExportFile, note_);
 }
 
 NoteContext NoteOperations::MakeNoteContext()
 {
-    SupervisionState& state = records_.state;
-    return NoteContext{records_.ui,     records_.archive, records_.store,       noteEditor_,
-                       records_.config, state.Lot,        state.Lot.NoteOpen(), records_.clock};
+    SupervisionState& state = context_.state;
+    return NoteContext{context_.ui,     context_.archive, context_.store,       noteEditor_,
+                       context_.config, state.Lot,        state.Lot.NoteOpen(), context_.clock};
 }
 
 void NoteOperations::NewNote()
@@ -311,11 +311,11 @@ void NoteOperations::DeleteNote()
 // None while the installation has no printer to print on.
 std::optional<NotePrintContext> NoteOperations::MakePrintContext()
 {
-    if (!records_.printer) {
+    if (!context_.printer) {
         return std::nullopt;
     }
-    return NotePrintContext{records_.ui,     records_.archive, records_.store,   noteEditor_,
-                            records_.config, records_.company, *records_.printer};
+    return NotePrintContext{context_.ui,     context_.archive, context_.store,   noteEditor_,
+                            context_.config, context_.company, *context_.printer};
 }
 
 void NoteOperations::PrintArchivedNote()
@@ -329,8 +329,8 @@ void NoteOperations::PrintLotInProgress()
 {
     if (auto context = MakePrintContext()) {
         LotInProgress lot{
-            records_.state, lotTotals_, measure_, lotHeader_, records_.production.Accounting(),
-            records_.clock};
+            context_.state, lotTotals_, measure_, lotHeader_, context_.production.Accounting(),
+            context_.clock};
         ortavel::PrintLotInProgress(*context, lot);
     }
 }
@@ -339,14 +339,14 @@ void NoteOperations::PrintLotInProgress()
 
 void NoteOperations::EditCompanyHeader()
 {
-    ortavel::EditCompanyHeader(records_.ui, companyModel_, records_.company,
-                               records_.workingFolder);
+    ortavel::EditCompanyHeader(context_.ui, companyModel_, context_.company,
+                               context_.workingFolder);
 }
 
 void NoteOperations::EditCostSettings()
 {
-    ortavel::EditCostSettings(records_.ui, costModel_, measure_, costsInUse_,
-                              records_.workingFolder, [this] { lotTotals_.RefreshTotals(); });
+    ortavel::EditCostSettings(context_.ui, costModel_, measure_, costsInUse_,
+                              context_.workingFolder, [this] { lotTotals_.RefreshTotals(); });
 }
 
 }  // namespace ortavel

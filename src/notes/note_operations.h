@@ -37,8 +37,8 @@ struct PlatformSettings;
 struct ProductionTotals;
 struct SupervisionState;
 
-// The records the notes share with the rest of the workstation.
-struct NoteRecords {
+// What the notes reach of the rest of the workstation: the records they share and the bins.
+struct NoteOperationsContext {
     Ui& ui;
     const MachineConfig& config;
     const PlatformSettings& platform;
@@ -59,7 +59,7 @@ struct NoteRecords {
 
 class NoteOperations : private LotTotalsPorts, private EndOfLotPorts {
 public:
-    explicit NoteOperations(NoteRecords records);
+    explicit NoteOperations(NoteOperationsContext context);
     NoteOperations(const NoteOperations&) = delete;
     NoteOperations& operator=(const NoteOperations&) = delete;
 
@@ -125,7 +125,7 @@ private:
     void EditCompanyHeader();
     void EditCostSettings();
 
-    NoteRecords records_;
+    NoteOperationsContext context_;
     DeliveryNote note_;  // the note editor's record: whatever note it last opened
     // The lot in progress as the work state keeps it: restored at start-up, brought up to date
     // by each end of lot and, at the exit, from the accounting view. Kept apart from note_ so

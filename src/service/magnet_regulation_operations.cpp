@@ -12,13 +12,13 @@ namespace ortavel {
 
 using namespace literals;
 
-MagnetRegulation::MagnetRegulation(MagnetRegulationSetup setup)
-    : ui_(setup.ui),
-      settings_(setup.settings),
-      state_(setup.state),
-      log_(setup.log),
-      printer_(setup.printer),
-      clock_(std::move(setup.clock))
+MagnetRegulation::MagnetRegulation(MagnetRegulationOperationsContext context)
+    : ui_(context.ui),
+      settings_(context.settings),
+      state_(context.state),
+      log_(context.log),
+      printer_(context.printer),
+      clock_(std::move(context.clock))
 {
 }
 

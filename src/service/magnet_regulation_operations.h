@@ -14,7 +14,7 @@ namespace ortavel {
 class EventLog;
 struct SupervisionState;
 
-struct MagnetRegulationSetup {
+struct MagnetRegulationOperationsContext {
     Ui& ui;
     SettingsService& settings;
     SupervisionState& state;
@@ -25,7 +25,7 @@ struct MagnetRegulationSetup {
 
 class MagnetRegulation {
 public:
-    explicit MagnetRegulation(MagnetRegulationSetup setup);
+    explicit MagnetRegulation(MagnetRegulationOperationsContext context);
 
     void SetLink(cVX40* link) { link_ = link; }
     cVX40* Link() const { return link_; }
