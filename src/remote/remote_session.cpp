@@ -27,13 +27,15 @@ constexpr std::size_t kKappaWidth = 4;
 constexpr std::size_t kTraceHalf = 50;
 
 // The line of one receive event: nothing without a line feed, else the text before the first
-// carriage return. The rest of the event is not kept.
+// carriage return, empty when there is none, so that a line feed never reaches the unit or the
+// log inside a command. The rest of the event is not kept.
 std::optional<std::string_view> EventLine(std::string_view bytes)
 {
     if (bytes.find('\n') == std::string_view::npos) {
         return std::nullopt;
     }
-    return bytes.substr(0, std::min(bytes.find('\r'), bytes.size()));
+    const std::size_t end = bytes.find('\r');
+    return end == std::string_view::npos ? std::string_view() : bytes.substr(0, end);
 }
 
 std::string ValuesLine(const LineFields& values)

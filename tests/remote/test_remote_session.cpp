@@ -29,6 +29,10 @@ TEST_F(RemoteSessionTest, EachLineGetsItsReplies)
         {true, "req_cfgx\r\n", {"Unknown command.."}},
         {true, "\r\n", {"Unknown command.."}},
         {true, "\n", {"Unknown command.."}},
+        // A line feed without a carriage return ends an empty line: the command is not run.
+        {true, "status\n", {"Unknown command.."}},
+        {true, "set_kappa 3 12\n", {"Unknown command.."}},
+        {true, "test_osc 0100\n", {"Unknown command.."}},
         {true, "status", {}},  // no line feed: nothing
         {true, "set_kappa 7 1200\r\n", {"SET KAPPA", "OK"}},
         {true, "req_kappa\r\n", {"REQ KAPPA", "1000  980 1000   50 ", "OK"}},
@@ -49,6 +53,7 @@ TEST_F(RemoteSessionTest, EachLineGetsItsReplies)
     }
     EXPECT_EQ(saved.Changes, 0);
     EXPECT_EQ(config.LineK[2], 1000);
+    EXPECT_EQ(link.Line->Written(), "") << "nothing reached the unit";
     // Every login attempt is logged with its peer and result.
     EXPECT_EQ(
         link.Logged(),
