@@ -221,6 +221,7 @@ bool Workstation::OpenControlUnitLink()
                                                         platform_.ComPath(port), *waiter_, &log_),
                                 linkClock_, log_, ui_);
     link_->SetTestThreadFactory(std::make_unique<StreamTestThreadFactory>());
+    linkStopLogged_ = false;
     const bool opened = link_->Open();
     SetLink(link_.get());
     return opened;
@@ -287,12 +288,17 @@ void Workstation::SetLink(cVX40* link)
     remote_.SetLink(link);
 }
 
+// "Stop Lm3" once for each link closed, and once at the teardown of a program that never had
+// one; a restart that closed the link before the program ended has written it already.
 void Workstation::CloseControlUnitLink()
 {
     if (link_) {
         link_->Close();
     }
-    log_.WriteLog("Stop Lm3\r\n");
+    if (link_ || !linkStopLogged_) {
+        log_.WriteLog("Stop Lm3\r\n");
+        linkStopLogged_ = true;
+    }
     SetLink(nullptr);
     link_.reset();
 }

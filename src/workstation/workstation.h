@@ -233,6 +233,8 @@ private:
     DescriptorWaiter* waiter_ = &PollWaiter();
     SteadyLinkClock linkClock_;
     std::unique_ptr<cVX40> link_;
+    // "Stop Lm3" was written for the last link closed.
+    bool linkStopLogged_ = false;
     std::unique_ptr<tPolling> binReader_;
     SingleInstanceLock instanceLock_;
     bool quitRequested_ = false;

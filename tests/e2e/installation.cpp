@@ -71,6 +71,14 @@ TEST_F(InstallationScenario, APortBeyondTheUnitsRangeEndsTheProgram)
         program->Output().find("ERROR Com non disponibile nel computer, il programma terminera!"),
         std::string::npos)
         << program->Output();
+    // The link closed once: by the restart, not again by the teardown.
+    const std::string log = folder.Read("lm3.log");
+    std::size_t stops = 0;
+    for (std::size_t at = log.find("Stop Lm3"); at != std::string::npos;
+         at = log.find("Stop Lm3", at + 1)) {
+        ++stops;
+    }
+    EXPECT_EQ(stops, 1U) << log;
 }
 
 }  // namespace
