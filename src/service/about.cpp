@@ -73,10 +73,10 @@ void AboutModel::Fill(const AboutSources& sources)
     }
     FirmColor = kNoColourUnit;
     if (sources.State != nullptr) {
-        firmboard = sources.State->Unit.FirmwareVersion();
-        typeboard = sources.State->Unit.BoardType() == 0
-                        ? std::string()
-                        : std::to_string(sources.State->Unit.BoardType());
+        // As the loop last read them: "non rilevata" until the unit gave its version, and the
+        // board's name rather than its number.
+        firmboard = sources.State->Unit.firmboard();
+        typeboard = sources.State->Unit.typeboard();
     }
     if (sources.Config != nullptr) {
         copyright2 = sources.Config->AboutLines[0];

@@ -332,6 +332,10 @@ TEST_F(ServiceInstallationTest, TheAboutViewShowsTheVersionTheBoardAndTheCustome
 {
     config.Copyright = "Copyright Frutta Srl";
     config.AboutLines = {"Via Roma 1", "Cesena", ""};
+    // Before the unit has said who it is.
+    service.Informazioni1Click();
+    EXPECT_EQ(service.About().firmboard, "non rilevata");
+    EXPECT_EQ(service.About().typeboard, "");
     state.Unit.RecordIdentification("V2.14", 3);
     service.Informazioni1Click();
     const AboutModel& about = service.About();
@@ -340,7 +344,7 @@ TEST_F(ServiceInstallationTest, TheAboutViewShowsTheVersionTheBoardAndTheCustome
     EXPECT_EQ(about.Copyright, "Copyright \xA9 Ortavel");
     EXPECT_TRUE(about.ProgramIcon.empty());
     EXPECT_EQ(about.firmboard, "V2.14");
-    EXPECT_EQ(about.typeboard, "3");
+    EXPECT_EQ(about.typeboard, "OV7-1");
     EXPECT_EQ(about.FirmColor, "non rilevata");
     EXPECT_EQ(about.copyright3, "Cesena");
 
