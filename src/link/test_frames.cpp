@@ -1,5 +1,6 @@
 #include "link/test_frames.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/formats.h"
@@ -76,6 +77,21 @@ std::string_view TraceEchoSkip::Apply(std::string_view chunk)
     return chunk;
 }
 
+namespace {
+
+// A sample of a trace: never past the frame's carriage return, so that a short trace neither
+// writes its line end into the ".osc" file nor lends its samples what follows it.
+std::string TraceSample(const TestFrame& frame, std::size_t offset)
+{
+    const std::size_t start = frame.marker + offset;
+    if (start >= frame.end) {
+        return {};
+    }
+    return frame.buffer.substr(start, std::min(kTraceSampleWidth, frame.end - start));
+}
+
+}  // namespace
+
 rcTracciaGrafica DecodeTraceFrame(const TestFrame& frame)
 {
     rcTracciaGrafica record;
@@ -86,7 +102,7 @@ rcTracciaGrafica DecodeTraceFrame(const TestFrame& frame)
     for (std::size_t offset = kFirstSample;
          frame.marker + offset < kTraceLastSampleStart && record.SampleCount < kTraceSampleSlots;
          offset += kTraceSampleWidth) {
-        record.Samples[record.SampleCount++] = Field(frame, offset, kTraceSampleWidth);
+        record.Samples[record.SampleCount++] = TraceSample(frame, offset);
     }
     return record;
 }

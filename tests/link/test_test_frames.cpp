@@ -122,14 +122,18 @@ TEST(TraceFrame, KeepsTheCupAndLimitsAsTexts)
     EXPECT_EQ(record.Maximum, "0250");
 }
 
-// A short trace still counts its samples by position; those past the buffer's end are empty.
+// A short trace still counts its samples by position; those past its carriage return are
+// empty, whatever the buffer holds after it.
 TEST(TraceFrame, AShortFrameLeavesTheMissingSamplesEmpty)
 {
-    const rcTracciaGrafica record = DecodeTraceFrame(Found(TraceFrame("0003", 2)));
-    EXPECT_EQ(record.SampleCount, 101u);
-    EXPECT_EQ(record.Samples[1], "0002");
-    EXPECT_EQ(record.Samples[2], "\r");
-    EXPECT_EQ(record.Samples[3], "");
+    for (const std::string after : {"", "O0004000100020003"}) {
+        SCOPED_TRACE(after);
+        const rcTracciaGrafica record = DecodeTraceFrame(Found(TraceFrame("0003", 2) + after));
+        EXPECT_EQ(record.SampleCount, 101u);
+        EXPECT_EQ(record.Samples[1], "0002");
+        EXPECT_EQ(record.Samples[2], "");
+        EXPECT_EQ(record.Samples[3], "");
+    }
 }
 
 TEST(TraceEchoSkip, TheFirstChunkWithALineEndLosesItsFirstCharacterOnce)
