@@ -28,6 +28,8 @@ void CheckTrace(const ortavel::TestFrame& frame)
     Check(frame.marker != 0 || record.SampleCount == 101);
     for (std::size_t index = 0; index < record.Samples.size(); ++index) {
         Check(record.Samples[index].size() <= (index < record.SampleCount ? 4U : 0U));
+        // A sample never reaches past its frame's line end.
+        Check(record.Samples[index].find(ortavel::kFrameEnd) == std::string::npos);
     }
 }
 
