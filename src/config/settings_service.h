@@ -30,7 +30,6 @@ public:
     SettingsService& operator=(const SettingsService&) = delete;
 
     const MachineConfig& Config() const { return config_; }
-    const std::filesystem::path& File() const { return file_; }
 
     // Reads the file into the settings and the platform's settings, builds what is derived and
     // tells the listeners. Throws FileError, with both records as they were, when the file
