@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "base/formats.h"
 #include "base/numbers.h"
@@ -13,11 +14,20 @@ namespace {
 
 // The distances the text carries: the first sixteen.
 constexpr std::size_t kRemoteDistances = 16;
+// The text "set_cfg=" reads, and the weight multiplier "req_cfg" adds.
+constexpr std::size_t kAppliedLength = 65;
+constexpr std::size_t kSentLength = 66;
+// What stands in a field for a value too wide for it.
+constexpr char kTooWide = '*';
 
 // Fields in the order of the text, each with its width.
 class FieldWriter {
 public:
-    void Add(int value, std::size_t width) { text_ += RightAlignedNumber(value, width); }
+    void Add(int value, std::size_t width)
+    {
+        const std::string field = RightAlignedNumber(value, width);
+        text_ += field.size() == width ? field : std::string(width, kTooWide);
+    }
     std::string Text() const { return text_; }
 
 private:
@@ -35,7 +45,12 @@ public:
         position_ += width;
         return field;
     }
-    int Next(std::size_t width) { return StrToInt(NextText(width)); }
+    // The field's number, or the value it had when the field is all "*".
+    int Next(std::size_t width, int current)
+    {
+        const std::string_view field = NextText(width);
+        return field == std::string(width, kTooWide) ? current : StrToInt(field);
+    }
 
 private:
     std::string_view text_;
@@ -78,28 +93,39 @@ std::string RemoteConfigText(const MachineConfig& config)
 
 void ApplyRemoteConfigText(MachineConfig& config, std::string_view text)
 {
-    FieldReader fields(text);
-    config.LineCount = fields.Next(1);
-    config.ExitCount = fields.Next(2);
-    config.TareDelay = fields.Next(3);
-    config.CupCount = fields.Next(3);
-    config.EncoderZero = fields.Next(2);
-    config.EncoderRightHand = fields.NextText(1) == "1";
-    const int magnetStep = fields.Next(1);
-    config.ThreeStep = magnetStep > 2;
-    config.MagnetActivation = config.ThreeStep ? magnetStep - 2 : magnetStep;
-    config.SerialPort = fields.Next(1);
-    config.AuxSerialPort = fields.Next(1);
-    config.MagnetOpening = fields.Next(2);
-    for (int& start : config.WeighStart) {
-        start = fields.Next(2);
+    if (text.size() != kAppliedLength && text.size() != kSentLength) {
+        throw RemoteConfigRefused("configurazione remota di " + std::to_string(text.size()) +
+                                  " caratteri: ne servono " + std::to_string(kAppliedLength) +
+                                  " o " + std::to_string(kSentLength));
     }
-    for (int& end : config.WeighEnd) {
-        end = fields.Next(2);
+    MachineConfig read = config;
+    FieldReader fields(text);
+    const auto next = [&fields](int& value, std::size_t width) {
+        value = fields.Next(width, value);
+    };
+    next(read.LineCount, 1);
+    next(read.ExitCount, 2);
+    next(read.TareDelay, 3);
+    next(read.CupCount, 3);
+    next(read.EncoderZero, 2);
+    read.EncoderRightHand = fields.NextText(1) == "1";
+    int magnetStep = MagnetStep(config);
+    next(magnetStep, 1);
+    read.ThreeStep = magnetStep > 2;
+    read.MagnetActivation = read.ThreeStep ? magnetStep - 2 : magnetStep;
+    next(read.SerialPort, 1);
+    next(read.AuxSerialPort, 1);
+    next(read.MagnetOpening, 2);
+    for (int& start : read.WeighStart) {
+        next(start, 2);
+    }
+    for (int& end : read.WeighEnd) {
+        next(end, 2);
     }
     for (std::size_t distance = 0; distance < kRemoteDistances; ++distance) {
-        config.Distance[distance] = fields.Next(2);
+        next(read.Distance[distance], 2);
     }
+    config = read;
 }
 
 }  // namespace ortavel

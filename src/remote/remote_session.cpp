@@ -128,9 +128,9 @@ RemoteSession::Replies RemoteSession::Run(std::string_view line)
     return {std::string(kUnknown)};
 }
 
-// A field that is no number ends the command where it stands: what was applied before it
-// stays, nothing is saved and no "OK" goes back. The technician's mistake is noted on the
-// panel and in the log rather than in a box the operator would have to close.
+// A field that is no number, or a configuration text that does not fit, refuses the command
+// whole: nothing is applied or saved and no "OK" goes back. The technician's mistake is noted on the panel and in the log rather than
+// in a box the operator would have to close.
 RemoteSession::Replies RemoteSession::RunCommand(const Command& command, std::string_view line)
 {
     try {
@@ -138,10 +138,17 @@ RemoteSession::Replies RemoteSession::RunCommand(const Command& command, std::st
         replies.emplace_back(kOk);
         return replies;
     } catch (const ConversionError& error) {
-        Note(error.what());
-        log_.WriteLog("comando remoto " + std::string(line) + ": " + error.what() + "\r\n");
-        return {};
+        return Refuse(line, error.what());
+    } catch (const RemoteConfigRefused& error) {
+        return Refuse(line, error.what());
     }
+}
+
+RemoteSession::Replies RemoteSession::Refuse(std::string_view line, std::string reason)
+{
+    log_.WriteLog("comando remoto " + std::string(line) + ": " + reason + "\r\n");
+    Note(std::move(reason));
+    return {};
 }
 
 void RemoteSession::Note(std::string text)

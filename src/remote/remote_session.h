@@ -87,6 +87,7 @@ private:
     Replies Login(std::string_view line, std::string_view peer);
     Replies Run(std::string_view line);
     Replies RunCommand(const Command& command, std::string_view line);
+    Replies Refuse(std::string_view line, std::string reason);
     void Note(std::string text);
 
     Replies Exit(std::string_view line);

@@ -122,16 +122,62 @@ TEST_F(RemoteSessionTest, TheConfigurationGoesOutAndComesBackTheSame)
     EXPECT_EQ(state.Unit.WorkProgram(), kNoProgram);
 }
 
-TEST_F(RemoteSessionTest, AMalformedConfigurationKeepsWhatCameBeforeAndSavesNothing)
+// A text that does not fit is refused whole: a COM10 written in two characters would shift
+// every field after it, and half a configuration would go to disk with the next save.
+TEST_F(RemoteSessionTest, AConfigurationThatDoesNotFitIsRefusedWhole)
 {
+    const std::string good = "412  7480351412153031323370717273 5 6 7 8 910111213141516171819201";
+    struct Refusal {
+        std::string text;
+        std::string reason;
+    };
+    const Refusal refusals[] = {
+        // The text of an older "req_cfg" for COM12: 67 characters.
+        {good.substr(0, 13) + "12" + good.substr(14),
+         "configurazione remota di 67 caratteri: ne servono 65 o 66"},
+        {"312 x7", "configurazione remota di 6 caratteri: ne servono 65 o 66"},
+        // A field that is no number in the middle of the text: nothing before it stays either.
+        {good.substr(0, 15) + "x5" + good.substr(17), "'x5' is not a valid integer value"},
+    };
     LogIn();
     state.Unit.FollowWorkProgram(5);
-    EXPECT_EQ(Send("set_cfg=312 x7\r\n"), Lines{});
-    EXPECT_EQ(config.LineCount, 3);
-    EXPECT_EQ(config.ExitCount, 12);
+    config.SerialPort = 3;
+    const MachineConfig before = config;
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.text);
+        EXPECT_EQ(Send("set_cfg=" + refusal.text + "\r\n"), Lines{});
+        EXPECT_EQ(RemoteConfigText(config), RemoteConfigText(before));
+        EXPECT_EQ(session.Panel().Memo1.back(), refusal.reason);
+        EXPECT_NE(link.Logged().find("comando remoto set_cfg=" + refusal.text + ": " +
+                                     refusal.reason + "\r\n"),
+                  std::string::npos);
+    }
     EXPECT_EQ(saved.Changes, 0);
     EXPECT_FALSE(state.Unit.ReinitRequested());
     EXPECT_EQ(state.Unit.WorkProgram(), 5);
+}
+
+// A port from COM10 on does not fit its one character: "req_cfg" shows "*" there, and the same
+// text sent back keeps the port while the technician's other changes apply.
+TEST_F(RemoteSessionTest, APortTooWideForItsFieldShowsAsAStarAndComesBackUnchanged)
+{
+    config.SerialPort = 12;
+    config.AuxSerialPort = 3;
+    config.ExitCount = 8;
+    LogIn();
+    const Lines replies = Send("req_cfg\r\n");
+    ASSERT_EQ(replies.size(), 3U);
+    const std::string text = replies[1].substr(4);
+    ASSERT_EQ(text.size(), 66U);
+    EXPECT_EQ(text.substr(13, 2), "*3");
+
+    const std::string edited = text.substr(0, 1) + " 9" + text.substr(3);
+    EXPECT_EQ(Send("set_cfg=" + edited + "\r\n"), (Lines{"SET_CFG", "OK"}));
+    EXPECT_EQ(config.SerialPort, 12);
+    EXPECT_EQ(config.AuxSerialPort, 3);
+    EXPECT_EQ(config.ExitCount, 9);
+    EXPECT_EQ(ProfileIni(link.Folder.Path() / "ov7.ini").ReadString("ov7", "com", ""),
+              "12");
 }
 
 TEST_F(RemoteSessionTest, TestsNeedTheUnitButTheCellTestIsMarkedAllTheSame)
