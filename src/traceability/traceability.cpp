@@ -30,9 +30,12 @@ void Traceability::TakeBinCodes()
         return;
     }
     const TraceabilityViewModel before = view_;
+    // The debounce is against one scan read twice, so it holds off only the code just taken:
+    // after a pass the unit held up, lines of several bins are queued together and each is a
+    // bin of its own.
     for (int line = 0; line < pending; ++line) {
         std::string code = source_.TakeReaderLine();
-        if (list_.BarcodeDebounce == 0) {
+        if (list_.BarcodeDebounce == 0 || code != list_.DebouncedCode) {
             TakeOneCode(std::move(code));
         }
     }
@@ -50,6 +53,7 @@ void Traceability::TakeBinCodes()
 void Traceability::TakeOneCode(std::string code)
 {
     list_.BarcodeDebounce = config_.BarcodeDelay;
+    list_.DebouncedCode = code;
     if (list_.Count() >= kTraceabilityCapacity) {
         ui_.ShowMessage(MessageKind::Warning,
                         "La lista dei cassoni è piena (100 codici): il codice "_cp +

@@ -26,7 +26,8 @@ struct TracedBin {
 struct TraceabilityList {
     std::vector<TracedBin> Bins;  // in arrival order; code number n is Bins[n - 1]
     int Selection = 0;            // 1-based number of the highlighted code; 0 none
-    int BarcodeDebounce = 0;      // Timer1 ticks during which further codes are discarded
+    int BarcodeDebounce = 0;      // Timer1 ticks during which the same code again is discarded
+    std::string DebouncedCode;    // the code last taken, which the debounce holds off
     int BinSignal = 0;            // the bin-tipper flag at this answered poll
     int PreviousBinSignal = 0;    // and at the previous one
     int TraceCount = 0;           // the trace count of the last poll that carried a number

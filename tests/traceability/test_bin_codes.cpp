@@ -13,7 +13,7 @@ namespace {
 
 using namespace ortavel::literals;
 
-TEST_F(TraceabilityTest, ACodeWithinTheBarcodeDelayOfTheLastOneIsDiscarded)
+TEST_F(TraceabilityTest, TheSameCodeWithinTheBarcodeDelayIsDiscarded)
 {
     struct Case {
         int TicksBetween;
@@ -26,20 +26,25 @@ TEST_F(TraceabilityTest, ACodeWithinTheBarcodeDelayOfTheLastOneIsDiscarded)
         for (int tick = 0; tick < each.TicksBetween; ++tick) {
             fresh.TraceabilityTick();
         }
-        queue.push_back("B\r");
+        queue.push_back("A\r");
         fresh.TakeBinCodes();
         EXPECT_TRUE(queue.empty()) << "a discarded code is taken off the queue all the same";
         EXPECT_EQ(fresh.List().Count(), each.SecondKept ? 2 : 1) << each.TicksBetween << " ticks";
     }
 }
 
-TEST_F(TraceabilityTest, OfCodesQueuedTogetherOnlyTheFirstIsKept)
+// A pass the unit held up leaves the reader's lines of several bins queued together: each is
+// a bin of its own, only a scan read twice is one.
+TEST_F(TraceabilityTest, OfCodesQueuedTogetherEveryBinIsKept)
 {
-    queue = {"A\r", "B\r", "C\r"};
+    queue = {"S1\r", "S1\r", "S2\r", "S3\r", "S4\r"};
     traceability.TakeBinCodes();
     EXPECT_TRUE(queue.empty());
-    ASSERT_EQ(traceability.List().Count(), 1);
-    EXPECT_EQ(traceability.List().Bins[0].Code, "A\r");
+    std::vector<std::string> codes;
+    for (const TracedBin& bin : traceability.List().Bins) {
+        codes.push_back(bin.Code);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"S1\r", "S2\r", "S3\r", "S4\r"}));
 }
 
 TEST_F(TraceabilityTest, AnEmptyQueueTakesNothingAndLeavesTheViewAlone)
