@@ -47,6 +47,7 @@ public:
         }
         ui_.SetPanel(index, text, alignment);
     }
+    void ShowTransfer(std::string_view text) override { ui_.ShowTransfer(text); }
     void ViewChanged(const ModalView& view) override { ui_.ViewChanged(view); }
     void MainWindowChanged() override { ui_.MainWindowChanged(); }
     void StartTimer1() override { ui_.StartTimer1(); }

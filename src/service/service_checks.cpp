@@ -2,6 +2,7 @@
 
 #include "archive/program_store.h"
 #include "config/machine_config.h"
+#include "operator/transfer_notice.h"
 #include "supervision/production_display.h"
 #include "supervision/supervision_state.h"
 #include "supervision/test_screen_scope.h"
@@ -35,9 +36,8 @@ void ServiceChecks::tabellaTara1Click()
     bool read = false;
     {
         const TestScreenScope exchange(state_, kOwnExchangeScreen);
-        ui_.SetPanel(kServiceNoticePanel, kTareTransferNotice, PanelAlignment::Right);
+        const TransferNotice transfer(ui_, kTareTransferNotice);
         read = tareTable_.Open(link_, config_.CupCount);
-        ui_.SetPanel(kServiceNoticePanel, "", PanelAlignment::Right);
     }
     if (read) {
         ui_.RunModalView(tareTable_);

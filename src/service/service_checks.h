@@ -13,9 +13,6 @@ class ProgramStore;
 struct MachineConfig;
 struct SupervisionState;
 
-// The status panel that shows what the workstation is busy with.
-constexpr int kServiceNoticePanel = 2;
-
 struct ServiceChecksContext {
     Ui& ui;
     const MachineConfig& config;

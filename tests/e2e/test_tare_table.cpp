@@ -45,7 +45,9 @@ TEST_F(TareTableScenario, TheMenuReadsEveryCupsTaresIntoTheGrid)
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
 
     const std::string& output = program->Output();
-    EXPECT_NE(output.find("PANEL 2 Trasferimento in corso\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("TRANSFER Trasferimento in corso\nTRANSFER END\nVIEW TABELLA TARA\n"),
+              std::string::npos)
+        << output;
     EXPECT_NE(output.find("VIEW TABELLA TARA\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
     for (const char* cup : {"1", "12"}) {

@@ -24,16 +24,16 @@ namespace {
 
 using namespace ortavel::literals;
 
-// The operator, who also notes the loop's mode whenever a status panel changes.
+// The operator, who also notes the loop's mode whenever the transfer window comes and goes.
 struct WatchingUi : ScriptedUi {
     explicit WatchingUi(const SupervisionState& watched) : state(watched) {}
-    void SetPanel(int index, std::string_view text, PanelAlignment alignment) override
+    void ShowTransfer(std::string_view text) override
     {
-        ScriptedUi::SetPanel(index, text, alignment);
-        ScreensAtPanels.push_back(state.Tests.TestScreen());
+        ScriptedUi::ShowTransfer(text);
+        ScreensAtTransfer.push_back(state.Tests.TestScreen());
     }
     const SupervisionState& state;
-    std::vector<int> ScreensAtPanels;
+    std::vector<int> ScreensAtTransfer;
 };
 
 // The tares of cups first..first + count - 1 as the unit sends them, 4 characters each: the
@@ -97,7 +97,7 @@ TEST_F(ServiceChecksTest, TheTableIsAskedForInOneRequestWhoseWaitGrowsWithTheCup
     // Nothing to show, and the loop polls again.
     EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(), "VIEW TABELLA TARA"), 0);
     EXPECT_EQ(state.Tests.TestScreen(), 0);
-    EXPECT_EQ(ui.Panels[kServiceNoticePanel], "");
+    EXPECT_EQ(ui.Shown.back(), "TRANSFER END") << "the transfer window goes down";
 }
 
 TEST_F(ServiceChecksTest, AShortReplyLeavesTheCupsItMissesUnreadUntilRinfrescaEmptiesThem)
@@ -116,9 +116,11 @@ TEST_F(ServiceChecksTest, AShortReplyLeavesTheCupsItMissesUnreadUntilRinfrescaEm
     checks.tabellaTara1Click();
 
     EXPECT_EQ(link.Line->Written(), "R001008\rR001008\r");
-    // "Trasferimento in corso" is up exactly while the loop is held off.
-    EXPECT_EQ(ui.ScreensAtPanels, (std::vector<int>{kOwnExchangeScreen, kOwnExchangeScreen}));
-    EXPECT_EQ(ui.Shown.at(ui.Shown.size() - 3), "PANEL 2 Trasferimento in corso");
+    // "Trasferimento in corso" is up exactly while the loop is held off, and only at the
+    // opening: "Rinfresca" reads without it.
+    EXPECT_EQ(ui.ScreensAtTransfer, (std::vector<int>{kOwnExchangeScreen, kOwnExchangeScreen}));
+    EXPECT_EQ(ui.Shown.at(ui.Shown.size() - 3), "TRANSFER Trasferimento in corso");
+    EXPECT_EQ(ui.Shown.at(ui.Shown.size() - 2), "TRANSFER END");
     EXPECT_EQ(ui.Shown.back(), "VIEW TABELLA TARA");
     EXPECT_EQ(screenWhileShown, 0);
     EXPECT_EQ(checks.TareTable().StringGrid1.size(), 8u);

@@ -92,6 +92,10 @@ public:
         Panels[static_cast<std::size_t>(index)] = text;
         Shown.push_back("PANEL " + std::to_string(index) + " " + std::string(text));
     }
+    void ShowTransfer(std::string_view text) override
+    {
+        Shown.push_back(text.empty() ? std::string("TRANSFER END") : "TRANSFER " + std::string(text));
+    }
     void ViewChanged(const ModalView&) override { ++ViewChanges; }
     void MainWindowChanged() override { ++MainWindowChanges; }
     void StartTimer1() override { ++Timer1Starts; }

@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -194,6 +197,45 @@ TEST(QtUiTest, TheWaitingNoteAndThePanelsFitTheStatusBarAt1024)
     }
 }
 
+// "Trasferimento in corso" is a window of its own over the main window: its label and a bar
+// that moves without counting, up until the transfer ends, and again at the next one.
+TEST(QtUiTest, TheTransferWindowStaysUpUntilTheTransferEnds)
+{
+    WorkingFolder folder;
+    QtUi ui;
+    Workstation workstation(ui, folder.Setup());
+    TMain window(workstation);
+    ui.AttachMainWindow(&window);
+    window.resize(1024, 768);
+    window.show();
+    const auto transferWindow = [&window] {
+        return window.findChild<QDialog*>(QStringLiteral("Trasferimento"));
+    };
+    for (int transfer = 0; transfer < 2; ++transfer) {
+        ui.ShowTransfer("Trasferimento in corso");
+        QDialog* shown = transferWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("Trasferimento in corso"));
+        const auto* label = shown->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("Trasferimento in corso"));
+        EXPECT_GE(label->contentsRect().width(),
+                  label->fontMetrics().horizontalAdvance(label->text()));
+        const auto* bar = shown->findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->maximum(), 0) << "the unit says nothing of how far it got";
+        const QString pictures = qEnvironmentVariable("ORTAVEL_SCREENSHOTS");
+        if (!pictures.isEmpty()) {
+            RunEventLoopFor(50);
+            EXPECT_TRUE(shown->grab().save(QDir(pictures).filePath("trasferimento.png")));
+        }
+        ui.ShowTransfer("");
+        RunEventLoopFor(20);
+        EXPECT_EQ(transferWindow(), nullptr);
+    }
+}
+
 TEST(QtUiTest, CallsBeforeTheWindowIsAttachedAreHarmless)
 {
     QtUi ui;
@@ -201,6 +243,8 @@ TEST(QtUiTest, CallsBeforeTheWindowIsAttachedAreHarmless)
     ui.MainWindowChanged();
     ui.StartTimer1();
     ui.CloseMainWindow();
+    ui.ShowTransfer("Trasferimento in corso");
+    ui.ShowTransfer("");
     ui.ShowCommandWaiting(true);
     ui.ShowCommandWaiting(true);  // said twice, undone once
     ASSERT_NE(QApplication::overrideCursor(), nullptr);

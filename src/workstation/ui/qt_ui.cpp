@@ -6,6 +6,7 @@
 
 #include "operator/ui/live_dialog.h"
 #include "operator/ui/qt_text.h"
+#include "workstation/ui/transfer_window.h"
 
 namespace ortavel {
 
@@ -112,6 +113,23 @@ void QtUi::SetPanel(int index, std::string_view text, PanelAlignment alignment)
     if (window_) {
         window_->SetPanel(index, ToQString(text), alignment);
     }
+}
+
+// Up for as long as the transfer runs; the link's wait keeps the event loop turning, so the bar
+// moves and the window paints while the unit answers.
+void QtUi::ShowTransfer(std::string_view text)
+{
+    if (text.empty()) {
+        if (transfer_) {
+            transfer_->close();
+            transfer_->deleteLater();
+        }
+        return;
+    }
+    if (!transfer_) {
+        transfer_ = new TransferWindow(window_);
+    }
+    transfer_->Show(ToQString(text));
 }
 
 void QtUi::MainWindowChanged()

@@ -15,6 +15,8 @@
 
 namespace ortavel {
 
+class TransferWindow;
+
 // Made before the Workstation, which needs it; the window, the loop driver and the entry gate,
 // which need the Workstation, are attached afterwards. Until then the calls that concern them do
 // nothing: no view opens without the gate its widgets enter through.
@@ -34,6 +36,7 @@ public:
     std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view folder,
                                                 std::string_view filter) override;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
+    void ShowTransfer(std::string_view text) override;
     void ViewChanged(const ModalView& view) override;
     void MainWindowChanged() override;
     void StartTimer1() override;
@@ -50,6 +53,7 @@ private:
     // The views open now, innermost last, and their dialogs.
     std::vector<std::pair<const ModalView*, QPointer<QDialog>>> openViews_;
     bool commandWaiting_ = false;
+    QPointer<TransferWindow> transfer_;
 };
 
 }  // namespace ortavel
