@@ -239,9 +239,13 @@ void ColourUnitSimulator::WaitForWork()
     if (ready(1)) {
         for (int accepted = AcceptWaiting(linkListener_); accepted >= 0;
              accepted = AcceptWaiting(linkListener_)) {
+            // The unit forgets the old connection before closing it: whoever sees it closed
+            // sees its stream gone too.
+            {
+                const std::lock_guard lock(mutex_);
+                model_.Disconnected();
+            }
             link_.Take(accepted);
-            const std::lock_guard lock(mutex_);
-            model_.Disconnected();
         }
     } else if (ready(2)) {
         ServeLink();
