@@ -400,7 +400,11 @@ void ColourLinkCycle::RequestStream(StreamKind kind, int index)
     }
     streamKind_ = kind;
     streamSelector_ = index;
-    replyWait_ = 0;
+    // A payload under way is received to its end first: given up part-way, its rest could only
+    // be kept from being read as replies by making the connection again.
+    if (streamRemaining_ == 0) {
+        replyWait_ = 0;
+    }
 }
 
 bool ColourLinkCycle::HasWorkToSend() const
