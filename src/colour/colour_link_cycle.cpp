@@ -626,7 +626,8 @@ void ColourLinkCycle::FinishPayload()
 
 void ColourLinkCycle::Drain(std::size_t waiting)
 {
-    // The code is kept: what follows is thrown away too, until the wait runs out.
+    // The code is kept: what follows is thrown away too, until the wait runs out and the line
+    // is quiet.
     const std::size_t count = std::min(waiting, kChunkSize);
     if (count == 0) {
         return;
@@ -641,27 +642,27 @@ void ColourLinkCycle::Drain(std::size_t waiting)
 // True when the reply being received is one the link throws away (see Receive).
 bool ColourLinkCycle::Draining() const
 {
-    const auto awaited = [this](unsigned bit) { return (queriesPending_ & bit) == 0; };
-    const auto posted = [this](unsigned bit) { return (settingsPending_ & bit) == 0; };
+    const auto unasked = [this](unsigned bit) { return (queriesPending_ & bit) == 0; };
+    const auto unposted = [this](unsigned bit) { return (settingsPending_ & bit) == 0; };
     switch (static_cast<ColourCode>(expectedReply_ - 1)) {
         case ColourCode::EncoderStatus:
-            return awaited(kEncoderStatusBit);
+            return unasked(kEncoderStatusBit);
         case ColourCode::VideoStatus:
-            return awaited(kVideoStatusBit);
+            return unasked(kVideoStatusBit);
         case ColourCode::ColourStatus:
-            return awaited(kColourStatusBit);
+            return unasked(kColourStatusBit);
         case ColourCode::UnitInfo:
-            return awaited(kUnitInfoBit);
+            return unasked(kUnitInfoBit);
         case ColourCode::EncoderSettings:
-            return posted(kEncoderSettingsBit);
+            return unposted(kEncoderSettingsBit);
         case ColourCode::VideoSettings:
-            return posted(kVideoSettingsBit);
+            return unposted(kVideoSettingsBit);
         case ColourCode::ColourWindows:
-            return posted(kColourWindowsBit);
+            return unposted(kColourWindowsBit);
         case ColourCode::ColourLevels:
-            return posted(kColourLevelsBit);
+            return unposted(kColourLevelsBit);
         case ColourCode::ColourProgram:
-            return posted(kColourProgramBit);
+            return unposted(kColourProgramBit);
         case ColourCode::DirectVideo:
         case ColourCode::SyncVideo:
         case ColourCode::SyncVideoSameFruit:
