@@ -1,7 +1,7 @@
 // Any bytes as the colour unit's replies, arriving in pieces between the link's cycles, while
 // the main thread posts settings, asks for streams, takes frames, starts the stored data and
 // resets the link: the link never writes outside its frame buffers, every frame it hands over
-// is a whole buffer, and its status is always one the status bar knows. The record decoders
+// is a whole buffer holding its payload, and its status is always one the status bar knows. The record decoders
 // read any bytes too.
 #include <algorithm>
 #include <array>
@@ -135,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         link.IsConnected(notConnected);
         if (link.TakeFrame(frame)) {
             Check(frame.Bytes.size() == ortavel::kColourFrameBufferSize);
+            Check(frame.Length <= frame.Bytes.size());
         }
         link.TakeStoredRecordFresh();
     }

@@ -34,6 +34,10 @@ constexpr std::string_view kUsage =
     "  --muto                accetta le connessioni ma non risponde mai\n"
     "  --spazzatura          risponde a ogni richiesta con byte casuali di codici sconosciuti\n"
     "  --fuori-misura        fotogrammi diretti più lunghi di 500000 byte\n"
+    "  --chiudi-a CODICE     chiude il collegamento, senza rispondere, alla prima richiesta\n"
+    "                        con quel codice (0..255), una volta sola\n"
+    "  --configurata N       parte già configurata con le impostazioni predefinite: somma\n"
+    "                        di 1 encoder, 2 video, 4 colore (0..7; 6 = encoder perso)\n"
     "  --help                mostra questo aiuto\n";
 
 constexpr int kLargestPort = 65535;
@@ -97,6 +101,16 @@ constexpr std::array kRules{
     Rule{"--fuori-misura", false,
          [](ColourCommandLine& line, std::string_view, std::string_view) {
              line.Options.InitialFaults.OversizedFrame = true;
+         }},
+    Rule{"--chiudi-a", true,
+         [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.InitialFaults.CloseAtRequest =
+                 static_cast<std::uint8_t>(NumberIn(name, value, 0, 255));
+         }},
+    Rule{"--configurata", true,
+         [](ColourCommandLine& line, std::string_view name, std::string_view value) {
+             line.Options.InitialConfiguration =
+                 static_cast<std::uint8_t>(NumberIn(name, value, 0, 7));
          }},
     Rule{"--help", false,
          [](ColourCommandLine& line, std::string_view, std::string_view) {

@@ -12,6 +12,11 @@ namespace {
 constexpr std::uint8_t kAcknowledge = 1;
 constexpr int kDirectChannels = 2;
 
+// The steps of ColourUnitOptions::InitialConfiguration.
+constexpr unsigned kEncoderConfigured = 1;
+constexpr unsigned kVideoConfigured = 2;
+constexpr unsigned kColourConfigured = 4;
+
 // The body length of each request the unit knows; nothing for a code it does not know.
 std::optional<std::size_t> BodyLength(std::uint8_t code)
 {
@@ -71,6 +76,17 @@ ColourUnitModel::ColourUnitModel(ColourUnitOptions options, ColourTime now)
       encoderSince_(now),
       nextRecordAt_(now)
 {
+    const ColourSettings defaults;
+    if ((options_.InitialConfiguration & kEncoderConfigured) != 0) {
+        state_.Encoder = EncoderSettingsOf(defaults);
+    }
+    if ((options_.InitialConfiguration & kVideoConfigured) != 0) {
+        state_.Video = VideoSettingsOf(defaults);
+    }
+    if ((options_.InitialConfiguration & kColourConfigured) != 0) {
+        state_.Windows = ColourWindowsOf(defaults);
+        state_.Levels = ColourLevelsOf(defaults);
+    }
 }
 
 void ColourUnitModel::Receive(std::string_view bytes, ColourTime now)
@@ -94,6 +110,12 @@ void ColourUnitModel::Receive(std::string_view bytes, ColourTime now)
         const std::string body = input_.substr(1, *length);
         input_.erase(0, 1 + *length);
         state_.RequestCodes.push_back(code);
+        if (faults_.CloseAtRequest == code) {
+            faults_.CloseAtRequest.reset();
+            closeRequested_ = true;
+            input_.clear();
+            return;
+        }
         Answer(code, body, now);
     }
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "colour/colour_records.h"
@@ -53,6 +54,8 @@ public:
     std::optional<ColourTime> NextWakeUp() const;
     // The connection went: a request in pieces is dropped and the stream ends; the settings stay.
     void Disconnected();
+    // Once after a request that is to close the connection (ColourFaults::CloseAtRequest).
+    bool TakeCloseRequest() { return std::exchange(closeRequested_, false); }
 
     void SetFaults(const ColourFaults& faults) { faults_ = faults; }
     const ColourFaults& Faults() const { return faults_; }
@@ -82,6 +85,7 @@ private:
     std::array<std::uint32_t, kColourLines> fruitNumbers_{};
     ColourTime nextRecordAt_;
     std::uint32_t recordsSent_ = 0;
+    bool closeRequested_ = false;
 };
 
 }  // namespace ortavel::sim

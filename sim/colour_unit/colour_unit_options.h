@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ortavel::sim {
@@ -23,6 +24,8 @@ struct ColourFaults {
     bool Garbage = false;
     // Direct frames announce, and then send, more bytes than the workstation's frame buffer.
     bool OversizedFrame = false;
+    // The first request with this code closes the connection, unanswered; once.
+    std::optional<std::uint8_t> CloseAtRequest{};
 
     bool operator==(const ColourFaults&) const = default;
 };
@@ -46,6 +49,9 @@ struct ColourUnitOptions {
     // session, instead of closing it.
     bool RestartAfterHalt = false;
     std::chrono::milliseconds RestartDelay{300};
+    // What the unit holds at start, with the default settings: the sum of 1 encoder, 2 video
+    // and 4 colour (windows and levels). 6 is a unit that lost its encoder settings.
+    std::uint8_t InitialConfiguration = 0;
     ColourFaults InitialFaults;
 };
 

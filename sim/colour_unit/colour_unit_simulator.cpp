@@ -271,7 +271,7 @@ void ColourUnitSimulator::ServeLink()
     const bool open = link_.Read(received);
     const std::lock_guard lock(mutex_);
     model_.Receive(received, ColourClock::now());
-    if (!open) {
+    if (model_.TakeCloseRequest() || !open) {
         link_.Close();
         model_.Disconnected();
     }

@@ -3,8 +3,10 @@
 // a scripted link in for the thread and the socket. No operation blocks.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "colour/colour_records.h"
@@ -20,8 +22,16 @@ inline constexpr std::size_t kColourFrameBufferSize = 500'000;
 struct ColourFrame {
     // kColourFrameBufferSize bytes: the payload from the start, then what earlier frames left.
     std::vector<std::uint8_t> Bytes;
+    // How many bytes of Bytes this frame's payload filled.
+    std::size_t Length = 0;
     // The header a synchronised frame came with; zeros for a direct frame.
     SyncVideoHeader SyncHeader;
+
+    // The payload alone: a view must not take what an earlier frame left for part of this one.
+    std::span<const std::uint8_t> Payload() const
+    {
+        return std::span(Bytes).first(std::min(Length, Bytes.size()));
+    }
 };
 
 // LinkStatus: a settings request waits for its acknowledge.

@@ -62,6 +62,12 @@ void ColourLinkConnection::Lost()
     softwareRunning_ = false;
 }
 
+void ColourLinkConnection::Restart()
+{
+    socket_.Close();
+    Attempt();
+}
+
 void ColourLinkConnection::MarkAnswering()
 {
     reachable_ = true;

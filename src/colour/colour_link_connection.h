@@ -30,6 +30,8 @@ public:
     void Service();
     // The unit closed the connection or it failed: closed now, tried again later.
     void Lost();
+    // Closed by the link itself and made again at once; the unit counts as it did.
+    void Restart();
 
     bool Up() const { return wanted_ && state_ == State::Up; }
     bool Connecting() const { return wanted_ && state_ == State::Connecting; }

@@ -80,9 +80,12 @@ void ColourLinkCycle::Step()
         }
     }
     if (replyWait_ == 0) {
-        SendRequests();
+        SendRequests(waiting);
     } else if (connection_.Up()) {
         Receive(waiting);
+    }
+    if (std::exchange(lost_, false)) {
+        StartAfresh();
     }
 }
 
@@ -90,11 +93,16 @@ ColourWait ColourLinkCycle::NextWait() const
 {
     ColourWait wait;
     wait.Connecting = connection_.Connecting();
-    if (replyWait_ == 0 && HasWorkToSend()) {
+    // A drained reply whose wait ran out: nothing goes until the line has been quiet.
+    const bool quieting = replyWait_ == 0 && expectedReply_ != 0 && connection_.Up();
+    if (replyWait_ == 0 && HasWorkToSend() && !quieting) {
         return wait;
     }
     wait.Timeout = lastWaitTick_ + kWaitTick - clock_.Now();
-    if (replyWait_ != 0 && connection_.Up()) {
+    if (quieting) {
+        wait.Timeout = std::min(wait.Timeout, lastDrained_ + kQuietGap - clock_.Now());
+        wait.ReadBytes = 1;
+    } else if (replyWait_ != 0 && connection_.Up()) {
         wait.ReadBytes = BytesToAwait();
     }
     return wait;
@@ -233,12 +241,19 @@ void ColourLinkCycle::Ticks()
     }
 }
 
-void ColourLinkCycle::SendRequests()
+void ColourLinkCycle::SendRequests(std::size_t waiting)
 {
     if (resetPending_) {
         Write(Message(ColourCode::Reset));
         replyWait_ = kQueryWait;
         resetPending_ = false;
+        if (expectedReply_ != 0) {
+            // A reply under way goes on being received, or drained, through the reset's wait.
+            return;
+        }
+    }
+    if (!LeaveAbandonedReply(waiting)) {
+        return;
     }
     if (SendSettings() || SendQueries()) {
         return;
@@ -339,7 +354,42 @@ void ColourLinkCycle::ExpectCode()
 void ColourLinkCycle::ConnectionLost()
 {
     connection_.Lost();
+    lost_ = true;
+}
+
+// A new connection begins as the first one did: nothing awaited, the unit's information asked
+// first, then its status. What the main thread asked for (settings, a reset, a stream, the
+// stored data) still goes. Done at the end of the cycle, so that a wait the cycle set after
+// the connection went is forgotten too.
+void ColourLinkCycle::StartAfresh()
+{
+    queriesPending_ = kUnitInfoBit | kStatusQueries | (queriesPending_ & kStoredDataBit);
+    replyWait_ = 0;
+    streamAwaited_ = false;
     ExpectCode();
+}
+
+// The wait for a reply ran out, or an operation gave it up, part-way through the reply. What
+// is still to come of it must not be read as the next reply. A reply being drained has no
+// known length: the link drains on until the line has been quiet. Any other reply owes a
+// known rest that may come at any time, or never: only a new connection makes sure none of
+// it is read. True when the link may send.
+bool ColourLinkCycle::LeaveAbandonedReply(std::size_t waiting)
+{
+    if (expectedReply_ == 0 || !connection_.Up()) {
+        return true;
+    }
+    if (!Draining()) {
+        connection_.Restart();
+        lost_ = true;
+        return false;
+    }
+    Drain(waiting);
+    if (clock_.Now() - lastDrained_ < kQuietGap) {
+        return false;
+    }
+    expectedReply_ = 0;
+    return true;
 }
 
 void ColourLinkCycle::RequestStream(StreamKind kind, int index)
@@ -350,7 +400,11 @@ void ColourLinkCycle::RequestStream(StreamKind kind, int index)
     }
     streamKind_ = kind;
     streamSelector_ = index;
-    replyWait_ = 0;
+    // A payload under way is received to its end first: given up part-way, its rest could only
+    // be kept from being read as replies by making the connection again.
+    if (streamRemaining_ == 0) {
+        replyWait_ = 0;
+    }
 }
 
 bool ColourLinkCycle::HasWorkToSend() const
@@ -548,6 +602,7 @@ void ColourLinkCycle::StartPayload(std::uint64_t announced)
     if (payloadKept_) {
         // A buffer handed back by TakeFrame may be of any size.
         receiving_.Bytes.resize(kColourFrameBufferSize);
+        receiving_.Length = announced;
         payloadRoom_ = std::span(receiving_.Bytes).first(announced);
     }
     streamAwaited_ = false;
@@ -571,10 +626,52 @@ void ColourLinkCycle::FinishPayload()
 
 void ColourLinkCycle::Drain(std::size_t waiting)
 {
-    // The code is kept: what follows is thrown away too, until the wait runs out.
+    // The code is kept: what follows is thrown away too, until the wait runs out and the line
+    // is quiet.
     const std::size_t count = std::min(waiting, kChunkSize);
-    if (count > 0 && socket_.Read(std::span(drain_).first(count)) == 0) {
+    if (count == 0) {
+        return;
+    }
+    if (socket_.Read(std::span(drain_).first(count)) == 0) {
         ConnectionLost();
+        return;
+    }
+    lastDrained_ = clock_.Now();
+}
+
+// True when the reply being received is one the link throws away (see Receive).
+bool ColourLinkCycle::Draining() const
+{
+    const auto unasked = [this](unsigned bit) { return (queriesPending_ & bit) == 0; };
+    const auto unposted = [this](unsigned bit) { return (settingsPending_ & bit) == 0; };
+    switch (static_cast<ColourCode>(expectedReply_ - 1)) {
+        case ColourCode::EncoderStatus:
+            return unasked(kEncoderStatusBit);
+        case ColourCode::VideoStatus:
+            return unasked(kVideoStatusBit);
+        case ColourCode::ColourStatus:
+            return unasked(kColourStatusBit);
+        case ColourCode::UnitInfo:
+            return unasked(kUnitInfoBit);
+        case ColourCode::EncoderSettings:
+            return unposted(kEncoderSettingsBit);
+        case ColourCode::VideoSettings:
+            return unposted(kVideoSettingsBit);
+        case ColourCode::ColourWindows:
+            return unposted(kColourWindowsBit);
+        case ColourCode::ColourLevels:
+            return unposted(kColourLevelsBit);
+        case ColourCode::ColourProgram:
+            return unposted(kColourProgramBit);
+        case ColourCode::DirectVideo:
+        case ColourCode::SyncVideo:
+        case ColourCode::SyncVideoSameFruit:
+        case ColourCode::Reset:
+            return false;
+        case ColourCode::StoredData:
+        default:
+            // Stored records run on without end: whole records, drained like any stray bytes.
+            return true;
     }
 }
 

@@ -29,6 +29,9 @@ public:
     static constexpr std::size_t kChunkSize = 8192;
     // A stream's selector travels as one byte, index + 1.
     static constexpr int kHighestStreamIndex = 254;
+    // A reply being drained when its wait ran out is drained until nothing has come for this
+    // long, so its last bytes are not read as the next reply.
+    static constexpr std::chrono::milliseconds kQuietGap{100};
 
     ColourLinkCycle(ColourSocket& socket, const LinkClock& clock);
 
@@ -65,7 +68,7 @@ private:
     enum class StreamKind { None, Direct, Sync, SyncSameFruit };
 
     void Ticks();
-    void SendRequests();
+    void SendRequests(std::size_t waiting);
     bool SendSettings();
     bool SendQueries();
     void SendStreamRequest();
@@ -75,9 +78,12 @@ private:
     void StartPayload(std::uint64_t announced);
     void FinishPayload();
     void Drain(std::size_t waiting);
+    bool Draining() const;
+    bool LeaveAbandonedReply(std::size_t waiting);
     void Write(std::string_view message);
     void ExpectCode();
     void ConnectionLost();
+    void StartAfresh();
     void RequestStream(StreamKind kind, int index);
     bool HasWorkToSend() const;
     std::size_t BytesToAwait() const;
@@ -95,6 +101,10 @@ private:
     int statusCountdown_ = 0;
     LinkClock::TimePoint lastStatusTick_;
     LinkClock::TimePoint lastWaitTick_;
+    // When the last drained bytes were read.
+    LinkClock::TimePoint lastDrained_{};
+    // The connection went during this cycle: the cycle starts afresh at its end.
+    bool lost_ = false;
 
     EncoderSettings encoderSettings_;
     VideoSettings videoSettings_;

@@ -1,5 +1,7 @@
 #include "colour/colour_link_tcp.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -51,6 +53,12 @@ SocketError ColourLinkTcp::Connect()
     const TcpConnecting connecting = StartConnecting(address_, port_);
     descriptor_ = connecting.Descriptor;
     lowWater_ = 1;
+    if (descriptor_ >= 0) {
+        // Each request is a message of its own, written whole: the unit is to have it now,
+        // not once the acknowledge of the one before has come back.
+        const int noDelay = 1;
+        ::setsockopt(descriptor_, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    }
     return connecting.Error;
 }
 

@@ -21,6 +21,12 @@ namespace {
 // The link status from which the unit has its encoder, video and colour stage configured.
 constexpr int kColourConfigured = 7;
 
+// Encoder, video and colour configured, with or without a program: 7 or 15.
+bool UnitConfigured(int status)
+{
+    return status < kColourStatusUpdating && (status & kColourConfigured) == kColourConfigured;
+}
+
 bool NothingReceived(const UnitInfo& info)
 {
     return std::all_of(info.Bytes.begin(), info.Bytes.end(),
@@ -66,12 +72,10 @@ void ColourSystem::ColourSupervisionStep()
     if (!context_.config.ColourEnabled) {
         return;
     }
-    if (link_) {
-        ShowStatusAndConfigure();
-    }
+    const int status = link_ ? ShowStatusAndConfigure() : kColourUnitUnreachable;
     context_.state.Colour.CountDownHoldOff();
     if (link_) {
-        CheckProgram();
+        CheckProgram(status);
     }
     context_.ports.ServiceColourViews();
     if (informationOpen_) {
@@ -83,14 +87,14 @@ void ColourSystem::ColourSupervisionStep()
 // The unit is configured a step at a time, each step once the unit reports the one before it
 // done: the encoder, then (after the operator confirms the video settings in their view) the
 // windows and levels.
-void ColourSystem::ShowStatusAndConfigure()
+int ColourSystem::ShowStatusAndConfigure()
 {
     const int status = link_->LinkStatus();
     if (const auto text = ColourStatusText(status)) {
         context_.ui.SetPanel(kColourStatusPanel, *text, PanelAlignment::Left);
     }
     if (context_.state.Colour.ColourHoldOff() != 0) {
-        return;
+        return status;
     }
     const ColourSettings& settings = context_.config.Colour;
     if (status == 0 || status == 6) {
@@ -99,13 +103,17 @@ void ColourSystem::ShowStatusAndConfigure()
         link_->SendColourWindows(ColourWindowsOf(settings));
         link_->SendColourLevels(ColourLevelsOf(settings));
     }
+    return status;
 }
 
 // A unit whose colour stage holds another program than the work program gets the work
 // program's colour classes, at most once every kColourProgramHoldOff passes. While the work
 // program is unknown, or missing from the store, there are no classes to give and nothing is
-// sent.
-void ColourSystem::CheckProgram()
+// sent. The program waits for the unit's configuration (the status shows encoder, video and
+// colour set up, nothing being sent): the hold-off it starts would otherwise hold back the
+// configuration step for ever, as with an encoder lost (status 6) next to a configured colour
+// stage.
+void ColourSystem::CheckProgram(int status)
 {
     int notConnected = 0;
     if (!link_->IsConnected(notConnected)) {
@@ -115,7 +123,8 @@ void ColourSystem::CheckProgram()
     replies_.Video = link_->GetVideoStatus();
     replies_.Colour = link_->GetColourStatus();
     SupervisionState& state = context_.state;
-    if (replies_.Colour.Configured == 0 || replies_.Colour.Program == state.Unit.WorkProgram() ||
+    if (!UnitConfigured(status) || replies_.Colour.Configured == 0 ||
+        replies_.Colour.Program == state.Unit.WorkProgram() ||
         state.Colour.ColourHoldOff() != 0) {
         return;
     }

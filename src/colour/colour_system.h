@@ -110,8 +110,8 @@ public:
     const HaltSession* Halt() const { return halt_.get(); }
 
 private:
-    void ShowStatusAndConfigure();
-    void CheckProgram();
+    int ShowStatusAndConfigure();
+    void CheckProgram(int status);
     void FillInternalInformation();
 
     ColourSystemContext context_;

@@ -130,7 +130,7 @@ void ColourVideo::ServiceDirect(ColourLink* link)
     }
     bool changed = direct_.StepRenderCountdown();
     if (link != nullptr && link->TakeFrame(frame_)) {
-        direct_.ShowFrame(frame_.Bytes);
+        direct_.ShowFrame(frame_.Payload());
         changed = true;
     }
     if (changed) {
@@ -141,7 +141,7 @@ void ColourVideo::ServiceDirect(ColourLink* link)
 void ColourVideo::ServiceSync(ColourLink* link)
 {
     if (link != nullptr && link->TakeFrame(frame_)) {
-        sync_.ShowFrame(frame_.SyncHeader, frame_.Bytes);
+        sync_.ShowFrame(frame_.SyncHeader, frame_.Payload());
         refreshCountdown_ = 1;
         frameReceived_ = true;
         ui_.ViewChanged(sync_);

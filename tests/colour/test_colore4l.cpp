@@ -249,6 +249,7 @@ TEST(ColourLinkCycle, AStreamArrivesInChunksOfAtMost8192BytesAndIsHandedOverWhol
         EXPECT_EQ(rig.link.TakeFrame(frame), c.payload != 0);
         EXPECT_FALSE(rig.link.TakeFrame(frame));
         ASSERT_EQ(frame.Bytes.size(), kColourFrameBufferSize);
+        EXPECT_EQ(frame.Length, c.payload);
         EXPECT_TRUE(Holds(frame.Bytes, payload));
         EXPECT_TRUE(UntouchedFrom(frame.Bytes, c.payload));
         EXPECT_LE(rig.unit.LargestRead, ColourLinkCycle::kChunkSize);
@@ -486,6 +487,67 @@ TEST(ColourLinkCycle, AReplyNoRequestWaitsForIsDrainedUntilTheQueryGoesAgain)
         ASSERT_GE(codes.size(), 4u);
         EXPECT_EQ(std::vector(codes.begin(), codes.begin() + 4), (std::vector{0, 0, 1, 2}));
         EXPECT_EQ(rig.unit.Writes[1].at - first, 2s);
+    }
+}
+
+// The bytes of a reply whose wait ran out part-way arrive later. None of them may be read as
+// another reply: the encoder and video status stay those the unit really sent.
+TEST(ColourLinkCycle, TheRestOfAnAbandonedReplyIsNeverReadAsTheNextReply)
+{
+    // Would read as an encoder status: configured, synchronising ("Sy"), absolute step 12345,
+    // 51 steps per cup.
+    const std::string bogus = Bytes({0, 1, 1, 0x39, 0x30, 0, 0, 51, 0, 0, 0});
+    const std::string real = Bytes({0, 1, 2, 0, 0, 0, 0, 20, 0, 0, 0});
+    struct Case {
+        const char* name;
+        void (*begin)(ColourRig&, const std::string& late);
+    };
+    const std::vector<Case> cases = {
+        {"a direct frame's rest after the chunk wait",
+         [](ColourRig& rig, const std::string& late) {
+             rig.unit.Answers[20] = {DirectVideoReply(10'000) + Pattern(3000)};
+             rig.link.RequestDirectVideo(0);
+             RunUntilWritten(rig, 20);
+             rig.unit.Send(late + Pattern(7000 - late.size()), 3s);
+         }},
+        {"a status reply cut short",
+         [](ColourRig& rig, const std::string& late) {
+             rig.unit.Answers[0] = {late.substr(0, 5)};
+             RunUntilWritten(rig, 0);
+             rig.unit.Send(late.substr(5), 2500ms);
+         }},
+        {"a stray reply still coming when its wait runs out",
+         [](ColourRig& rig, const std::string& late) {
+             rig.unit.Answers.erase(0);
+             RunUntilWritten(rig, 0);
+             // An unknown code, then a byte every 50 ms until after the 2 s wait.
+             rig.unit.Send(Bytes({99}), 100ms);
+             for (int at = 150; at < 2000; at += 50) {
+                 rig.unit.Send(Bytes({at % 200}), std::chrono::milliseconds(at));
+             }
+             rig.unit.Send(late, 2050ms);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourRig rig;
+        rig.StartConnected();
+        const EncoderStatus before = rig.link.GetEncoderStatus();
+        const VideoStatus video = rig.link.GetVideoStatus();
+        c.begin(rig, bogus);
+        // Late enough for bytes that were still coming to be taken for it.
+        rig.unit.Answers[0] = {real, 200ms};
+        for (int tenth = 0; tenth < 300; ++tenth) {
+            rig.RunFor(100ms);
+            const EncoderStatus encoder = rig.link.GetEncoderStatus();
+            if (!(encoder == before || encoder == DecodeEncoderStatus(real.substr(1))) ||
+                rig.link.GetVideoStatus() != video) {
+                ADD_FAILURE() << "a status read from other bytes after " << tenth * 100 << " ms";
+                break;
+            }
+        }
+        EXPECT_EQ(rig.link.GetEncoderStatus(), DecodeEncoderStatus(real.substr(1)));
+        EXPECT_EQ(rig.link.LinkStatus(), 15);
     }
 }
 

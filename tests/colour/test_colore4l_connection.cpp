@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -98,6 +99,49 @@ TEST(ColourLinkConnection, AConnectionTheUnitClosesIsDownKeepsTheLastStatusAndCo
     EXPECT_EQ(rig.link.LinkStatus(), 15);
     rig.RunFor(3s);
     EXPECT_FALSE(rig.unit.Writes.empty()) << "the status polls go on";
+}
+
+// The unit closes the connection while the link waits without a time-out: for the unit's
+// information, the stored data or a same-fruit frame. The next connection starts afresh: the
+// information first, the status polls, then what was asked for before, again.
+TEST(ColourLinkConnection, ANewConnectionStartsAfreshWhateverTheLastOneAwaited)
+{
+    struct Case {
+        const char* name;
+        int code;
+        void (*ask)(ColourLinkCycle&);
+    };
+    const std::vector<Case> cases = {
+        {"unit information", 250, [](ColourLinkCycle&) {}},
+        {"stored data", 30, [](ColourLinkCycle& link) { link.StartStoredData(); }},
+        {"same-fruit frame", 22, [](ColourLinkCycle& link) { link.RequestSyncVideoSameFruit(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourRig rig;
+        rig.link.SetStatusPeriod(2);
+        if (c.code != 250) {
+            rig.StartConnected();
+        }
+        auto answer = rig.unit.Answers.extract(c.code);
+        c.ask(rig.link);
+        rig.link.Open();
+        while (rig.unit.WrittenCodes().empty() || rig.unit.WrittenCodes().back() != c.code) {
+            rig.RunFor(100ms);
+            ASSERT_LT(rig.clock.Now(), At(60s)) << "never asked";
+        }
+        rig.unit.HangUp();
+        rig.unit.Writes.clear();
+        if (c.code == 250) {
+            rig.unit.Answers.insert(std::move(answer));
+        }
+        rig.RunFor(8s);
+        std::vector<int> codes = rig.unit.WrittenCodes();
+        // Asked once more, on the new connection.
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), c.code), 1);
+        codes.resize(std::min<std::size_t>(codes.size(), 4));
+        EXPECT_EQ(codes, (std::vector{250, 0, 1, 2}));
+    }
 }
 
 TEST(ColourLinkConnection, ClosingIsSeenAtOnceAndStopsTheAttempts)

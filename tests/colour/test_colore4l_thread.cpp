@@ -1,10 +1,15 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -12,6 +17,7 @@
 #include <thread>
 
 #include "colour/colore4l.h"
+#include "colour/colour_link_tcp.h"
 #include "colour/test_colore4l_peer.h"
 #include "platform/tcp_socket.h"
 #include "support/loopback_colour_unit.h"
@@ -113,6 +119,32 @@ TEST(Colore4LThread, TheViewOnlyEverSeesWholeFrames)
     }
     EXPECT_GT(seen.size(), 1u) << "the frames shown never changed";
     link.Terminate();
+}
+
+// Each request leaves at once, not held back until the unit acknowledges the one before.
+TEST(ColourLinkTcp, SendsWithoutDelay)
+{
+    TcpListener unit;
+    ASSERT_FALSE(unit.Listen("127.0.0.1", 0));
+    ColourLinkTcp socket("127.0.0.1", unit.Port());
+    ASSERT_EQ(socket.Connect(), 0);
+    ASSERT_TRUE(Eventually([&] { return socket.ConnectingResult() == 0; }));
+    // The link's socket is the one of this process whose other end is the unit's port.
+    std::optional<int> noDelay;
+    for (int descriptor = 0; descriptor < 1024 && !noDelay; ++descriptor) {
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
+            peer.sin_family != AF_INET || ntohs(peer.sin_port) != unit.Port()) {
+            continue;
+        }
+        int value = 0;
+        socklen_t length = sizeof value;
+        ASSERT_EQ(::getsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &value, &length), 0);
+        noDelay = value;
+    }
+    ASSERT_TRUE(noDelay) << "the link's socket was not found";
+    EXPECT_NE(*noDelay, 0);
 }
 
 TEST(Colore4LThread, ARefusedConnectionSaysTheSoftwareIsNotRunning)

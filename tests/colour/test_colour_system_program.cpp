@@ -135,6 +135,27 @@ TEST_F(ColourProgramSendTest, TheProgramWaitsForAConfiguredColourStageAConnectio
     }
 }
 
+// A unit that lost its encoder but kept its video and colour stage (status 6, no program)
+// gets the encoder settings as soon as the start-up hold-off is over; the program waits for the
+// unit to report itself configured.
+TEST_F(ColourProgramSendTest, TheConfigurationGoesBeforeTheProgram)
+{
+    state.Colour.HoldOffFor(50);
+    ColourSystem colour(Context());
+    colour.StartColourLink();
+    link->Status = 6;
+    link->Video.Configured = 1;
+    link->Colour = {1, 0};
+    Passes(colour, 51);
+    EXPECT_EQ(CountPosted("program"), 0);
+    EXPECT_EQ(CountPosted("encoder"), 1);
+
+    link->Status = 7;
+    link->Encoder.Configured = 1;
+    Passes(colour, 1);
+    EXPECT_EQ(CountPosted("program"), 1);
+}
+
 TEST_F(ColourProgramSendTest, DownloadsSendTheEditorsProgramMarkedOnceOneWasConfirmed)
 {
     editorProgram = ProgramWithColours("Pere");

@@ -66,6 +66,21 @@ TEST_F(DirectVideoTest, TheWindowsStandWhereTheFramePlacesThem)
     }
 }
 
+// The link's buffer still holds the whole of the last frame; a payload of one row that comes
+// after it is not a frame: the view keeps the last one, its windows where it placed them.
+TEST_F(DirectVideoTest, APayloadShorterThanAFrameIsNotShown)
+{
+    OpenWith(black, 50, [this] {
+        std::vector<std::uint8_t> row(kDirectWidth * 3, 0);
+        row[0] = 10;
+        Deliver(row);
+        Passes(1);
+        const VideoImage& image = Direct().Image();
+        EXPECT_EQ(image.At(100, 45), colours::kWhite);
+        EXPECT_EQ(image.At(100, 9), colours::kBlack);
+    });
+}
+
 struct EditCase {
     const char* Name;
     int Rotation;

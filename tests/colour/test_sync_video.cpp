@@ -145,19 +145,28 @@ TEST_F(SyncVideoTest, LocalHistogramsUseTheSelectedLinesLevels)
     video.VideoSyncronizzatoClick();
 }
 
-TEST_F(SyncVideoTest, AHeaderLargerThanTheBufferLeavesTheLastFrame)
+// Images larger than the buffer, or than the payload that came (the rest of the buffer being
+// what earlier frames left), are not shown.
+TEST_F(SyncVideoTest, AHeaderLargerThanItsPayloadLeavesTheLastFrame)
 {
-    WhileOpen([this] {
-        Deliver(frame.Bytes());
-        Passes(1);
-        link.Frame.SyncHeader.Width = 400;
-        link.Frame.SyncHeader.Height = 300;  // two images of 360 000 bytes
-        link.FrameFinished = true;
-        Passes(1);
-        EXPECT_EQ(Sync().Image(0).Width(), kWidth);
-        EXPECT_EQ(FieldText(Sync(), "vmax1"), "900");
-    });
-    video.VideoSyncronizzatoClick();
+    const struct {
+        std::uint16_t width, height;
+    } headers[] = {{400, 300}, {kWidth * 2, kHeight}};
+    for (const auto& header : headers) {
+        SCOPED_TRACE(header.width);
+        WhileOpen([this, header] {
+            Deliver(frame.Bytes());
+            Passes(1);
+            link.Frame.SyncHeader.Width = header.width;
+            link.Frame.SyncHeader.Height = header.height;
+            link.FrameFinished = true;
+            Passes(1);
+            EXPECT_EQ(Sync().Image(0).Width(), kWidth);
+            EXPECT_EQ(FieldText(Sync(), "vmax1"), "900");
+        });
+        video.VideoSyncronizzatoClick();
+        link.Frame.SyncHeader.Width = kWidth;
+    }
 }
 
 // Auto refresh asks every 10 passes, and one pass after a frame arrived; with "Aggancio alla

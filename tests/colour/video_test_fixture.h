@@ -36,6 +36,7 @@ struct VideoFixture {
     {
         link.Frame.Bytes.resize(kColourFrameBufferSize);
         std::copy(frame.begin(), frame.end(), link.Frame.Bytes.begin());
+        link.Frame.Length = frame.size();
         link.FrameFinished = true;
     }
     void Passes(int count)

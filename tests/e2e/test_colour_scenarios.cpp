@@ -35,6 +35,10 @@ using testing::TempFolder;
 
 constexpr std::uint8_t kVideoSettingsCode = static_cast<std::uint8_t>(ColourCode::VideoSettings);
 constexpr std::uint8_t kEncoderStatusCode = static_cast<std::uint8_t>(ColourCode::EncoderStatus);
+constexpr std::uint8_t kEncoderSettingsCode =
+    static_cast<std::uint8_t>(ColourCode::EncoderSettings);
+constexpr std::uint8_t kProgramCode = static_cast<std::uint8_t>(ColourCode::ColourProgram);
+constexpr std::uint8_t kUnitInfoCode = static_cast<std::uint8_t>(ColourCode::UnitInfo);
 
 // Settings of the colour stage that differ from the defaults, so that what reaches the unit
 // can only have come from this file. Line 2's window lies low in the picture.
@@ -45,7 +49,8 @@ constexpr const char* kColourSettings =
 
 class ColourScenario : public testing::HeadlessFixture {
 protected:
-    ColourScenario()
+    ColourScenario() : ColourScenario(sim::ColourUnitOptions{}) {}
+    explicit ColourScenario(const sim::ColourUnitOptions& unitOptions) : colour(unitOptions)
     {
         // The work program the control unit holds, with the colour limits around the orange
         // of the simulated fruit.
@@ -96,7 +101,7 @@ protected:
 
     TempFolder folder;
     std::unique_ptr<sim::PseudoTerminalServer> unit;
-    sim::ColourUnitSimulator colour{sim::ColourUnitOptions{}};
+    sim::ColourUnitSimulator colour;
 };
 
 std::size_t Count(const std::vector<std::uint8_t>& codes, std::uint8_t code)
@@ -262,6 +267,50 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FineCase{"Yes", "yes", "ASK Spegnere sistema Colore -> SI\n", 1},
                       FineCase{"No", "no", "ASK Spegnere sistema Colore -> NO\n", 0}),
     [](const ::testing::TestParamInfo<FineCase>& test) { return test.param.name; });
+
+// The unit closes the connection at the first request for its information, which the link
+// awaits without a time-out: the next connection asks again and the status polls go on.
+TEST_F(ColourScenario, AfterADroppedConnectionTheStatusPollsResume)
+{
+    colour.SetFaults({.CloseAtRequest = kUnitInfoCode});
+    auto program = Start(folder);
+    EXPECT_TRUE(ColourUnitReaches([](const sim::ColourUnitState& state) {
+        const auto& codes = state.RequestCodes;
+        const auto again = std::find(std::find(codes.begin(), codes.end(), kUnitInfoCode) + 1,
+                                     codes.end(), kUnitInfoCode);
+        return again != codes.end() && std::count(again, codes.end(), kEncoderStatusCode) >= 2;
+    })) << program->Output();
+    program->WriteLine("exit");
+    ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
+}
+
+class ColourEncoderLost : public ColourScenario {
+protected:
+    ColourEncoderLost() : ColourScenario(EncoderLost()) {}
+    static sim::ColourUnitOptions EncoderLost()
+    {
+        sim::ColourUnitOptions options;
+        options.InitialConfiguration = 6;
+        return options;
+    }
+};
+
+// Video and colour set up, the encoder lost, no program: status 6. The encoder settings go once
+// the start-up hold-off is over, before any program.
+TEST_F(ColourEncoderLost, TheUnitGetsItsEncoderSettingsBeforeItsProgram)
+{
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 4 (C)STBY\n", kPatience)) << program->Output();
+    EXPECT_TRUE(ColourUnitReaches([](const sim::ColourUnitState& state) {
+        return Count(state.RequestCodes, kEncoderSettingsCode) > 0;
+    })) << program->Output();
+    program->WriteLine("exit");
+    ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
+    const std::vector<std::uint8_t> codes = colour.State().RequestCodes;
+    EXPECT_LT(std::find(codes.begin(), codes.end(), kEncoderSettingsCode),
+              std::find(codes.begin(), codes.end(), kProgramCode));
+    EXPECT_EQ(colour.State().Encoder, EncoderSettingsOf(SavedColourSettings()));
+}
 
 TEST_F(ColourScenario, StartUpWakesTheUnitWithItsMagicPacket)
 {

@@ -128,6 +128,31 @@ TEST(ColourUnitToolTest, GoesUnreachableAndComesBackOnTheSamePortWhenTold)
     EXPECT_EQ(tool.WaitForExit(5s), 0);
 }
 
+// A unit that lost its encoder settings but holds its video and colour ones, and that drops
+// the connection at the first request for its information.
+TEST(ColourUnitToolTest, StartsConfiguredAsToldAndClosesAtTheGivenRequestOnce)
+{
+    ChildProcess tool(ORTAVEL_SIM_COLORE, {"--configurata", "6", "--chiudi-a", "250"}, {});
+    const Ports ports = PrintedPorts(tool);
+    ASSERT_NE(ports.Link, 0);
+    {
+        LoopbackClient link(ports.Link);
+        link.Send(Bytes({0, 1, 2}));
+        const std::string replies = link.Read(11 + 19 + 5);
+        ASSERT_EQ(replies.size(), 35U);
+        EXPECT_EQ(replies.substr(0, 2), Bytes({0, 0})) << "encoder not configured";
+        EXPECT_EQ(replies.substr(11, 2), Bytes({1, 1})) << "video configured";
+        EXPECT_EQ(replies.substr(30, 2), Bytes({2, 1})) << "colour configured";
+        link.Send(Bytes({250}));
+        EXPECT_TRUE(link.ClosedWithin());
+    }
+    LoopbackClient again(ports.Link);
+    again.Send(Bytes({250}));
+    EXPECT_EQ(again.Read(1), Bytes({250})) << "closed only once";
+    tool.CloseInput();
+    EXPECT_EQ(tool.WaitForExit(5s), 0);
+}
+
 TEST(ColourUnitToolTest, HelpAndBadOptions)
 {
     {
@@ -135,11 +160,15 @@ TEST(ColourUnitToolTest, HelpAndBadOptions)
         EXPECT_EQ(tool.WaitForExit(5s), 0);
         EXPECT_EQ(tool.Output().rfind("Uso: ortavel-sim-colore [opzioni]\n", 0), 0U);
         EXPECT_NE(tool.Output().find("--porta-risveglio N"), std::string::npos);
+        EXPECT_NE(tool.Output().find("--chiudi-a CODICE"), std::string::npos);
+        EXPECT_NE(tool.Output().find("--configurata N"), std::string::npos);
     }
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--veloce"},
                                                       {"--porta", "70000"},
                                                       {"--posizione", "5x"},
-                                                      {"--porta-telnet"}}) {
+                                                      {"--porta-telnet"},
+                                                      {"--configurata", "8"},
+                                                      {"--chiudi-a", "256"}}) {
         ChildProcess tool(ORTAVEL_SIM_COLORE, arguments, {});
         EXPECT_EQ(tool.WaitForExit(5s), 2) << arguments[0];
         EXPECT_EQ(tool.Output(), "") << "the usage goes to the error output";
