@@ -33,9 +33,10 @@ protected:
         }
     }
     void ArchiveNote(std::string program, std::string number, std::string lot = "",
-                     std::string bench = "0")
+                     std::string bench = "0", std::string producer = "")
     {
         DeliveryNote stored;
+        stored.ProducerName = std::move(producer);
         stored.ProgramNumber = std::move(program);
         stored.NoteDate = "01-02-24";
         stored.NoteTime = "10:30";
@@ -173,6 +174,7 @@ TEST_F(NoteMenusTest, DeletingTheLastNoteRemovesTheArchiveAndNumberingStartsAgai
 {
     ArchiveNote("01", "A");
     ui.ListAnswers = {0};
+    ui.Answers = {true};
     NoteContext context = Context();
     DeleteNote(context);
     EXPECT_EQ(ui.Lists.at(0).Caption, " Cancella Bolla ");
@@ -192,6 +194,7 @@ TEST_F(NoteMenusTest, DeletingKeepsTheResumedNotePointingAtTheSameNote)
     noteOpen = true;
     lotInProgress.ResumeNote(3);
     ui.ListAnswers = {0, 1};
+    ui.Answers = {true};
     NoteContext context = Context();
     DeleteNote(context);
     EXPECT_EQ(lotInProgress.ResumedNote(), 2);
@@ -202,6 +205,22 @@ TEST_F(NoteMenusTest, DeletingKeepsTheResumedNotePointingAtTheSameNote)
               "ERROR La bolla è quella in lavorazione; non è possibile cancellarla!"_cp);
     EXPECT_EQ(archive.ListNotes().Count, 2);
     EXPECT_EQ(lotInProgress.ResumedNote(), 2);
+}
+
+TEST_F(NoteMenusTest, DeletingANoteNamesItAndWaitsForYes)
+{
+    ArchiveNote("01", "A", "", "0", "Rossi Mario");
+    ArchiveNote("01", "B");
+    ui.ListAnswers = {0, 1};
+    NoteContext context = Context();
+    DeleteNote(context);  // no answer given: No
+    DeleteNote(context);
+    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"LIST  Cancella Bolla ",
+                                                  "ASK Cancellare la bolla n. 1 (Rossi Mario)?",
+                                                  "LIST  Cancella Bolla ",
+                                                  "ASK Cancellare la bolla n. 2?"}));
+    EXPECT_EQ(ui.AskDefaults, (std::vector<DefaultAnswer>{DefaultAnswer::No, DefaultAnswer::No}));
+    EXPECT_EQ(archive.ListNotes().Count, 2);
 }
 
 }  // namespace
