@@ -381,8 +381,18 @@ std::optional<int> NoteEditorModel::AskForExistingProgram(
 
 // ---- New, load and store --------------------------------------------------------------------
 
+// Nothing of an earlier use of the editor (a note edited, its recompute options, a program
+// chosen) carries over: a new note opens as it does the first time.
 void NoteEditorModel::ResetForNewNote()
 {
+    for (auto& [component, field] : fields_) {
+        field.Text.clear();
+        field.Caret = 0;
+        field.Changed = false;
+    }
+    recalcPartita_ = false;
+    recalcScarto_ = false;
+    program_ = GradingProgram{};
     programs_ = store_.ListPrograms();
     programIndex_ = -1;
     Set("NProgramma", "");

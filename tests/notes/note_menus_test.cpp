@@ -207,6 +207,49 @@ TEST_F(NoteMenusTest, DeletingKeepsTheResumedNotePointingAtTheSameNote)
     EXPECT_EQ(lotInProgress.ResumedNote(), 2);
 }
 
+// Whatever an earlier "Modifica" left (recompute options ticked, totals locked, a program and
+// fields of its own), "Nuova" opens as the first use of a fresh editor does, even after an Esc.
+TEST_F(NoteMenusTest, NewNoteAfterAnEditOpensAsOnAFreshStart)
+{
+    StorePrograms({1, 2});
+    ArchiveNote("02", "A", "500", "30", "Rossi");
+    ui.ListAnswers = {0};
+    ui.ViewScripts.push_back([this](ModalView&) {
+        EXPECT_TRUE(editor.TotalsLocked());
+        return false;  // Esc
+    });
+    NoteContext context = Context();
+    EditNote(context);
+
+    DeliveryNote freshNote;
+    NoteEditorModel fresh{ui, archive, store, freshNote, config};
+    fresh.ResetForNewNote();
+    ui.ViewScripts.push_back([&](ModalView&) {
+        EXPECT_FALSE(editor.RecalcPartita() || editor.RecalcScarto() || editor.TotalsLocked());
+        EXPECT_EQ(editor.ProgramIndex(), fresh.ProgramIndex());
+        std::vector<std::string> components = {"Numero",   "CodProd",    "NomeProd", "TotalePart",
+                                               "Note",     "NProgramma", "Lavorato", "LavoratoP",
+                                               "PesatoP",  "NonPesatoP", "Totale",   "Label3"};
+        for (std::size_t index = 0; index < kNoteTotalFieldCount; ++index) {
+            components.push_back(NoteTotalComponent(index));
+        }
+        for (int calibre = 1; calibre <= kNoteCalibreCount; ++calibre) {
+            for (const std::string& shown :
+                 {CalibreNameComponent(calibre), CalibreRangeComponent(calibre),
+                  CalibrePercentageComponent(calibre)}) {
+                components.push_back(shown);
+            }
+        }
+        for (const std::string& component : components) {
+            EXPECT_EQ(editor.Text(component), fresh.Text(component)) << component;
+            EXPECT_EQ(editor.Field(component)->Changed, false) << component;
+        }
+        return false;
+    });
+    NewNote(context);
+    EXPECT_EQ(ui.ViewScripts.size(), 0u);
+}
+
 TEST_F(NoteMenusTest, DeletingANoteNamesItAndWaitsForYes)
 {
     ArchiveNote("01", "A", "", "0", "Rossi Mario");
