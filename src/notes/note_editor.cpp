@@ -198,6 +198,7 @@ bool NoteEditorModel::Edit(std::string_view component, std::string_view text, st
     FieldText typed{std::string(text), caret};
     typed = field->Kind == NoteFieldKind::Memo ? NoteMemoRule(std::move(typed))
                                                : CutName(std::move(typed), field->MaxLength);
+    typedSinceOpened_ = typedSinceOpened_ || typed.Text != field->Text;
     field->Text = std::move(typed.Text);
     field->Caret = typed.Caret;
     if (field->Kind == NoteFieldKind::Total) {
@@ -506,6 +507,20 @@ void NoteEditorModel::StoreEditorAsNote(int n)
     note_.NoteTime = StoredNoteTime(Text("TimeBolla"));
     note_.Remark = WithoutLineBreaks(Text("Note"));
     archive_.WriteNote(n, note_);
+}
+
+void NoteEditorModel::BeginEditing()
+{
+    typedSinceOpened_ = false;
+    opened_ = {programIndex_, recalcPartita_, recalcScarto_};
+}
+
+// What the view computes from the values (percentages, the recomputed totals) is no change of
+// the operator's.
+bool NoteEditorModel::HasChanges() const
+{
+    return typedSinceOpened_ ||
+           OpenedChoices{programIndex_, recalcPartita_, recalcScarto_} != opened_;
 }
 
 void NoteEditorModel::SetRecalcPartita(bool on)

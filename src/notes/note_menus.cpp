@@ -82,6 +82,7 @@ void NewNote(NoteContext& context)
     context.editor.ResetForNewNote();
     context.editor.SetTitle(Title(kNewNoteTitle, record));
     context.editor.ShowDateTime(context.now());
+    context.editor.BeginEditing();
     if (context.ui.RunModalView(context.editor)) {
         context.editor.StoreEditorAsNote(record);
     }
@@ -99,6 +100,7 @@ void EditNote(NoteContext& context)
     context.editor.SetTitle(Title(kEditNoteTitle, *record));
     context.editor.SetRecalcPartita(true);
     context.editor.SetRecalcScarto(true);
+    context.editor.BeginEditing();
     if (context.ui.RunModalView(context.editor)) {
         context.editor.StoreEditorAsNote(*record);
     }

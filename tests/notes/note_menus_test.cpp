@@ -227,9 +227,9 @@ TEST_F(NoteMenusTest, NewNoteAfterAnEditOpensAsOnAFreshStart)
     ui.ViewScripts.push_back([&](ModalView&) {
         EXPECT_FALSE(editor.RecalcPartita() || editor.RecalcScarto() || editor.TotalsLocked());
         EXPECT_EQ(editor.ProgramIndex(), fresh.ProgramIndex());
-        std::vector<std::string> components = {"Numero",   "CodProd",    "NomeProd", "TotalePart",
-                                               "Note",     "NProgramma", "Lavorato", "LavoratoP",
-                                               "PesatoP",  "NonPesatoP", "Totale",   "Label3"};
+        std::vector<std::string> components = {"Numero",  "CodProd",    "NomeProd", "TotalePart",
+                                               "Note",    "NProgramma", "Lavorato", "LavoratoP",
+                                               "PesatoP", "NonPesatoP", "Totale",   "Label3"};
         for (std::size_t index = 0; index < kNoteTotalFieldCount; ++index) {
             components.push_back(NoteTotalComponent(index));
         }
@@ -258,10 +258,9 @@ TEST_F(NoteMenusTest, DeletingANoteNamesItAndWaitsForYes)
     NoteContext context = Context();
     DeleteNote(context);  // no answer given: No
     DeleteNote(context);
-    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"LIST  Cancella Bolla ",
-                                                  "ASK Cancellare la bolla n. 1 (Rossi Mario)?",
-                                                  "LIST  Cancella Bolla ",
-                                                  "ASK Cancellare la bolla n. 2?"}));
+    EXPECT_EQ(ui.Shown, (std::vector<std::string>{
+                            "LIST  Cancella Bolla ", "ASK Cancellare la bolla n. 1 (Rossi Mario)?",
+                            "LIST  Cancella Bolla ", "ASK Cancellare la bolla n. 2?"}));
     EXPECT_EQ(ui.AskDefaults, (std::vector<DefaultAnswer>{DefaultAnswer::No, DefaultAnswer::No}));
     EXPECT_EQ(archive.ListNotes().Count, 2);
 }
