@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kDynamic = 1;
 constexpr int kStatic = 2;
+constexpr std::string_view kRunning = "Test in corso";
 
 }  // namespace
 
@@ -37,18 +38,23 @@ PressOutcome MagnetTestModel::Press(std::string_view button)
         Fire(kStatic, StaticExit);
         return PressOutcome::Done;
     }
+    if (button == "Stop") {
+        Close();
+        return PressOutcome::Done;
+    }
     return PressOutcome::NoSuchButton;
 }
 
 std::vector<ViewField> MagnetTestModel::Fields() const
 {
-    return {{"UscitaDin", UscitaDin}, {"UscitaStat", UscitaStat}};
+    return {{"UscitaDin", UscitaDin}, {"UscitaStat", UscitaStat}, {"Stato", Stato}};
 }
 
 void MagnetTestModel::Open(cVX40* link)
 {
     link_ = link;
     MagnetMode = 0;
+    Stato.clear();
 }
 
 void MagnetTestModel::Fire(int mode, const UpDown& exit)
@@ -62,6 +68,7 @@ void MagnetTestModel::Fire(int mode, const UpDown& exit)
     }
     link_->StartMagnetTest(mode == kDynamic ? MagnetTest::Dynamic : MagnetTest::Static,
                            exit.Position);
+    Stato = kRunning;
 }
 
 void MagnetTestModel::Close()
@@ -69,6 +76,8 @@ void MagnetTestModel::Close()
     if (link_ != nullptr) {
         link_->StopMagnetTest();
     }
+    MagnetMode = 0;
+    Stato.clear();
 }
 
 }  // namespace ortavel

@@ -16,13 +16,17 @@ public:
     std::string UscitaStat = "01";
     UpDown DynamicExit{1, 30, 1};
     UpDown StaticExit{1, 30, 1};
-    // 0 none yet, 1 dynamic, 2 static: the unit is told to stop before the other mode starts.
+    // 0 none (or stopped), 1 dynamic, 2 static: the unit is told to stop before the other
+    // mode starts.
     int MagnetMode = 0;
+    // "Test in corso" from an "Inizio" until "Stop" or the view closes: the magnet's clicks
+    // are not always heard over the line.
+    std::string Stato;
 
     std::string Caption() const override { return "Test Magneti"; }
     // Typing a number into UscitaDin or UscitaStat moves its up-down.
     bool Type(std::string_view component, std::string_view text) override;
-    // "InizioDinamico" and "InizioStatico", the "Inizio" of each group.
+    // "InizioDinamico" and "InizioStatico", the "Inizio" of each group, and "Stop".
     PressOutcome Press(std::string_view button) override;
     std::vector<ViewField> Fields() const override;
 

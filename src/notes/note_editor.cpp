@@ -198,6 +198,7 @@ bool NoteEditorModel::Edit(std::string_view component, std::string_view text, st
     FieldText typed{std::string(text), caret};
     typed = field->Kind == NoteFieldKind::Memo ? NoteMemoRule(std::move(typed))
                                                : CutName(std::move(typed), field->MaxLength);
+    typedSinceOpened_ = typedSinceOpened_ || typed.Text != field->Text;
     field->Text = std::move(typed.Text);
     field->Caret = typed.Caret;
     if (field->Kind == NoteFieldKind::Total) {
@@ -381,8 +382,18 @@ std::optional<int> NoteEditorModel::AskForExistingProgram(
 
 // ---- New, load and store --------------------------------------------------------------------
 
+// Nothing of an earlier use of the editor (a note edited, its recompute options, a program
+// chosen) carries over: a new note opens as it does the first time.
 void NoteEditorModel::ResetForNewNote()
 {
+    for (auto& [component, field] : fields_) {
+        field.Text.clear();
+        field.Caret = 0;
+        field.Changed = false;
+    }
+    recalcPartita_ = false;
+    recalcScarto_ = false;
+    program_ = GradingProgram{};
     programs_ = store_.ListPrograms();
     programIndex_ = -1;
     Set("NProgramma", "");
@@ -496,6 +507,20 @@ void NoteEditorModel::StoreEditorAsNote(int n)
     note_.NoteTime = StoredNoteTime(Text("TimeBolla"));
     note_.Remark = WithoutLineBreaks(Text("Note"));
     archive_.WriteNote(n, note_);
+}
+
+void NoteEditorModel::BeginEditing()
+{
+    typedSinceOpened_ = false;
+    opened_ = {programIndex_, recalcPartita_, recalcScarto_};
+}
+
+// What the view computes from the values (percentages, the recomputed totals) is no change of
+// the operator's.
+bool NoteEditorModel::HasChanges() const
+{
+    return typedSinceOpened_ ||
+           OpenedChoices{programIndex_, recalcPartita_, recalcScarto_} != opened_;
 }
 
 void NoteEditorModel::SetRecalcPartita(bool on)

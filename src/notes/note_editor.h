@@ -120,6 +120,12 @@ public:
     // While either option is on, the total fields are disabled and shown on yellow.
     bool TotalsLocked() const { return recalcPartita_ || recalcScarto_; }
 
+    // The view opens: what the operator changes from here on is a change to save or discard.
+    void BeginEditing();
+    // The operator typed a value, chose another program or recompute option since the view
+    // opened.
+    bool HasChanges() const;
+
     // The empty editor of a new note, with the program list read afresh.
     void ResetForNewNote();
     // DataBolla and TimeBolla show the moment.
@@ -163,6 +169,15 @@ private:
     int programIndex_ = -1;
     bool recalcPartita_ = false;
     bool recalcScarto_ = false;
+    // The choices the view opened with, and whether a value was typed since.
+    struct OpenedChoices {
+        int ProgramIndex = -1;
+        bool RecalcPartita = false;
+        bool RecalcScarto = false;
+        bool operator==(const OpenedChoices&) const = default;
+    };
+    OpenedChoices opened_;
+    bool typedSinceOpened_ = false;
 };
 
 }  // namespace ortavel

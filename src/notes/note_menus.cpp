@@ -21,6 +21,20 @@ std::string Title(std::string_view title, int record)
     return std::string(title) + RightAlignedNumber(record, kTitleNumberWidth);
 }
 
+// The list's rows look alike whatever it is for: before a note goes, the operator sees which
+// one, by its number and its producer.
+bool ConfirmDeletion(Ui& ui, const NoteArchive& archive, int record)
+{
+    DeliveryNote note;
+    archive.ReadNote(record, note);
+    const std::string producer = Trim(note.ProducerName);
+    std::string question = "Cancellare la bolla n. " + std::to_string(record);
+    if (!producer.empty()) {
+        question += " (" + producer + ")";
+    }
+    return ui.Ask(MessageKind::Confirmation, question + "?", DefaultAnswer::No);
+}
+
 }  // namespace
 
 ListSelection NoteListSelection(const NoteList& notes, NoteListUse use)
@@ -68,6 +82,7 @@ void NewNote(NoteContext& context)
     context.editor.ResetForNewNote();
     context.editor.SetTitle(Title(kNewNoteTitle, record));
     context.editor.ShowDateTime(context.now());
+    context.editor.BeginEditing();
     if (context.ui.RunModalView(context.editor)) {
         context.editor.StoreEditorAsNote(record);
     }
@@ -85,13 +100,15 @@ void EditNote(NoteContext& context)
     context.editor.SetTitle(Title(kEditNoteTitle, *record));
     context.editor.SetRecalcPartita(true);
     context.editor.SetRecalcScarto(true);
+    context.editor.BeginEditing();
     if (context.ui.RunModalView(context.editor)) {
         context.editor.StoreEditorAsNote(*record);
     }
 }
 
 // The note the lot in progress continues cannot be deleted: its end of lot would rewrite
-// whichever note had taken its place. Deleting an earlier note moves it up by one.
+// whichever note had taken its place. Deleting an earlier note moves it up by one, once the
+// operator has said Yes to it.
 void DeleteNote(NoteContext& context)
 {
     const std::optional<int> record = ChooseNote(context.ui, context.archive, NoteListUse::Delete);
@@ -101,6 +118,9 @@ void DeleteNote(NoteContext& context)
     if (context.noteOpen && *record == context.lot.ResumedNote()) {
         context.ui.ShowMessage(MessageKind::Error,
                                "La bolla è quella in lavorazione; non è possibile cancellarla!"_cp);
+        return;
+    }
+    if (!ConfirmDeletion(context.ui, context.archive, *record)) {
         return;
     }
     context.archive.RemoveNoteRecord(*record);

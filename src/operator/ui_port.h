@@ -104,8 +104,7 @@ public:
     virtual void MainWindowChanged() = 0;
     // Starts the 100 ms timer that drives Timer1Timer.
     virtual void StartTimer1() = 0;
-    // Closes the main window the way its close box does: the teardown runs, then the program
-    // ends.
+    // Closes the main window without a question: the teardown runs, then the program ends.
     virtual void CloseMainWindow() = 0;
     // Ends the program once control is back in the event loop, without the teardown.
     virtual void Terminate() = 0;

@@ -255,6 +255,14 @@ std::string NewProgramModel::Caption() const
 void NewProgramModel::BeginEditing()
 {
     currentPage_ = 0;
+    typedSinceOpened_ = false;
+    openedSpeeds_ = {machineSpeed_.Position, feedSpeed_.Position};
+}
+
+bool NewProgramModel::HasChanges() const
+{
+    return typedSinceOpened_ ||
+           openedSpeeds_ != std::pair{machineSpeed_.Position, feedSpeed_.Position};
 }
 
 bool NewProgramModel::SelectPage(int page)
@@ -346,6 +354,7 @@ bool NewProgramModel::Edit(std::string_view component, std::string_view text, st
         text = text.substr(0, field->MaxLength);
     }
     FieldText shown = Normalised(*field, {std::string(text), std::min(caret, text.size())});
+    typedSinceOpened_ = typedSinceOpened_ || shown.Text != field->Text;
     field->Text = std::move(shown.Text);
     field->Caret = shown.Caret;
     if (field->Kind == FieldKind::Weight) {

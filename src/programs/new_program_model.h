@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "archive/grading_program.h"
 #include "operator/ui_port.h"
@@ -133,8 +134,11 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
 
-    // Opening the view always shows the first page.
+    // Opening the view always shows the first page; what the operator changes from here on
+    // is a change to save or discard.
     void BeginEditing();
+    // The operator typed a value or moved a speed bar since the view opened.
+    bool HasChanges() const;
 
     const std::array<EditorPage, kEditorPageCount>& Pages() const { return pages_; }
     int CurrentPage() const { return currentPage_; }
@@ -222,6 +226,8 @@ private:
     std::map<std::string, std::string, std::less<>> neighbours_;
     SpeedBar machineSpeed_;
     SpeedBar feedSpeed_;
+    bool typedSinceOpened_ = false;
+    std::pair<int, int> openedSpeeds_;  // machine, feed
 };
 
 }  // namespace ortavel

@@ -150,6 +150,25 @@ void MenuCopyProgram(ProgramContext& context)
     }
 }
 
+namespace {
+
+// The list's rows look alike whatever it is for: before a program goes, the operator sees
+// which one.
+bool ConfirmDeletion(Ui& ui, const ProgramStore& store, int number)
+{
+    std::string name;
+    for (const ProgramListEntry& program : store.ListPrograms()) {
+        if (program.Number == number) {
+            name = Trim(program.Name);
+        }
+    }
+    return ui.Ask(MessageKind::Confirmation,
+                  "Cancellare il programma " + std::to_string(number) + " - " + name + "?",
+                  DefaultAnswer::No);
+}
+
+}  // namespace
+
 void MenuDeleteProgram(ProgramContext& context)
 {
     const std::optional<int> number = ChooseProgram(context.ui, context.store, kDeleteListCaption);
@@ -163,7 +182,7 @@ void MenuDeleteProgram(ProgramContext& context)
         context.ui.ShowMessage(
             MessageKind::Error,
             "Il programma è usato da alcune bolle; non è possibile cancellarlo!"_cp);
-    } else {
+    } else if (ConfirmDeletion(context.ui, context.store, *number)) {
         context.store.DeleteProgram(*number);
     }
 }

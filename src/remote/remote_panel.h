@@ -1,6 +1,7 @@
-// Frame3, the main window's panel of the remote technician: shown while a technician is
-// connected, with what the technician and the server say ("COMUNICAZIONI DAL TECNICO REMOTO",
-// Memo1) and what the operator writes back ("MESSAGGI AL TECNICO REMOTO", Memo2).
+// Frame3, the main window's panel of the remote technician: shown from a technician's
+// successful login until he leaves, with what the technician and the server say
+// ("COMUNICAZIONI DAL TECNICO REMOTO", Memo1) and what the operator writes back ("MESSAGGI AL
+// TECNICO REMOTO", Memo2).
 #pragma once
 
 #include <string>

@@ -8,10 +8,10 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "config/machine_config.h"
+#include "config/settings_service.h"
 #include "diagnostics/weighing_tests.h"
 #include "link/cvx40.h"
 #include "link/event_log.h"
-#include "config/settings_service.h"
 #include "remote/remote_config_text.h"
 #include "supervision/main_window_model.h"
 #include "supervision/supervision_state.h"
@@ -112,6 +112,7 @@ RemoteSession::Replies RemoteSession::Login(std::string_view line, std::string_v
         return {"accesso da remoto non autorizzato"};
     }
     panel_.Memo1.clear();
+    panel_.Visible = true;
     Note("Login from Remote");
     return {"accesso da remoto autorizzato"};
 }
@@ -129,8 +130,8 @@ RemoteSession::Replies RemoteSession::Run(std::string_view line)
 }
 
 // A field that is no number, or a configuration text that does not fit, refuses the command
-// whole: nothing is applied or saved and no "OK" goes back. The technician's mistake is noted on the panel and in the log rather than
-// in a box the operator would have to close.
+// whole: nothing is applied or saved and no "OK" goes back. The technician's mistake is noted on
+// the panel and in the log rather than in a box the operator would have to close.
 RemoteSession::Replies RemoteSession::RunCommand(const Command& command, std::string_view line)
 {
     try {
@@ -156,10 +157,12 @@ void RemoteSession::Note(std::string text)
     panel_.Memo1.push_back(std::move(text));
 }
 
+// The panel waits for the login: a connection that never logs in (a port scan, a wrong
+// greeting) takes no room from the frames.
 void RemoteSession::ConnectionOpened()
 {
     loggedIn_ = false;
-    panel_.Visible = true;
+    panel_.Visible = false;
 }
 
 // A technician who goes away cannot stop the test he started: it is stopped for him, or the

@@ -58,6 +58,24 @@ constexpr int kLongestWait = 60'000;
 // The start of a line that is too long, enough for the operator to tell which one it was.
 constexpr std::size_t kShownLineStart = 40;
 
+// A field of several lines (the colour unit's firmware, a memo) prints as one line, each
+// break shown as " | ", so that a script reads one FIELD per line.
+std::string OnOneLine(std::string_view text)
+{
+    std::string line;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' || text[at] == '\n') {
+            if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+                ++at;
+            }
+            line += " | ";
+        } else {
+            line += text[at];
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 HeadlessConsole::HeadlessConsole(std::ostream& output, std::ostream& diagnostics)
@@ -340,7 +358,7 @@ void HeadlessConsole::ShowFields(const ModalView& view)
         return;
     }
     for (const ViewField& field : live->Fields()) {
-        PrintLine("FIELD " + field.Component + " " + Cp1252ToUtf8(field.Text));
+        PrintLine("FIELD " + field.Component + " " + Cp1252ToUtf8(OnOneLine(field.Text)));
     }
 }
 

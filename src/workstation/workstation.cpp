@@ -24,6 +24,8 @@ constexpr std::string_view kPreviousProgramKey = "prog lavorazione";
 constexpr std::string_view kNoPreviousProgram = "9999";
 constexpr std::string_view kLegacySettingsFile = "q83.cfg";
 constexpr int kUnitStatePanel = 3;
+constexpr std::string_view kCloseWithFine =
+    "Chiudere con Fine? (il lotto in corso viene conservato)";
 constexpr int kControlUnitBaudRate = 19200;
 // The link serves COM1..COM15.
 constexpr int kLastLinkPort = 15;
@@ -375,6 +377,15 @@ void Workstation::FineClick()
     // With colour the window closes once the colour unit is going down, or at once on No.
     if (config_.ColourEnabled) {
         colour_.HaltColourUnit();
+    } else {
+        ui_.CloseMainWindow();
+    }
+}
+
+void Workstation::CloseBoxClicked()
+{
+    if (Ask(MessageKind::Confirmation, kCloseWithFine, DefaultAnswer::Yes)) {
+        FineClick();
     } else {
         ui_.CloseMainWindow();
     }

@@ -98,6 +98,9 @@ public:
     void FormShow();
     // The operator's exit ("&Fine" > "&Fine").
     void FineClick();
+    // The window's close box: Yes ends as "&Fine" does, keeping the lot in progress; No closes
+    // the window with the teardown alone, as the console's "close" does.
+    void CloseBoxClicked();
     // The teardown, run when the main window closes by whatever means.
     void FormClose();
     // Timer1, every 100 ms.

@@ -184,6 +184,33 @@ TEST_F(WeighingTestsTest, TheMagnetViewStopsTheMagnetsWhenItClosesAndBetweenMode
     EXPECT_EQ(link.Line->Written(), "U000\rU000\rU107\rU107\rU000\rU230\rU000\r");
 }
 
+// The view says while a magnet fires, and "Stop" ends it without closing the view.
+TEST_F(WeighingTestsTest, TheMagnetViewShowsARunningTestUntilStop)
+{
+    const auto stato = [](const LiveView& view) {
+        for (const ViewField& field : view.Fields()) {
+            if (field.Component == "Stato") {
+                return field.Text;
+            }
+        }
+        return std::string("(none)");
+    };
+    link.Operator.Answers = {true};
+    link.Operator.ViewScripts.push_back([&](ModalView& view) {
+        auto& magnets = dynamic_cast<LiveView&>(view);
+        EXPECT_EQ(stato(magnets), "");
+        magnets.Press("InizioStatico");
+        EXPECT_EQ(stato(magnets), "Test in corso");
+        EXPECT_EQ(magnets.Press("Stop"), PressOutcome::Done);
+        EXPECT_EQ(stato(magnets), "");
+        magnets.Press("InizioStatico");
+        EXPECT_EQ(stato(magnets), "Test in corso");
+        return false;
+    });
+    tests.TestMagneti1Click();
+    EXPECT_EQ(link.Line->Written(), "U000\rU201\rU000\rU000\rU201\rU000\r");
+}
+
 TEST_F(WeighingTestsTest, AStoredTestTheUnitRefusedIsReportedWhenItEnds)
 {
     link.Line->CarriageReturnEcho = Echo::Nothing();

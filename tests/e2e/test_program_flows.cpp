@@ -40,9 +40,17 @@ TEST_F(ProgramFlows, ANewProgramIsStoredEditedAndDeleted)
     EXPECT_NE(stored.find("\r\nnome_cal1=A\r\n"), std::string::npos);
     EXPECT_NE(stored.find("\r\nuscite_cal1=01,00,00,00\r\n"), std::string::npos);
 
-    auto again = Start(folder, "menu Programmi/Cancella\nrow 1\nexit\n");
+    // Headless too the deletion waits for a Yes: without one the program stays.
+    auto kept = Start(folder, "menu Programmi/Cancella\nrow 1\nexit\n");
+    ASSERT_EQ(kept->WaitForExit(kPatience), 0) << kept->Output();
+    EXPECT_NE(kept->Output().find("LIST  Cancella Programma  -> 1\n"
+                                  "ASK Cancellare il programma 1 - Pesche bianche? -> NO\n"),
+              std::string::npos)
+        << kept->Output();
+    EXPECT_NE(folder.Read("programmi.lm3").find("prog1"), std::string::npos);
+
+    auto again = Start(folder, "menu Programmi/Cancella\nrow 1\nyes\nexit\n");
     ASSERT_EQ(again->WaitForExit(kPatience), 0) << again->Output();
-    EXPECT_NE(again->Output().find("LIST  Cancella Programma  -> 1\n"), std::string::npos);
     EXPECT_EQ(folder.Read("programmi.lm3").find("prog1"), std::string::npos);
 }
 

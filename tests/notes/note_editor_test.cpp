@@ -233,6 +233,37 @@ TEST_F(NoteEditorTest, SingleLineFieldsKeepOneCharacterLessThanTheirMaximum)
     EXPECT_EQ(editor.Text("Numero"), "ABCDEF");
 }
 
+// Only what the operator changes counts: tabbing through a total recomputes the view, and the
+// flows' own choices are made before the view opens.
+TEST_F(NoteEditorTest, ChangesAreWhatTheOperatorTypedOrChoseSinceTheViewOpened)
+{
+    StorePrograms({1, 2});
+    ArchiveNote(1, "01", "3000", "0", "1000");
+    ASSERT_TRUE(editor.LoadNoteIntoEditor(1).Loaded);
+    editor.SetRecalcScarto(true);
+    editor.BeginEditing();
+    EXPECT_FALSE(editor.HasChanges());
+    editor.Leave("Numero");
+    editor.Edit("Numero", "123", 3);  // the same text again
+    EXPECT_FALSE(editor.HasChanges());
+
+    editor.SetRecalcScarto(false);
+    EXPECT_TRUE(editor.HasChanges());
+    editor.BeginEditing();
+    editor.ChooseProgram(1);
+    EXPECT_TRUE(editor.HasChanges());
+    editor.BeginEditing();
+    editor.Type("TotC2", "5");
+    EXPECT_TRUE(editor.HasChanges());
+
+    editor.ResetForNewNote();
+    editor.BeginEditing();
+    for (std::size_t index = 0; index < kNoteTotalFieldCount; ++index) {
+        editor.Leave(NoteTotalComponent(index));
+    }
+    EXPECT_FALSE(editor.HasChanges());
+}
+
 TEST_F(NoteEditorTest, NoteKeepsLineBreaksUntilItGrowsPastThirtyCharacters)
 {
     editor.Edit("Note", "prima\r\nseconda", 14);

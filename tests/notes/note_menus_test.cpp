@@ -33,9 +33,10 @@ protected:
         }
     }
     void ArchiveNote(std::string program, std::string number, std::string lot = "",
-                     std::string bench = "0")
+                     std::string bench = "0", std::string producer = "")
     {
         DeliveryNote stored;
+        stored.ProducerName = std::move(producer);
         stored.ProgramNumber = std::move(program);
         stored.NoteDate = "01-02-24";
         stored.NoteTime = "10:30";
@@ -173,6 +174,7 @@ TEST_F(NoteMenusTest, DeletingTheLastNoteRemovesTheArchiveAndNumberingStartsAgai
 {
     ArchiveNote("01", "A");
     ui.ListAnswers = {0};
+    ui.Answers = {true};
     NoteContext context = Context();
     DeleteNote(context);
     EXPECT_EQ(ui.Lists.at(0).Caption, " Cancella Bolla ");
@@ -192,6 +194,7 @@ TEST_F(NoteMenusTest, DeletingKeepsTheResumedNotePointingAtTheSameNote)
     noteOpen = true;
     lotInProgress.ResumeNote(3);
     ui.ListAnswers = {0, 1};
+    ui.Answers = {true};
     NoteContext context = Context();
     DeleteNote(context);
     EXPECT_EQ(lotInProgress.ResumedNote(), 2);
@@ -202,6 +205,64 @@ TEST_F(NoteMenusTest, DeletingKeepsTheResumedNotePointingAtTheSameNote)
               "ERROR La bolla è quella in lavorazione; non è possibile cancellarla!"_cp);
     EXPECT_EQ(archive.ListNotes().Count, 2);
     EXPECT_EQ(lotInProgress.ResumedNote(), 2);
+}
+
+// Whatever an earlier "Modifica" left (recompute options ticked, totals locked, a program and
+// fields of its own), "Nuova" opens as the first use of a fresh editor does, even after an Esc.
+TEST_F(NoteMenusTest, NewNoteAfterAnEditOpensAsOnAFreshStart)
+{
+    StorePrograms({1, 2});
+    ArchiveNote("02", "A", "500", "30", "Rossi");
+    ui.ListAnswers = {0};
+    ui.ViewScripts.push_back([this](ModalView&) {
+        EXPECT_TRUE(editor.TotalsLocked());
+        return false;  // Esc
+    });
+    NoteContext context = Context();
+    EditNote(context);
+
+    DeliveryNote freshNote;
+    NoteEditorModel fresh{ui, archive, store, freshNote, config};
+    fresh.ResetForNewNote();
+    ui.ViewScripts.push_back([&](ModalView&) {
+        EXPECT_FALSE(editor.RecalcPartita() || editor.RecalcScarto() || editor.TotalsLocked());
+        EXPECT_EQ(editor.ProgramIndex(), fresh.ProgramIndex());
+        std::vector<std::string> components = {"Numero",  "CodProd",    "NomeProd", "TotalePart",
+                                               "Note",    "NProgramma", "Lavorato", "LavoratoP",
+                                               "PesatoP", "NonPesatoP", "Totale",   "Label3"};
+        for (std::size_t index = 0; index < kNoteTotalFieldCount; ++index) {
+            components.push_back(NoteTotalComponent(index));
+        }
+        for (int calibre = 1; calibre <= kNoteCalibreCount; ++calibre) {
+            for (const std::string& shown :
+                 {CalibreNameComponent(calibre), CalibreRangeComponent(calibre),
+                  CalibrePercentageComponent(calibre)}) {
+                components.push_back(shown);
+            }
+        }
+        for (const std::string& component : components) {
+            EXPECT_EQ(editor.Text(component), fresh.Text(component)) << component;
+            EXPECT_EQ(editor.Field(component)->Changed, false) << component;
+        }
+        return false;
+    });
+    NewNote(context);
+    EXPECT_EQ(ui.ViewScripts.size(), 0u);
+}
+
+TEST_F(NoteMenusTest, DeletingANoteNamesItAndWaitsForYes)
+{
+    ArchiveNote("01", "A", "", "0", "Rossi Mario");
+    ArchiveNote("01", "B");
+    ui.ListAnswers = {0, 1};
+    NoteContext context = Context();
+    DeleteNote(context);  // no answer given: No
+    DeleteNote(context);
+    EXPECT_EQ(ui.Shown, (std::vector<std::string>{
+                            "LIST  Cancella Bolla ", "ASK Cancellare la bolla n. 1 (Rossi Mario)?",
+                            "LIST  Cancella Bolla ", "ASK Cancellare la bolla n. 2?"}));
+    EXPECT_EQ(ui.AskDefaults, (std::vector<DefaultAnswer>{DefaultAnswer::No, DefaultAnswer::No}));
+    EXPECT_EQ(archive.ListNotes().Count, 2);
 }
 
 }  // namespace

@@ -197,14 +197,20 @@ TEST_F(ProgramMenusTest, DeletingAProgramInUseIsRefused)
     EXPECT_EQ(Listed().size(), 4u);
 }
 
-TEST_F(ProgramMenusTest, DeletingAProgramNobodyUsesNeedsNoConfirmation)
+TEST_F(ProgramMenusTest, DeletingAProgramNobodyUsesAsksFirstAndNoKeepsIt)
 {
     Store({1, 2, 3});
-    ui.ListAnswers = {1};
+    ui.ListAnswers = {1, 1};
+    ui.Answers = {false, true};
     auto context = Context();
     usedByNotes = 0;  // no note uses any program
     MenuDeleteProgram(context);
-    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"LIST  Cancella Programma "}));
+    EXPECT_EQ(Listed().size(), 3u);
+    MenuDeleteProgram(context);
+    const std::string question = "ASK Cancellare il programma 2 - PROG 2?";
+    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"LIST  Cancella Programma ", question,
+                                                  "LIST  Cancella Programma ", question}));
+    EXPECT_EQ(ui.AskDefaults, (std::vector<DefaultAnswer>{DefaultAnswer::No, DefaultAnswer::No}));
     EXPECT_EQ(Listed(), (std::vector<std::string>{"1 PROG 1", "3 PROG 3"}));
 }
 

@@ -47,8 +47,12 @@ TEST_F(RemoteSessionTest, EachLineGetsItsReplies)
         {true, "exit\r\n", {"OK"}},
         {false, "status\r\n", {"accesso da remoto non autorizzato"}},
     };
+    // The panel shows only once the technician has logged in: a connection alone takes no
+    // room from the frames.
+    session.ConnectionOpened();
     for (const Exchange& exchange : exchanges) {
         ASSERT_EQ(session.LoggedIn(), exchange.loggedIn) << exchange.sent;
+        EXPECT_EQ(session.Panel().Visible, exchange.loggedIn) << exchange.sent;
         EXPECT_EQ(Send(exchange.sent), exchange.replies) << exchange.sent;
     }
     EXPECT_EQ(saved.Changes, 0);
@@ -176,8 +180,7 @@ TEST_F(RemoteSessionTest, APortTooWideForItsFieldShowsAsAStarAndComesBackUnchang
     EXPECT_EQ(config.SerialPort, 12);
     EXPECT_EQ(config.AuxSerialPort, 3);
     EXPECT_EQ(config.ExitCount, 9);
-    EXPECT_EQ(ProfileIni(link.Folder.Path() / "ov7.ini").ReadString("ov7", "com", ""),
-              "12");
+    EXPECT_EQ(ProfileIni(link.Folder.Path() / "ov7.ini").ReadString("ov7", "com", ""), "12");
 }
 
 TEST_F(RemoteSessionTest, TestsNeedTheUnitButTheCellTestIsMarkedAllTheSame)

@@ -177,7 +177,7 @@ std::vector<ViewCase> ViewCases(Models& models)
         {&models.Encoder, "test_encoder.png", {}},
         {&models.Magnets,
          "test_magneti.png",
-         {{"InizioDinamico", "Inizio"}, {"InizioStatico", "Inizio"}}},
+         {{"InizioDinamico", "Inizio"}, {"InizioStatico", "Inizio"}, {"Stop", "Stop"}}},
         {&models.EmptyCups, "test_tazze_vuote.png", {{"Inizio", "Inizio"}}},
         {&models.Oscilloscope,
          "oscilloscopio.png",

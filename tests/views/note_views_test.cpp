@@ -13,6 +13,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 #include "views/test_gate.h"
+#include "views/view_test_support.h"
 
 namespace ortavel {
 namespace {
@@ -59,6 +60,42 @@ TEST(NoteEditorDialogTest, TypingReachesTheModelAndRecomputedTotalsAreLockedOnYe
     EXPECT_FALSE(total->isEnabled());
     EXPECT_EQ(total->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::yellow));
     EXPECT_EQ(total->text(), QStringLiteral("       2"));
+}
+
+// A new note: a weight field takes the focus with its value selected, so typing replaces it;
+// Esc with changes asks, and No keeps the editor open.
+TEST(NoteEditorDialogTest, TypingReplacesAFocusedWeightAndEscWithChangesAsks)
+{
+    testing::TempFolder folder;
+    testing::ScriptedUi ui;
+    NoteArchive archive(folder.Path());
+    ProgramStore store(folder / "programmi.lm3");
+    DeliveryNote note;
+    MachineConfig config;
+    NoteEditorModel model(ui, archive, store, note, config);
+    model.ResetForNewNote();
+    model.BeginEditing();
+    TNewBolla dialog(model, view_tests::TestGate());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    for (const char* component : {"TotC1", "Pesato", "TotalePart"}) {
+        SCOPED_TRACE(component);
+        auto* entry = dialog.findChild<QLineEdit*>(QString::fromLatin1(component));
+        ASSERT_NE(entry, nullptr);
+        entry->setFocus(Qt::TabFocusReason);
+        view_tests::RunEventLoopFor(10);
+        QTest::keyClicks(entry, QStringLiteral("123"));
+        EXPECT_EQ(model.Text(component), "123");
+    }
+
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        const view_tests::MessageBoxAnswerer answerer(answer);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].Text, QStringLiteral("Uscire senza salvare le modifiche?"));
+        EXPECT_EQ(dialog.isVisible(), answer == QMessageBox::No);
+    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
     RemotePanelTest()
     {
         panel.resize(600, 180);
-        session.ConnectionOpened();
+        TechnicianWrites(session, {});
         panel.Refresh();
     }
 

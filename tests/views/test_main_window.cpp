@@ -30,6 +30,7 @@ namespace {
 using namespace ortavel::literals;
 using view_tests::MessageBoxAnswerer;
 using view_tests::Occurrences;
+using view_tests::RunEventLoopFor;
 using view_tests::WorkingFolder;
 
 const QString kMainCaption = QString::fromUtf8("OV7 Calibratrice Peso/Colore + Rintracciabilità");
@@ -238,6 +239,37 @@ TEST_F(MainWindowTest, TeardownRunsOnceHoweverOftenTheWindowIsClosed)
     ui_.CloseMainWindow();
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(Occurrences(Log(), "Stop Lm3\r\n"), 1);
+}
+
+// The close box asks; Yes ends as "&Fine" does (the lot's files rewritten), No with the
+// teardown alone. Either way the window closes and the teardown runs once.
+TEST(MainWindowCloseBoxTest, AsksWhetherToEndWithFine)
+{
+    for (const auto answer : {QMessageBox::Yes, QMessageBox::No}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        WorkingFolder folder;
+        QtUi ui;
+        Workstation workstation(ui, folder.Setup());
+        TMain window(workstation);
+        ui.AttachMainWindow(&window);
+        ui.AttachGate(&workstation.Gate());
+        {
+            const MessageBoxAnswerer startUp;
+            window.show();
+            workstation.Gate().Run([&] { workstation.FormShow(); });
+        }
+        const MessageBoxAnswerer answerer(answer);
+        window.close();
+        EXPECT_TRUE(window.isVisible());  // until the question is answered
+        RunEventLoopFor(200);
+        EXPECT_FALSE(window.isVisible());
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].Text,
+                  "Chiudere con Fine? (il lotto in corso viene conservato)");
+        EXPECT_EQ(Occurrences(folder.Read("lm3.log"), "Stop Lm3\r\n"), 1);
+        EXPECT_EQ(folder.Read("ov7.tmp").find("9999") != std::string::npos,
+                  answer == QMessageBox::Yes);
+    }
 }
 
 TEST_F(MainWindowTest, TerminateEndsTheLoopWithoutTheTeardown)

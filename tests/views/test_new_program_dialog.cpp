@@ -23,6 +23,7 @@
 #include "programs/ui/program_views.h"
 #include "support/temp_folder.h"
 #include "views/test_gate.h"
+#include "views/view_test_support.h"
 #include "workstation/ui/qt_ui.h"
 
 namespace ortavel {
@@ -277,9 +278,40 @@ TEST_F(NewProgramDialogTest, SalvaStoresTheNewProgramAndClosingStoresNothing)
     EXPECT_EQ(stored.Limit[0][3], "120");
     EXPECT_EQ(stored.Grades[1][6].Exits[0], "03");  // column e is class 1's first exit
 
-    WhenOpen([](QWidget& open) { QTest::keyClicks(&Entry(open, "NomeProgramma"), "PERE"); });
-    MenuNewProgram(context);
+    // Closing with changes asks first; Yes lets them go.
+    {
+        const view_tests::MessageBoxAnswerer answerer(QMessageBox::Yes);
+        WhenOpen([](QWidget& open) { QTest::keyClicks(&Entry(open, "NomeProgramma"), "PERE"); });
+        MenuNewProgram(context);
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].Text, QStringLiteral("Uscire senza salvare le modifiche?"));
+    }
     EXPECT_EQ(store.FirstFreeProgramNumber(), 2);
+
+    // No keeps the editor open with what was typed; without changes Esc asks nothing.
+    {
+        const view_tests::MessageBoxAnswerer answerer(QMessageBox::No);
+        WhenOpen([](QWidget& open) {
+            QTest::keyClicks(&Entry(open, "NomeProgramma"), "PERE");
+            QLineEdit& weight = Entry(open, "PesoCalMax3");
+            weight.setFocus(Qt::TabFocusReason);
+            view_tests::RunEventLoopFor(10);
+            QTest::keyClicks(&weight, "9");  // the focused field's value is replaced
+            QTest::keyClick(&open, Qt::Key_Escape);
+            EXPECT_TRUE(open.isVisible());
+            EXPECT_EQ(TextOf(open, "PesoCalMax3"), "900");
+            Find<QPushButton>(open, "Salva").click();
+        });
+        MenuNewProgram(context);
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+        WhenOpen([](QWidget& open) {
+            QTest::keyClick(&open, Qt::Key_Escape);
+            EXPECT_FALSE(open.isVisible());
+        });
+        MenuNewProgram(context);
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+    }
+    EXPECT_EQ(store.FirstFreeProgramNumber(), 3);
 }
 
 // Fifteen rows of ten exits fit a 1280 x 800 screen. With ORTAVEL_SCREENSHOTS naming a folder,

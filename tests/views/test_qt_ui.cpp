@@ -92,6 +92,25 @@ TEST(QtUiTest, AskIsTrueOnlyOnYesAndItsButtonsAreItalian)
                         DefaultAnswer::No));
 }
 
+// A question that tells the operator to "premere Yes" shows a Yes button of that name; the
+// others keep the Italian one.
+TEST(QtUiTest, AQuestionThatSaysPremereYesHasAYesButton)
+{
+    for (const auto& [text, yes] :
+         {std::pair<const char*, const char*>{
+              "Verificare che la macchina sia vuota, premere Yes per eseguire il Reset.", "&Yes"},
+          {"Spegnere sistema Colore", "&Sì"}}) {
+        SCOPED_TRACE(text);
+        QtUi ui;
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        EXPECT_TRUE(ui.Ask(MessageKind::Information, text, DefaultAnswer::No));
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        QStringList buttons = answerer.Seen()[0].ButtonTexts;
+        buttons.sort();
+        EXPECT_EQ(buttons, QStringList({"&No", QString::fromUtf8(yes)}));
+    }
+}
+
 struct KeyCase {
     DefaultAnswer Default;
     Qt::Key Key;

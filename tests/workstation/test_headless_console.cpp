@@ -187,6 +187,22 @@ TEST_F(HeadlessConsoleTest, LiveViewsArePressedKeptOpenAndShownInTheOrderQueued)
     EXPECT_NE(diagnostics.str().find("Nulla"), std::string::npos);
     EXPECT_NE(diagnostics.str().find("70000"), std::string::npos);
 
+    // A field of several lines is one FIELD line, whatever its line breaks.
+    struct FirmwareView : CountingView {
+        std::vector<ViewField> Fields() const override
+        {
+            return {{"FirmColor", "Colore 4L\r\nv2.1\nsn 7\r"}};
+        }
+    };
+    FirmwareView firmware;
+    output.str("");
+    Feed({"show"});
+    console.RunModalView(firmware);
+    EXPECT_TRUE(
+        output.str().starts_with("VIEW Test Encoder\nFIELD FirmColor Colore 4L | v2.1 | sn 7 | \n"))
+        << output.str();
+    EXPECT_EQ(output.str().find('\r'), std::string::npos);
+
     // A view that is not live has no buttons and no fields to show.
     Feed({"press Inizio", "show", "ok"});
     RecordingView plain;

@@ -7,17 +7,31 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace ortavel {
+
+namespace {
+
+constexpr int kRunningCharacters = 14;  // "Test in corso"
+
+}  // namespace
 
 TTestMagneti::TTestMagneti(MagnetTestModel& model, EntryGate& gate, QWidget* parent)
     : TestDialog(model, gate, "TestMagneti", parent)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(
         Group(QStringLiteral("Test Dinamico"), "UscitaDin", model.DynamicExit, "InizioDinamico"));
-    layout->addWidget(
+    groups->addWidget(
         Group(QStringLiteral("Test Statico"), "UscitaStat", model.StaticExit, "InizioStatico"));
+    // Below both groups: whether a magnet fires now, and the button that stops it.
+    auto* running = new QHBoxLayout;
+    running->addWidget(Shown("Stato", kRunningCharacters), 1);
+    running->addWidget(Button("Stop", QStringLiteral("Stop")));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addLayout(running);
     Redraw();
 }
 

@@ -16,9 +16,11 @@
 #include <array>
 #include <stdexcept>
 
+#include "operator/ui/discard_changes.h"
 #include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
+#include "operator/ui/select_on_focus.h"
 #include "operator/ui/view_actions.h"
 
 namespace ortavel {
@@ -26,6 +28,7 @@ namespace ortavel {
 namespace {
 
 constexpr std::string_view kSaveCaption = "Salva";
+constexpr std::string_view kLotTotalComponent = "TotalePart";
 constexpr int kMemoLines = 3;
 
 // The rows under the calibres: caption, total, percentage.
@@ -173,6 +176,9 @@ QLineEdit* TNewBolla::MakeEntry(const std::string& component)
     if (total) {
         entry->setFont(FixedFont());
     }
+    if (total || component == kLotTotalComponent) {
+        SelectAllOnFocus(*entry);
+    }
     // textEdited comes only from the operator, never from setText.
     ConnectEdit(gate_, entry, &QLineEdit::textEdited, this,
                 [this, entry, component](const QString& text) { Edited(*entry, component, text); });
@@ -289,6 +295,14 @@ void TNewBolla::MemoEdited(QPlainTextEdit& memo)
     const std::string text = MemoToModel(memo.toPlainText());
     model_.Edit("Note", text, text.size());
     Refresh();
+}
+
+// Esc, or the window's close box, with changes: the operator says whether they go.
+void TNewBolla::reject()
+{
+    if (MayDiscardChanges(*this, model_.HasChanges())) {
+        QDialog::reject();
+    }
 }
 
 void TNewBolla::Refresh()

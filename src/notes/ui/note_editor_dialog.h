@@ -1,7 +1,9 @@
 // TNewBolla: the Qt view of the delivery-note editor's model. Every widget carries its
 // component's name and shows the model's text; every change the operator makes goes to the
 // model, and the window then shows what the model made of it. "Salva" accepts; closing the
-// window any other way rejects, and the flow that opened the editor decides what either means.
+// window any other way rejects (after asking, when the operator changed something), and the
+// flow that opened the editor decides what either means. The weight fields select their
+// content when they get the focus.
 #pragma once
 
 #include <QDialog>
@@ -26,6 +28,8 @@ class EntryGate;
 class TNewBolla : public QDialog {
 public:
     explicit TNewBolla(NoteEditorModel& model, EntryGate& gate, QWidget* parent = nullptr);
+
+    void reject() override;
 
 private:
     QLayout* MakeHeader();

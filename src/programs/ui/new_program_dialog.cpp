@@ -14,8 +14,10 @@
 #include <array>
 #include <stdexcept>
 
+#include "operator/ui/discard_changes.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
+#include "operator/ui/select_on_focus.h"
 #include "operator/ui/view_actions.h"
 #include "programs/ui/new_program_pages.h"
 
@@ -87,6 +89,13 @@ TNewProgram::TNewProgram(NewProgramModel& model, EntryGate& gate, QWidget* paren
     Refresh();
 }
 
+void TNewProgram::reject()
+{
+    if (MayDiscardChanges(*this, model_.HasChanges())) {
+        QDialog::reject();
+    }
+}
+
 // ---- Widgets of the fields ------------------------------------------------------------------
 
 QWidget* TNewProgram::MakeField(const std::string& component)
@@ -124,6 +133,9 @@ QLineEdit* TNewProgram::MakeEntry(const std::string& component, const EditorFiel
         entry->setMaxLength(static_cast<int>(field.MaxLength));
     }
     entry->setFixedWidth(EntryWidth(entry->font(), ShownCharacters(field)));
+    if (field.Kind != FieldKind::Name && field.Kind != FieldKind::ClassName) {
+        SelectAllOnFocus(*entry);
+    }
     // textEdited comes only from the operator, never from setText: showing the model's answer
     // cannot run the field's rule a second time.
     ConnectEdit(gate_, entry, &QLineEdit::textEdited, this,

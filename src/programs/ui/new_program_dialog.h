@@ -26,6 +26,9 @@ class TNewProgram : public QDialog {
 public:
     explicit TNewProgram(NewProgramModel& model, EntryGate& gate, QWidget* parent = nullptr);
 
+    // Esc, or the window's close box, with changes asks whether they go.
+    void reject() override;
+
 private:
     QWidget* MakeField(const std::string& component);
     QLineEdit* MakeEntry(const std::string& component, const EditorField& field);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -309,6 +310,12 @@ void TMain::ShowCommandWaiting(bool waiting)
     commandWaiting_->setVisible(waiting);
 }
 
+void TMain::CloseWithTeardown()
+{
+    closeChosen_ = true;
+    close();
+}
+
 void TMain::closeEvent(QCloseEvent* event)
 {
     // Qt may deliver a second close to a window already closing; the teardown runs once.
@@ -317,6 +324,25 @@ void TMain::closeEvent(QCloseEvent* event)
         return;
     }
     EntryGate& gate = workstation_.Gate();
+    if (!closeChosen_) {
+        // The close box: the workstation asks how to end and closes the window itself, once
+        // this close is over (a window in the middle of closing cannot be closed again). A
+        // second click while it asks changes nothing.
+        event->ignore();
+        if (!closeAsked_) {
+            closeAsked_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    workstation_.Gate().Run([this] {
+                        const QScopeGuard asked([this] { closeAsked_ = false; });
+                        workstation_.CloseBoxClicked();
+                    });
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
     if (gate.Deferring()) {
         // An exchange with the unit is in flight (or entry points kept during one still wait
         // their turn): the teardown would close the link under it. The window stays until

@@ -1,9 +1,9 @@
 // TMain, the main window: the menu bar built from the menu table, the five status panels and
 // the two production frames with the customer's logo, the accounting frame carrying the bin
 // traceability and the window's "Cancella", and below the frames the remote technician's
-// panel, there while a technician is connected. It draws the Workstation's main window
-// model and forwards the operator's menu choices and the closing of the window, both through
-// the workstation's entry gate.
+// panel, there while a technician is logged in. It draws the Workstation's main window
+// model and forwards the operator's menu choices and the close box, both through the
+// workstation's entry gate.
 #pragma once
 
 #include <QMainWindow>
@@ -42,6 +42,9 @@ public:
     void ShowFittingScreen();
     // Says in the status bar, beside the panels, that a chosen command waits for the unit.
     void ShowCommandWaiting(bool waiting);
+    // Closes the window as the program chose to ("&Fine", the console's "close", the answer
+    // to the close box's question): the teardown runs and the program ends.
+    void CloseWithTeardown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +77,8 @@ private:
     bool logoShown_ = false;
     bool closed_ = false;
     bool closeKept_ = false;
+    bool closeChosen_ = false;
+    bool closeAsked_ = false;
 };
 
 }  // namespace ortavel

@@ -2,43 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
 
 #include "operator/ui/live_dialog.h"
+#include "operator/ui/message_box.h"
 #include "operator/ui/qt_text.h"
 #include "workstation/ui/transfer_window.h"
 
 namespace ortavel {
-
-namespace {
-
-QMessageBox::Icon IconOf(MessageKind kind)
-{
-    switch (kind) {
-        case MessageKind::Information:
-            return QMessageBox::Information;
-        case MessageKind::Warning:
-            return QMessageBox::Warning;
-        case MessageKind::Error:
-            return QMessageBox::Critical;
-        case MessageKind::Confirmation:
-            return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
-QMessageBox::StandardButton RunMessageBox(QWidget* parent, MessageKind kind, std::string_view text,
-                                          QMessageBox::StandardButtons buttons,
-                                          QMessageBox::StandardButton defaultButton,
-                                          QMessageBox::StandardButton escapeButton)
-{
-    QMessageBox box(IconOf(kind), QStringLiteral("Ortavel"), ToQString(text), buttons, parent);
-    box.setDefaultButton(defaultButton);
-    box.setEscapeButton(escapeButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
-}
-
-}  // namespace
 
 void QtUi::Beep()
 {
@@ -47,17 +17,14 @@ void QtUi::Beep()
 
 void QtUi::ShowMessage(MessageKind kind, std::string_view text)
 {
-    RunMessageBox(window_, kind, text, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+    ShowMessageBox(window_, kind, text);
 }
 
 // Return gives the default answer; Escape always says No, so that leaving a question never
 // says Yes to it.
 bool QtUi::Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer)
 {
-    const QMessageBox::StandardButton defaultButton =
-        defaultAnswer == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes;
-    return RunMessageBox(window_, kind, text, QMessageBox::Yes | QMessageBox::No, defaultButton,
-                         QMessageBox::No) == QMessageBox::Yes;
+    return AskYesNo(window_, kind, text, defaultAnswer);
 }
 
 std::optional<std::size_t> QtUi::SelectFromList(ListSelection& selection)
@@ -149,7 +116,7 @@ void QtUi::StartTimer1()
 void QtUi::CloseMainWindow()
 {
     if (window_) {
-        window_->close();
+        window_->CloseWithTeardown();
     }
 }
 
