@@ -35,7 +35,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/ARCHITECTUR
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: dpkg-shlibdeps finds the libraries' packages; what the program loads by
-# name rather than links is listed by hand (Qt's Italian texts for its own dialogs).
+# name rather than links is listed by hand (Qt's Italian texts for its own dialogs, and the
+# fixed-pitch face the views and reports choose first).
 set(CPACK_PACKAGE_NAME ortavel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Ortavel)
@@ -52,7 +53,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
 # The help opens in the desktop's viewer.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 include(CPack)

@@ -14,6 +14,10 @@ ORTAVEL_PACKAGES=(
   desktop-file-utils dpkg-dev
 )
 
+# Fonts a Debian desktop commonly has, which change what "monospace" resolves to: CI installs
+# them so that the tests run where the operators' machines are.
+ORTAVEL_DESKTOP_FONTS=(fonts-noto-mono fonts-urw-base35)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include <stdexcept>
 
 #include "operator/ui/fitting.h"
+#include "operator/ui/fixed_pitch_font.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
 #include "operator/ui/view_actions.h"
@@ -48,7 +48,7 @@ QLabel* Caption(std::string_view text)
 
 QFont FixedFont()
 {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return FixedPitchFont();
 }
 
 // The memo shows line breaks as Qt does ("\n"); the model counts them as the files do.
