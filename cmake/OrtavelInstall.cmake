@@ -5,11 +5,13 @@
 #   share/applications, share/icons      the desktop entry and its icon
 #   share/man/man1/ortavel.1.gz          the manual page, made from "ortavel --help"
 #   share/doc/ortavel/                   README.md, ARCHITECTURE.md, copyright, changelog.gz
-#   bin/ortavel-sim-*                    the three simulators             (ortavel-simulatori)
+#   bin/ortavel-sim-*, ortavel-dati-demo the three simulators and the demo's data
+#                                                                         (ortavel-simulatori)
 #   share/ortavel/demo/ov7.ini           the demo's settings, for a working folder on them
 include(GNUInstallDirs)
 
-set(ORTAVEL_SIMULATORS ortavel-sim-centralina ortavel-sim-lettore ortavel-sim-colore)
+set(ORTAVEL_SIMULATORS ortavel-sim-centralina ortavel-sim-lettore ortavel-sim-colore
+                       ortavel-dati-demo)
 install(TARGETS ortavel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ortavel)
 install(TARGETS ${ORTAVEL_SIMULATORS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT simulatori)

@@ -15,6 +15,7 @@ set(expected
     bin/ortavel-sim-centralina
     bin/ortavel-sim-lettore
     bin/ortavel-sim-colore
+    bin/ortavel-dati-demo
     share/ortavel/help/index.html
     share/ortavel/demo/ov7.ini
     share/applications/ortavel.desktop
