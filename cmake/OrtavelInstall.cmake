@@ -67,8 +67,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/change
 # The Debian packages: "ortavel", the workstation, and "ortavel-simulatori", the simulated
 # units for demonstrations and service, which a production machine does not need.
 # dpkg-shlibdeps finds the libraries' packages; what the program loads by name rather than
-# links is listed by hand (Qt's Italian texts for its own dialogs, and the fixed-pitch face the
-# views and reports choose first).
+# links is listed by hand: Qt's Italian texts for its own dialogs, its platform plugins for the
+# window and the headless console, and the fixed-pitch face the views and reports choose first.
 set(CPACK_PACKAGE_NAME ortavel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Ortavel)
@@ -87,7 +87,7 @@ string(CONCAT CPACK_DEBIAN_ORTAVEL_DESCRIPTION
     "calibratrice di frutta e verdura per peso e colore.\n"
     "The operator's workstation of a fruit and vegetable grading machine: work programs,\n"
     "production, delivery notes, traceability and service.")
-set(CPACK_DEBIAN_ORTAVEL_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+set(CPACK_DEBIAN_ORTAVEL_PACKAGE_DEPENDS "qt6-translations-l10n, qt6-qpa-plugins, fonts-dejavu-core")
 # Only "Apri nel browser" of the help window uses the desktop's browser.
 set(CPACK_DEBIAN_ORTAVEL_PACKAGE_SUGGESTS xdg-utils)
 
