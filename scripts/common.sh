@@ -14,6 +14,10 @@ ORTAVEL_PACKAGES=(
   desktop-file-utils dpkg-dev
 )
 
+# Fonts a Debian desktop commonly has, which change what "monospace" resolves to: CI installs
+# them so that the tests run where the operators' machines are.
+ORTAVEL_DESKTOP_FONTS=(fonts-noto-mono fonts-urw-base35)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -34,14 +38,15 @@ ensure_packages() {
   fi
 }
 
-# configure_and_build BUILD_FOLDER [cmake options...]: configures once, then builds what changed.
+# configure_and_build BUILD_FOLDER [cmake options...]: configures once, then builds what changed;
+# with ORTAVEL_TARGET set, only that target and what it needs.
 configure_and_build() {
   local folder="$1"
   shift
   if [ ! -f "$folder/build.ninja" ]; then
     cmake -S "$ORTAVEL_ROOT" -B "$folder" -G Ninja -DORTAVEL_WERROR=ON "$@"
   fi
-  cmake --build "$folder" --parallel "$(nproc)"
+  cmake --build "$folder" --parallel "$(nproc)" ${ORTAVEL_TARGET:+--target "$ORTAVEL_TARGET"}
 }
 
 # start_demo_simulators FOLDER READER_SECONDS: the simulated control unit and bin reader on

@@ -2,9 +2,10 @@
 //
 //   ortavel [--headless] [--workdir DIR] [--help] [--version]
 //
-// Without a display the program runs as the headless console. The command line is read before
-// anything else, so "--help" and "--version" answer without a display and without taking the
-// single-instance lock.
+// Without a display the program runs as the headless console; without "--workdir" it works in
+// a folder of its own (app/working_folder). The command line is read before anything else, so
+// "--help" and "--version" answer without a display and without taking the single-instance
+// lock. The "--help" text is also the source of the manual page (cmake/OrtavelManPage.cmake).
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/working_folder.h"
 #include "workstation/ui/headless_program.h"
 #include "workstation/ui/translations.h"
 #include "workstation/ui/windowed_program.h"
@@ -37,12 +39,14 @@ constexpr std::string_view kHelp =
     "\n"
     "Opzioni:\n"
     "  --headless          nessuna finestra: la console su standard input e output\n"
-    "  --workdir CARTELLA  la cartella di lavoro (predefinita: la cartella corrente)\n"
+    "  --workdir CARTELLA  la cartella di lavoro (predefinita: ~/.local/share/ortavel)\n"
     "  --help              mostra questo aiuto ed esce\n"
     "  --version           mostra la versione ed esce\n"
     "\n"
     "La cartella di lavoro contiene le impostazioni \"ov7.ini\", gli archivi dei programmi e\n"
-    "delle bolle e il registro \"lm3.log\".\n"
+    "delle bolle, il registro \"lm3.log\", la cartella di tracciabilità \"traccia\" e le\n"
+    "stampe in PDF \"stampe\". Senza --workdir il programma usa la cartella\n"
+    "$XDG_DATA_HOME/ortavel, cioè di solito ~/.local/share/ortavel, e la crea al primo avvio.\n"
     "Senza uno schermo il programma avvia la console senza finestre, come con --headless.\n";
 
 CommandLine ParseCommandLine(int argc, char** argv)
@@ -93,7 +97,16 @@ int main(int argc, char** argv)
         case Request::Run:
             break;
     }
-    if (!options.WorkingFolder.empty() && ::chdir(options.WorkingFolder.c_str()) != 0) {
+    if (options.WorkingFolder.empty()) {
+        const auto own = ortavel::OwnWorkingFolder();
+        if (!own) {
+            std::cerr << "nessuna cartella di lavoro: indicarla con --workdir\n" << kUsage << "\n";
+            return 2;
+        }
+        options.WorkingFolder = *own;
+        ortavel::MakeOwnWorkingFolder(options.WorkingFolder);
+    }
+    if (::chdir(options.WorkingFolder.c_str()) != 0) {
         std::cerr << "cartella di lavoro non accessibile: " << options.WorkingFolder.string()
                   << "\n";
         return 2;
@@ -106,6 +119,8 @@ int main(int argc, char** argv)
         // The offscreen platform keeps fonts and printing available without a screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+
+    ortavel::MakeDefaultFolders(std::filesystem::current_path());
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("Ortavel");

@@ -19,7 +19,8 @@ struct PlatformSettings {
     int ColourPort = 2907;
     int ColourTelnetPort = 23;
     std::string FloppyFolder = "/media/floppy";
-    std::string TraceFolder = "/var/lib/ortavel/traccia";
+    // Relative folders lie in the working folder, where the program may always write.
+    std::string TraceFolder = "traccia";
     std::string PdfOutput;  // empty: printouts go through the print dialog
 
     PlatformSettings();

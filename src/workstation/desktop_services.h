@@ -1,6 +1,7 @@
 // What the program running the workstation offers it of the desktop: the printer the reports go
 // to, and a viewer for the help pages. The windowed program prints through the print dialog and
-// shows pages in the system's viewer; the headless one prints to PDF files and has no viewer.
+// shows pages in a help window of its own; the headless one prints to PDF files and has no
+// viewer.
 #pragma once
 
 #include <filesystem>

@@ -126,7 +126,7 @@ void Workstation::ReportingFileErrors(const std::function<void()>& step)
 
 void Workstation::FormShow()
 {
-    if (!instanceLock_.TryAcquire(setup_.LockFile)) {
+    if (!setup_.LockFile.empty() && !instanceLock_.TryAcquire(setup_.LockFile)) {
         // Another workstation drives this machine: finish start-up without asking anything,
         // then end.
         quitRequested_ = true;

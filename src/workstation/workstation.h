@@ -60,6 +60,7 @@ namespace ortavel {
 struct WorkstationSetup {
     std::filesystem::path WorkingFolder;  // where every file of the installation lives
     std::filesystem::path ProgramPath;    // the executable, kept for later use
+    // Empty when the program running the workstation took the lock itself.
     std::filesystem::path LockFile = SingleInstanceLock::DefaultPath();
     WallClock Clock = LocalNow;
     // How the program lets the unit settle around a counter reset.

@@ -1,12 +1,16 @@
 // The command line of the real program: "--help" and "--version" answer on standard output and
 // end, even with no display to open and another workstation holding the single-instance lock;
-// a wrong argument still ends with code 2 and nothing on standard output.
+// a wrong argument still ends with code 2 and nothing on standard output; without "--workdir"
+// the program works in a folder of its own in the user's data folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "headless_fixture.h"
+#include "platform/single_instance.h"
 
 namespace ortavel {
 namespace {
@@ -41,7 +45,8 @@ TEST_F(CommandLine, HelpAndVersionAnswerWhileAnotherWorkstationHoldsTheLock)
     EXPECT_TRUE(help.starts_with("uso: ortavel [--headless] [--workdir CARTELLA]")) << help;
     for (const char* line :
          {"\n  --headless ", "\n  --workdir CARTELLA ", "\n  --help ", "\n  --version ",
-          "\"ov7.ini\"", "\"lm3.log\"", "archivi", "console senza finestre"}) {
+          "\"ov7.ini\"", "\"lm3.log\"", "archivi", "console senza finestre",
+          "~/.local/share/ortavel", "$XDG_DATA_HOME/ortavel"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line << " in:\n" << help;
     }
 
@@ -55,6 +60,35 @@ TEST_F(CommandLine, AnUnknownArgumentOrAMissingFolderEndsWithCodeTwo)
          {std::vector<std::string>{"--versione"}, {"--headless", "--workdir"}, {"-h"}}) {
         EXPECT_EQ(Run(arguments, 2), "") << arguments.front();
     }
+}
+
+// As the desktop entry starts it: no "--workdir". The settings, the log and the default
+// traceability folder are in ~/.local/share/ortavel, and XDG_DATA_HOME moves it.
+TEST_F(CommandLine, WithoutAWorkingFolderTheProgramUsesItsOwnInTheUsersDataFolder)
+{
+    TempFolder home;
+    const auto own = home / ".local" / "share" / "ortavel";
+    std::filesystem::create_directories(own);
+    // Settings that keep it off real devices and the network, in the folder it should choose.
+    std::ofstream(own / "ov7.ini", std::ios::binary)
+        << testing::LoopbackSettings((own / "no-port").string(), 0);
+    ChildProcess program(ORTAVEL_BINARY, {"--headless"},
+                         {lockSetting, "HOME=" + home.Path().string(), "XDG_DATA_HOME="}, "exit\n");
+    ASSERT_EQ(program.WaitForExit(kPatience), 0) << program.Output();
+    EXPECT_NE(TempFolder::ReadFile(own / "lm3.log").find("start LM3"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(own / "traccia"));
+    EXPECT_FALSE(home.Exists("lm3.log"));
+
+    // A first start makes the folder (here refused at once by the lock, before any setting is
+    // read).
+    TempFolder data;
+    SingleInstanceLock running;
+    ASSERT_TRUE(running.TryAcquire(lockFolder / "ortavel.lock"));
+    ChildProcess refused(ORTAVEL_BINARY, {"--headless"},
+                         {lockSetting, "HOME=" + home.Path().string(),
+                          "XDG_DATA_HOME=" + data.Path().string()});
+    EXPECT_EQ(refused.WaitForExit(kPatience), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(data / "ortavel" / "traccia"));
 }
 
 }  // namespace

@@ -36,10 +36,11 @@ TEST_F(HeadlessStartup, ASecondInstanceEndsByItselfWhileTheFirstRuns)
     auto first = Start(firstFolder);
     ASSERT_TRUE(first->WaitForOutput("PANEL 3 off\n", kPatience)) << first->Output();
 
-    // The second one's input stays open: it must end on its own, not for lack of input.
+    // The second one's input stays open: it must end on its own, not for lack of input, and
+    // refused, it leaves no log.
     auto second = Start(secondFolder);
-    EXPECT_EQ(second->WaitForExit(kPatience), 0) << second->Output();
-    EXPECT_FALSE(secondFolder.Read("lm3.log").find("Stop Lm3") != std::string::npos);
+    EXPECT_EQ(second->WaitForExit(kPatience), 1) << second->Output();
+    EXPECT_FALSE(secondFolder.Exists("lm3.log"));
 
     first->WriteLine("exit");
     EXPECT_EQ(first->WaitForExit(kPatience), 0);

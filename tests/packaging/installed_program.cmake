@@ -15,6 +15,7 @@ set(expected
     bin/ortavel-sim-centralina
     bin/ortavel-sim-lettore
     bin/ortavel-sim-colore
+    bin/ortavel-dati-demo
     share/ortavel/help/index.html
     share/ortavel/demo/ov7.ini
     share/applications/ortavel.desktop
@@ -23,23 +24,44 @@ set(expected
     share/icons/hicolor/128x128/apps/ortavel.png
     share/icons/hicolor/256x256/apps/ortavel.png
     share/doc/ortavel/README.md
-    share/doc/ortavel/ARCHITECTURE.md)
+    share/doc/ortavel/ARCHITECTURE.md
+    share/doc/ortavel/copyright
+    share/doc/ortavel/changelog.gz
+    share/doc/ortavel-simulatori/copyright
+    share/man/man1/ortavel.1.gz)
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
 
-# Every picture the installed guide shows is installed beside it.
+# Every picture the installed guide shows is installed beside it, and no other.
 file(READ ${PREFIX}/share/ortavel/help/index.html guide_page)
 string(REGEX MATCHALL "src=\"images/[^\"]+\"" pictures "${guide_page}")
 if(NOT pictures)
   message(FATAL_ERROR "the installed guide shows no pictures")
 endif()
+set(shown)
 foreach(picture IN LISTS pictures)
   string(REGEX REPLACE "^src=\"(.*)\"$" "\\1" picture "${picture}")
   if(NOT EXISTS ${PREFIX}/share/ortavel/help/${picture})
     message(FATAL_ERROR "not installed: share/ortavel/help/${picture}")
+  endif()
+  list(APPEND shown ${picture})
+endforeach()
+file(GLOB installed RELATIVE ${PREFIX}/share/ortavel/help ${PREFIX}/share/ortavel/help/images/*)
+list(REMOVE_ITEM installed ${shown})
+if(installed)
+  message(FATAL_ERROR "installed but not shown by the guide: ${installed}")
+endif()
+
+# The manual page says what "--help" says, in roff.
+execute_process(COMMAND gzip -dc ${PREFIX}/share/man/man1/ortavel.1.gz OUTPUT_VARIABLE manual)
+foreach(part ".TH ORTAVEL 1" ".SH OPZIONI" ".B \\-\\-workdir CARTELLA" "~/.local/share/ortavel"
+             "lm3.log")
+  string(FIND "${manual}" "${part}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the manual page lacks \"${part}\":\n${manual}")
   endif()
 endforeach()
 

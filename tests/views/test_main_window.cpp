@@ -339,7 +339,7 @@ TEST_P(MainWindowLogoTest, BothFramesShowTheCustomerPicture)
 INSTANTIATE_TEST_SUITE_P(Files, MainWindowLogoTest,
                          ::testing::Values("customer.jpg", "customer.bmp", ""));
 
-TEST(WindowedProgramTest, SecondWorkstationEndsAfterStartUpWithoutTeardown)
+TEST(WindowedProgramTest, AStartRefusedByAnotherWorkstationWithoutAWindowWritesNothing)
 {
     WorkingFolder folder;
     SingleInstanceLock otherWorkstation;
@@ -347,10 +347,8 @@ TEST(WindowedProgramTest, SecondWorkstationEndsAfterStartUpWithoutTeardown)
     MessageBoxAnswerer answerer;
     const HangGuard guard;
 
-    EXPECT_EQ(RunWindowedProgram(folder.Setup()), 0);
-    const std::string log = folder.Read("lm3.log");
-    EXPECT_EQ(Occurrences(log, "start LM3\r\n"), 1);
-    EXPECT_EQ(Occurrences(log, "Stop Lm3"), 0);
+    EXPECT_EQ(RunWindowedProgram(folder.Setup()), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "lm3.log"));
 }
 
 TEST(WindowedProgramTest, FineEntryEndsTheProgramThroughTheTeardown)

@@ -1,6 +1,5 @@
 #include "notes/ui/company_header_dialog.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "operator/ui/fixed_pitch_font.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
 #include "operator/ui/view_actions.h"
@@ -33,7 +33,7 @@ TImpAzienda::TImpAzienda(CompanyHeaderModel& model, EntryGate& gate, QWidget* pa
     box_->setObjectName(QStringLiteral("RichEdit1"));
     box_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // A fixed pitch shows where the 24 characters of a report line end.
-    box_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    box_->setFont(FixedPitchFont());
     const QFontMetrics metrics(box_->font());
     box_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * kShownColumns,
                          metrics.lineSpacing() * kShownLines);

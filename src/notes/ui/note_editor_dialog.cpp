@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 
 #include "operator/ui/discard_changes.h"
 #include "operator/ui/fitting.h"
+#include "operator/ui/fixed_pitch_font.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
 #include "operator/ui/select_on_focus.h"
@@ -51,7 +51,7 @@ QLabel* Caption(std::string_view text)
 
 QFont FixedFont()
 {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return FixedPitchFont();
 }
 
 // The memo shows line breaks as Qt does ("\n"); the model counts them as the files do.

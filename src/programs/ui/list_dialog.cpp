@@ -1,7 +1,6 @@
 #include "programs/ui/list_dialog.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -10,6 +9,7 @@
 
 #include "base/formats.h"
 #include "operator/ui/fitting.h"
+#include "operator/ui/fixed_pitch_font.h"
 #include "operator/ui/qt_text.h"
 
 namespace ortavel {
@@ -48,7 +48,7 @@ TListaProgrammi::TListaProgrammi(const ListSelection& selection, QWidget* parent
     setWindowTitle(selection.Caption.empty() ? QStringLiteral("Lista Programmi")
                                              : ToQString(selection.Caption));
     resize(kStartSize);
-    const QFont fixedPitch = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixedPitch = FixedPitchFont();
 
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("ListaBox"));

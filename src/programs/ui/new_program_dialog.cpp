@@ -1,7 +1,6 @@
 #include "programs/ui/new_program_dialog.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <stdexcept>
 
 #include "operator/ui/discard_changes.h"
+#include "operator/ui/fixed_pitch_font.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/save_button.h"
 #include "operator/ui/select_on_focus.h"
@@ -128,7 +128,7 @@ QWidget* TNewProgram::MakeField(const std::string& component)
 QLineEdit* TNewProgram::MakeEntry(const std::string& component, const EditorField& field)
 {
     auto* entry = new QLineEdit;
-    entry->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    entry->setFont(FixedPitchFont());
     if (field.MaxLength > 0) {
         entry->setMaxLength(static_cast<int>(field.MaxLength));
     }

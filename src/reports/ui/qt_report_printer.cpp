@@ -1,7 +1,6 @@
 #include "reports/ui/qt_report_printer.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPageSize>
@@ -20,6 +19,7 @@
 #include "base/formats.h"
 #include "base/text.h"
 #include "config/platform_settings.h"
+#include "operator/ui/fixed_pitch_font.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui_port.h"
 #include "platform/local_time.h"
@@ -54,7 +54,7 @@ public:
         base_.setFixedPitch(true);
         base_.setStyleHint(QFont::TypeWriter);
         if (!QFontInfo(base_).fixedPitch()) {
-            base_.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+            base_.setFamily(FixedPitchFont().family());
         }
     }
 

@@ -1,7 +1,6 @@
 #include "supervision/ui/production_frames.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "operator/entry_gate.h"
+#include "operator/ui/fixed_pitch_font.h"
 #include "operator/ui/qt_text.h"
 
 namespace ortavel {
@@ -228,7 +228,7 @@ void ProductionFrame::ReserveIndicatorText(const std::string& widest)
 QWidget* ProductionFrame::Track(QWidget* widget, Role role, const QStringList& widest)
 {
     const bool fixedPitch = role == Role::Figure || role == Role::Detail;
-    widget->setFont(fixedPitch ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : font());
+    widget->setFont(fixedPitch ? FixedPitchFont() : font());
     sized_.push_back({widget, role, widest});
     return widget;
 }

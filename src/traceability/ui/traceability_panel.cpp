@@ -1,7 +1,6 @@
 #include "traceability/ui/traceability_panel.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <functional>
 
 #include "operator/entry_gate.h"
+#include "operator/ui/fixed_pitch_font.h"
 #include "operator/ui/qt_text.h"
 
 namespace ortavel {
@@ -51,7 +51,7 @@ QLabel* Value(const char* name)
 {
     auto* label = new QLabel;
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    label->setFont(FixedPitchFont());
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -76,7 +76,7 @@ TraceabilityPanel::TraceabilityPanel(Traceability& traceability, EntryGate& gate
     // it shows without the memo taking the keyboard from the speed bar.
     memo_ = new QListWidget;
     memo_->setObjectName(QStringLiteral("CodiciRintra"));
-    memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    memo_->setFont(FixedPitchFont());
     memo_->setSelectionMode(QAbstractItemView::NoSelection);
     memo_->setFocusPolicy(Qt::NoFocus);
     const QFontMetrics metrics(memo_->font());

@@ -10,6 +10,7 @@
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/qt_desktop.h"
 #include "workstation/ui/qt_readiness.h"
+#include "workstation/ui/running_instance.h"
 #include "workstation/workstation.h"
 
 namespace ortavel {
@@ -124,6 +125,12 @@ private:
 
 int RunHeadlessProgram(const WorkstationSetup& setup)
 {
+    // Taken before anything is read or written: a refused start leaves no trace.
+    SingleInstanceLock instanceLock;
+    if (!instanceLock.TryAcquire(setup.LockFile)) {
+        std::cerr << kAlreadyRunning;
+        return 1;
+    }
     HeadlessConsole console(std::cout, std::cerr);
     // Printouts go to PDF files, without a dialog.
     QtDesktop desktop(setup.WorkingFolder);
@@ -131,6 +138,7 @@ int RunHeadlessProgram(const WorkstationSetup& setup)
     WorkstationSetup running = setup;
     running.Desktop = &desktop;
     running.Readiness = &readiness;
+    running.LockFile.clear();
     Workstation workstation(console, running);
     LoopDriver driver(workstation);
     CommandRunner runner(console, workstation);

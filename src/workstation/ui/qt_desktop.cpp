@@ -1,8 +1,5 @@
 #include "workstation/ui/qt_desktop.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include <utility>
 
 #include "reports/ui/qt_report_printer.h"
@@ -32,7 +29,11 @@ bool QtDesktop::OpenHelp(const std::filesystem::path& page)
     if (operatorUi_ == nullptr) {
         return false;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    if (help_ == nullptr) {
+        help_ = new HelpWindow(mainWindow_ ? mainWindow_() : nullptr);
+        help_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    help_->ShowPage(page);
     return true;
 }
 

@@ -1,14 +1,16 @@
 // The desktop as the Qt programs offer it. The windowed program prints through the print dialog
-// over its main window and shows help pages in the system's viewer; the headless one writes its
+// over its main window and shows help pages in its own help window; the headless one writes its
 // printouts to PDF files and has no viewer, so a help page is named instead.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <filesystem>
 #include <functional>
 
 #include "workstation/desktop_services.h"
+#include "workstation/ui/help_window.h"
 
 namespace ortavel {
 
@@ -29,6 +31,8 @@ private:
     std::filesystem::path workingFolder_;
     Ui* operatorUi_ = nullptr;
     std::function<QWidget*()> mainWindow_;
+    // One window for the guide, over the main window, which deletes it.
+    QPointer<HelpWindow> help_;
 };
 
 }  // namespace ortavel

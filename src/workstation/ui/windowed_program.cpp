@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <iostream>
 
 #include "colour/ui/colour_status_dialogs.h"
 #include "colour/ui/colour_video_views.h"
@@ -19,6 +20,7 @@
 #include "workstation/ui/qt_desktop.h"
 #include "workstation/ui/qt_readiness.h"
 #include "workstation/ui/qt_ui.h"
+#include "workstation/ui/running_instance.h"
 
 namespace ortavel {
 
@@ -38,6 +40,15 @@ void StartUp(Workstation& workstation, QtUi& ui)
 
 int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& shown)
 {
+    // Taken before anything is read or written: a refused start leaves no trace.
+    SingleInstanceLock instanceLock;
+    if (!instanceLock.TryAcquire(setup.LockFile)) {
+        if (ShowRunningWindow(setup.LockFile)) {
+            return 0;
+        }
+        std::cerr << kAlreadyRunning;
+        return 1;
+    }
     QtUi ui;
     RegisterProgramViews(ui.Views());
     RegisterNoteViews(ui.Views());
@@ -55,6 +66,7 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     WorkstationSetup running = setup;
     running.Desktop = &desktop;
     running.Readiness = &readiness;
+    running.LockFile.clear();
     Workstation workstation(ui, running);
     // Exchanges with the control unit wait in the event loop, so the window stays alive.
     QtDescriptorWaiter waiter(workstation.Gate());
@@ -66,6 +78,7 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     ui.AttachLoopDriver(&driver);
     ui.AttachGate(&workstation.Gate());
 
+    RunningInstanceListener listener(setup.LockFile, window);
     window.ShowFittingScreen();
     if (shown) {
         shown(window);
