@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include "operator/ui/live_dialog.h"
 #include "operator/ui/qt_text.h"
@@ -26,6 +27,10 @@ QMessageBox::Icon IconOf(MessageKind kind)
     }
     return QMessageBox::NoIcon;
 }
+
+// Long enough to be read by an operator who looks up from the grader; the status panels it
+// covers come back afterwards.
+constexpr int kNoticeMilliseconds = 10000;
 
 QMessageBox::StandardButton RunMessageBox(QWidget* parent, MessageKind kind, std::string_view text,
                                           QMessageBox::StandardButtons buttons,
@@ -112,6 +117,13 @@ void QtUi::SetPanel(int index, std::string_view text, PanelAlignment alignment)
 {
     if (window_) {
         window_->SetPanel(index, ToQString(text), alignment);
+    }
+}
+
+void QtUi::ShowNotice(std::string_view text)
+{
+    if (window_) {
+        window_->statusBar()->showMessage(ToQString(text), kNoticeMilliseconds);
     }
 }
 
