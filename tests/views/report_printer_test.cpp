@@ -189,9 +189,6 @@ TEST_F(NoPrinterTest, NoOrNoFileChosenPrintsNothing)
     }
 }
 
-}  // namespace
-}  // namespace ortavel
-
 // A system without printers, whatever this machine has.
 class PrinterlessPrinter : public QtReportPrinter {
 public:
@@ -226,3 +223,6 @@ TEST(QtReportPrinter, WithoutPrintersAnUnattendedPrintoutGoesIntoAPdfUnasked)
     EXPECT_EQ(ui.Notices,
               Names{"Stampa salvata nel file " + Utf8ToCp1252((folder / "bolla.pdf").string())});
 }
+
+}  // namespace
+}  // namespace ortavel
