@@ -19,6 +19,7 @@ public:
         return std::nullopt;
     }
     void SetPanel(int, std::string_view, PanelAlignment) override {}
+    void ShowNotice(std::string_view) override {}
     void ShowTransfer(std::string_view) override {}
     void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}

@@ -39,6 +39,7 @@ public:
         return std::nullopt;
     }
     void SetPanel(int, std::string_view, ortavel::PanelAlignment) override {}
+    void ShowNotice(std::string_view) override {}
     void ShowTransfer(std::string_view) override {}
     void ViewChanged(const ortavel::ModalView&) override {}
     void MainWindowChanged() override {}

@@ -25,7 +25,8 @@ void OscilloscopeModel::Print()
     if (context_.Printer == nullptr || context_.Config == nullptr) {
         return;
     }
-    context_.Printer->Print("stampa grafico da Lm3", context_.Config->PrintFont, ChartAxes, {});
+    context_.Printer->Print("stampa grafico da Lm3", context_.Config->PrintFont, ChartAxes, {},
+                            PrintAttendance::Operator);
 }
 
 }  // namespace ortavel

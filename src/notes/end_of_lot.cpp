@@ -1,5 +1,6 @@
 #include "notes/end_of_lot.h"
 
+#include <string>
 #include <utility>
 
 #include "archive/note_archive.h"
@@ -42,11 +43,13 @@ LotClosing::LotClosing(SupervisionState& state, const MachineConfig& config, Ui&
 {
 }
 
-void LotClosing::EndOfLot(bool resetAfter)
+void LotClosing::EndOfLot(LotEnd end)
 {
-    if (RefusedWhileUnitOff(ui_, state_)) {
+    if (state_.Lot.Closing() || RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
+    const LotRecord::ClosingHold closing(state_.Lot);
+    const bool resetAfter = end != LotEnd::AtExit;
     ports_.ShowNoteNumber(std::string());
     FirstEndOfLotCaption();
     const int program = NoteProgram();
@@ -67,16 +70,37 @@ void LotClosing::EndOfLot(bool resetAfter)
     CopyAccountingView(program);
     const int registration =
         config_.ArchivingEnabled != 0 ? StoreNote() : RegistrationWithoutArchive();
-    if (resetAfter && config_.PrintNoteOnLotEnd != 0) {
-        ports_.PrintNote(registration, costs);
+    if (!resetAfter) {
+        return;
     }
-    if (resetAfter) {
-        state_.Lot.CloseNote();
-        lotHeader_ = LotHeader{};
-        ports_.LotHeaderChanged();
-        totals_.ResetAccountingCounters();
-        ports_.RewriteTraceabilityMemo();
+    PrintOutcome printout;
+    if (config_.PrintNoteOnLotEnd != 0) {
+        printout = ports_.PrintNote(
+            registration, costs,
+            end == LotEnd::ByCountdown ? PrintAttendance::Unattended : PrintAttendance::Operator);
     }
+    state_.Lot.CloseNote();
+    lotHeader_ = LotHeader{};
+    ports_.LotHeaderChanged();
+    totals_.ResetAccountingCounters();
+    ports_.RewriteTraceabilityMemo();
+    TellWhatWasDone(registration, printout);
+}
+
+// A lot that is not archived has only its printout to tell of.
+void LotClosing::TellWhatWasDone(int registration, const PrintOutcome& printout)
+{
+    if (config_.ArchivingEnabled == 0) {
+        if (!printout.PdfFile.empty()) {
+            ui_.ShowNotice(PdfFileNotice(printout.PdfFile));
+        }
+        return;
+    }
+    std::string notice = "Bolla n. " + std::to_string(registration) + " archiviata";
+    if (!printout.PdfFile.empty()) {
+        notice += "; " + PdfFileNotice(printout.PdfFile);
+    }
+    ui_.ShowNotice(notice);
 }
 
 void LotClosing::FirstEndOfLotCaption()

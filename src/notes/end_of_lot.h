@@ -2,7 +2,7 @@
 // delivery note of the archive, the traceability system gets the note, the report is printed,
 // and the next lot starts from zeroed counters. The supervision loop runs it too when a bin has
 // emptied, and the exit runs it, without printing or resetting, for a lot that continues a
-// note.
+// note. An end of lot never starts while another one runs its steps.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "archive/work_state.h"
 #include "notes/production_measure.h"
 #include "platform/local_time.h"
+#include "reports/report_printer.h"
 
 namespace ortavel {
 
@@ -38,8 +39,11 @@ public:
     // Writes the note just appended to the traceability folder ("traccia.txt").
     virtual void ExportLastNoteOfLot() = 0;
     // Prints the delivery-note report of the editor's note under a registration number, with
-    // the cost lines when a cost per kilogram was measured.
-    virtual void PrintNote(int registration, const std::optional<ReportCostLines>& costs) = 0;
+    // the cost lines when a cost per kilogram was measured. A printer that fails is named to
+    // the operator and counts as nothing printed: the note is archived by then, and the lot
+    // must still close.
+    virtual PrintOutcome PrintNote(int registration, const std::optional<ReportCostLines>& costs,
+                                   PrintAttendance attendance) = 0;
     // The lot header changed (a bin's code as its note, or emptied for the next lot): the
     // "Dati Bolla" fields follow it.
     virtual void LotHeaderChanged() = 0;
@@ -50,6 +54,13 @@ protected:
     ~EndOfLotPorts() = default;
 };
 
+// Who ends a lot.
+enum class LotEnd {
+    ByOperator,   // "&Fine Partita": the printout asks what it needs
+    ByCountdown,  // a bin's countdown ran out: nobody is asked anything
+    AtExit,       // "&Fine": the continued note brought up to date, nothing printed or reset
+};
+
 class LotClosing {
 public:
     LotClosing(SupervisionState& state, const MachineConfig& config, Ui& ui, LotTotals& totals,
@@ -57,8 +68,9 @@ public:
                LotHeader& lotHeader, const AccountingFrameModel& accountingView, WallClock clock,
                EndOfLotPorts& ports);
 
-    // Closes the lot; with resetAfter off (the exit) nothing is printed and nothing is reset.
-    void EndOfLot(bool resetAfter = true);
+    // Closes the lot and says in the status bar which note it archived (and the PDF file it
+    // printed into). Does nothing while another end of lot runs.
+    void EndOfLot(LotEnd end = LotEnd::ByOperator);
 
 private:
     int NoteProgram() const;
@@ -66,6 +78,7 @@ private:
     void CopyAccountingView(int program);
     int StoreNote();
     int RegistrationWithoutArchive();
+    void TellWhatWasDone(int registration, const PrintOutcome& printout);
 
     SupervisionState& state_;
     const MachineConfig& config_;

@@ -1,12 +1,17 @@
 #include "notes/note_operations.h"
 
+#include <exception>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "archive/note_archive.h"
 #include "archive/note_export.h"
 #include "base/formats.h"
+#include "base/text.h"
 #include "config/platform_settings.h"
+#include "link/event_log.h"
 #include "operator/menu_operations.h"
 #include "platform/files.h"
 #include "supervision/production_display.h"
@@ -32,10 +37,11 @@ void ReportingFileErrors(Ui& ui, const std::function<void()>& step)
 
 NoteOperations::NoteOperations(NoteOperationsContext context)
     : context_(std::move(context)),
+      lotUi_(context_.ui),
       noteEditor_(context_.ui, context_.archive, context_.store, note_, context_.config),
-      lotTotals_(context_.state, context_.config, context_.totals, measure_, context_.ui,
-                 context_.clock, context_.settle, *this),
-      lotClosing_(context_.state, context_.config, context_.ui, lotTotals_, measure_, noteEditor_,
+      lotTotals_(context_.state, context_.config, context_.totals, measure_, lotUi_, context_.clock,
+                 context_.settle, *this),
+      lotClosing_(context_.state, context_.config, lotUi_, lotTotals_, measure_, noteEditor_,
                   context_.archive, lotHeader_, context_.production.Accounting(), context_.clock,
                   *this)
 {
@@ -81,11 +87,26 @@ std::optional<std::string> NoteOperations::TakeFinishedBinCode()
     return context_.bins.TakeFinishedBinCode();
 }
 
-void NoteOperations::PrintNote(int registration, const std::optional<ReportCostLines>& costs)
+PrintOutcome NoteOperations::PrintNote(int registration,
+                                       const std::optional<ReportCostLines>& costs,
+                                       PrintAttendance attendance)
 {
-    if (auto context = MakePrintContext()) {
-        PrintEditorNote(*context, registration, costs);
+    auto context = MakePrintContext();
+    if (!context) {
+        return {};
     }
+    PrintOutcome printout;
+    try {
+        printout = PrintEditorNote(*context, registration, costs, attendance);
+    } catch (const std::runtime_error& failure) {
+        lotUi_.ShowMessage(MessageKind::Error, failure.what());
+        return {};
+    }
+    if (attendance == PrintAttendance::Unattended && !printout.PdfFile.empty()) {
+        context_.log.WriteLog("Bolla " + std::to_string(registration) + " stampata nel file " +
+                              Utf8ToCp1252(printout.PdfFile.string()) + "\r\n");
+    }
+    return printout;
 }
 
 void NoteOperations::LotHeaderChanged()
@@ -104,7 +125,7 @@ void NoteOperations::RegisterMenus(MenuOperations& menus)
               [this] { lotTotals_.ResetAccountingTotals(); });
     menus.Add(MenuItem::LavorazioneAzzeramentoLavoro, [this] { lotTotals_.ResetWorkTotals(); });
     menus.Add(MenuItem::LavorazioneTotali, [this] { lotTotals_.RefreshTotals(); });
-    menus.Add(MenuItem::LavorazioneFinePartita, [this] { CloseLot(true); });
+    menus.Add(MenuItem::LavorazioneFinePartita, [this] { CloseLot(LotEnd::ByOperator); });
     menus.Add(MenuItem::LavorazioneCosti, [this] { lotTotals_.RestartCostMeasure(); });
     menus.Add(MenuItem::LavorazioneDati, [this] { EditLotHeader(); });
     menus.Add(MenuItem::LavorazioneStampa, [this] { PrintLotInProgress(); });
@@ -167,7 +188,7 @@ void NoteOperations::FinishLotForExit()
     }
     lotTotals_.RefreshTotals();
     if (state.Lot.ContinuesArchivedNote()) {
-        CloseLot(false);
+        CloseLot(LotEnd::AtExit);
     }
 }
 
@@ -189,7 +210,7 @@ void NoteOperations::SaveLotHeader() const
 // of the last orderly exit, which may be a lot already closed.
 void NoteOperations::WriteLotHeader()
 {
-    ReportingFileErrors(context_.ui, [this] { SaveLotHeader(); });
+    ReportingFileErrors(lotUi_, [this] { SaveLotHeader(); });
 }
 
 // The work state keeps the lot header and what the accounting view shows, so that the lot
@@ -222,19 +243,41 @@ void NoteOperations::WriteWorkState()
     if (state.Unit.AccountingProgram() <= 0 && state.Unit.WorkProgram() <= 0) {
         return;
     }
-    ReportingFileErrors(context_.ui, [this] { SaveLot(); });
+    ReportingFileErrors(lotUi_, [this] { SaveLot(); });
 }
 
 // ---- The lot ------------------------------------------------------------------------------
 
-// The end of a lot leaves the note it made in the editor's record: that is the lot's own now.
-void NoteOperations::CloseLot(bool reset)
+// A countdown's end of lot: any error of its steps (a file, the printer, the archive) waits for
+// them to be over, like its messages.
+void NoteOperations::CloseLot(LotEnd end)
 {
-    lotClosing_.EndOfLot(reset);
+    if (context_.state.Lot.Closing()) {
+        return;
+    }
+    if (end != LotEnd::ByCountdown) {
+        CloseLotSteps(end);
+        return;
+    }
+    {
+        const HeldMessagesUi::Hold held(lotUi_);
+        try {
+            CloseLotSteps(end);
+        } catch (const std::exception& error) {
+            lotUi_.ShowMessage(MessageKind::Error, error.what());
+        }
+    }
+    lotUi_.ShowHeldMessages();
+}
+
+// The end of a lot leaves the note it made in the editor's record: that is the lot's own now.
+void NoteOperations::CloseLotSteps(LotEnd end)
+{
+    lotClosing_.EndOfLot(end);
     lotInProgress_ = note_;
     // The header is empty now and the counters zero: the next lot starts from them after a
     // crash too.
-    if (reset) {
+    if (end != LotEnd::AtExit) {
         WriteLotHeader();
         WriteWorkState();
     }
@@ -244,7 +287,7 @@ void NoteOperations::CloseLot(bool reset)
 // still closes, so that it is never stored twice.
 void NoteOperations::ExportLastNoteOfLot()
 {
-    ReportingFileErrors(context_.ui, [this] {
+    ReportingFileErrors(lotUi_, [this] {
         ExportLastNote(context_.workingFolder, context_.platform.TraceFolder, kLastNoteExportFile,
                        note_);
     });
@@ -281,6 +324,9 @@ void NoteOperations::ExportArchive()
 {
     ortavel::ExportArchive(context_.workingFolder, context_.platform.TraceFolder,
                            kArchiveExportFile, note_);
+    const std::filesystem::path written =
+        std::filesystem::path(context_.platform.TraceFolder) / kArchiveExportFile;
+    context_.ui.ShowNotice("Bolle esportate nel file " + Utf8ToCp1252(written.string()));
 }
 
 NoteContext NoteOperations::MakeNoteContext()

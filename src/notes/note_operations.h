@@ -23,9 +23,11 @@
 #include "notes/note_printing.h"
 #include "notes/production_measure.h"
 #include "reports/report_printer.h"
+#include "supervision/held_messages_ui.h"
 
 namespace ortavel {
 
+class EventLog;
 class MenuOperations;
 class NoteArchive;
 class ProductionDisplay;
@@ -50,6 +52,8 @@ struct NoteOperationsContext {
     CompanyHeader& company;
     // The bin traceability: a lot ended by a bin's unload takes its code as the note's text.
     LotBins& bins;
+    // Where an end of lot nobody watched names the file it printed into.
+    const EventLog& log;
     // The installation's printer, made at start-up; without one nothing is printed.
     const std::unique_ptr<ReportPrinter>& printer;
     std::filesystem::path workingFolder;
@@ -87,8 +91,9 @@ public:
 
     // ---- What the loop and the downloads use ----
     LotTotals& Totals() { return lotTotals_; }
-    // The end of a lot, with or without resetting the counters afterwards.
-    void CloseLot(bool reset);
+    // The end of a lot. One the countdown runs asks nothing on its way: its messages are shown
+    // after its steps, one at a time.
+    void CloseLot(LotEnd end);
     // A note resumed into the unit: loaded into the editor, its header put into "Dati Bolla"
     // (0: the temporary note keeps the header "dati.tmp" gave), then kept as the lot's.
     LoadedNote LoadNoteIntoEditor(int note) { return noteEditor_.LoadNoteIntoEditor(note); }
@@ -106,10 +111,12 @@ private:
     void ShowAccountingProgram() override;
     std::optional<std::string> TakeFinishedBinCode() override;
     void ExportLastNoteOfLot() override;
-    void PrintNote(int registration, const std::optional<ReportCostLines>& costs) override;
+    PrintOutcome PrintNote(int registration, const std::optional<ReportCostLines>& costs,
+                           PrintAttendance attendance) override;
     void LotHeaderChanged() override;
     void RewriteTraceabilityMemo() override;
 
+    void CloseLotSteps(LotEnd end);
     std::optional<NotePrintContext> MakePrintContext();
     NoteContext MakeNoteContext();
     void KeepLotInWorkState();
@@ -126,6 +133,8 @@ private:
     void EditCostSettings();
 
     NoteOperationsContext context_;
+    // The operator's Ui as the end of a lot reaches it: held while a countdown's end runs.
+    HeldMessagesUi lotUi_;
     DeliveryNote note_;  // the note editor's record: whatever note it last opened
     // The lot in progress as the work state keeps it: restored at start-up, brought up to date
     // by each end of lot and, at the exit, from the accounting view. Kept apart from note_ so

@@ -79,13 +79,14 @@ NoteReportInput NoteReportFromEditor(const NotePrintContext& context, int regist
     return input;
 }
 
-bool PrintEditorNote(NotePrintContext& context, int registration,
-                     const std::optional<ReportCostLines>& costs)
+PrintOutcome PrintEditorNote(NotePrintContext& context, int registration,
+                             const std::optional<ReportCostLines>& costs,
+                             PrintAttendance attendance)
 {
     Ui& ui = context.ui;
     return PrintDeliveryNote(
         context.printer, NoteReportFromEditor(context, registration, costs),
-        [&ui](std::string_view text) { ui.SetPanel(2, text, PanelAlignment::Right); });
+        [&ui](std::string_view text) { ui.SetPanel(2, text, PanelAlignment::Right); }, attendance);
 }
 
 void PrintArchivedNote(NotePrintContext& context)

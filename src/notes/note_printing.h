@@ -12,6 +12,7 @@
 #include "notes/production_measure.h"
 #include "platform/local_time.h"
 #include "reports/note_report.h"
+#include "reports/report_printer.h"
 
 namespace ortavel {
 
@@ -42,8 +43,9 @@ NoteReportInput NoteReportFromEditor(const NotePrintContext& context, int regist
                                      const std::optional<ReportCostLines>& costs);
 
 // Prints the editor's note under a registration number; status panel 2 follows the page.
-bool PrintEditorNote(NotePrintContext& context, int registration,
-                     const std::optional<ReportCostLines>& costs);
+PrintOutcome PrintEditorNote(NotePrintContext& context, int registration,
+                             const std::optional<ReportCostLines>& costs,
+                             PrintAttendance attendance = PrintAttendance::Operator);
 
 // "&Bolle" > "&Stampa": the chosen note, recomputed as the list's "Partita" and "Scarto" say.
 void PrintArchivedNote(NotePrintContext& context);

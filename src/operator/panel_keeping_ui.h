@@ -47,6 +47,7 @@ public:
         }
         ui_.SetPanel(index, text, alignment);
     }
+    void ShowNotice(std::string_view text) override { ui_.ShowNotice(text); }
     void ShowTransfer(std::string_view text) override { ui_.ShowTransfer(text); }
     void ViewChanged(const ModalView& view) override { ui_.ViewChanged(view); }
     void MainWindowChanged() override { ui_.MainWindowChanged(); }

@@ -95,6 +95,9 @@ public:
                                                         std::string_view filter) = 0;
     // Status panel 0..4 of the main window.
     virtual void SetPanel(int index, std::string_view text, PanelAlignment alignment) = 0;
+    // Says in passing what has just been done (a note archived, a file written): nothing to
+    // answer, it goes by itself.
+    virtual void ShowNotice(std::string_view text) = 0;
     // A small window that stays up while a long transfer with the unit runs: a label of the
     // text and a progress bar that shows the work going on. An empty text takes it down.
     virtual void ShowTransfer(std::string_view text) = 0;

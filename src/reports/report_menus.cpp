@@ -36,16 +36,17 @@ void PrintProgramReport(ProgramReportContext& context)
     FillFromEditor(input, context.editor, context.config.ColourEnabled);
     context.printer.Print(
         kProgramReportJobTitle, input.PrintFont,
-        [&input](const TextMeasure& measure) { return ProgramReportLayout(input, measure); }, {});
+        [&input](const TextMeasure& measure) { return ProgramReportLayout(input, measure); }, {},
+        PrintAttendance::Operator);
 }
 
-bool PrintDeliveryNote(ReportPrinter& printer, const NoteReportInput& input,
-                       const ReportProgressShown& progress)
+PrintOutcome PrintDeliveryNote(ReportPrinter& printer, const NoteReportInput& input,
+                               const ReportProgressShown& progress, PrintAttendance attendance)
 {
     return printer.Print(
         kNoteReportJobTitle, input.PrintFont,
-        [&input](const TextMeasure& measure) { return NoteReportLayout(input, measure); },
-        progress);
+        [&input](const TextMeasure& measure) { return NoteReportLayout(input, measure); }, progress,
+        attendance);
 }
 
 }  // namespace ortavel

@@ -30,8 +30,8 @@ struct ProgramReportContext {
 void PrintProgramReport(ProgramReportContext& context);
 
 // Prints the delivery-note report, handing its progress texts to progress (status panel 2).
-// False when nothing was printed.
-bool PrintDeliveryNote(ReportPrinter& printer, const NoteReportInput& input,
-                       const ReportProgressShown& progress);
+PrintOutcome PrintDeliveryNote(ReportPrinter& printer, const NoteReportInput& input,
+                               const ReportProgressShown& progress,
+                               PrintAttendance attendance = PrintAttendance::Operator);
 
 }  // namespace ortavel

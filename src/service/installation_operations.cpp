@@ -101,11 +101,12 @@ void ServiceInstallation::Print()
     }
     const LocalDateTime now = clock_();
     try {
-        printer_->Print(kServiceJobTitle, ServiceSheetFont(),
-                        [this, &now](const TextMeasure& measure) {
-                            return InstallationPage(installation_, measure, now);
-                        },
-                        {});
+        printer_->Print(
+            kServiceJobTitle, ServiceSheetFont(),
+            [this, &now](const TextMeasure& measure) {
+                return InstallationPage(installation_, measure, now);
+            },
+            {}, PrintAttendance::Operator);
     } catch (const std::runtime_error& failure) {
         ui_.ShowMessage(MessageKind::Error, failure.what());
     }

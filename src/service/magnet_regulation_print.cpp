@@ -43,11 +43,12 @@ void MagnetRegulationModel::Print()
     }
     const MachineConfig& config = *context_.Config;
     // The date is the one after the print dialog, when the page is laid out.
-    context_.Printer->Print(kServiceJobTitle, ServiceSheetFont(),
-                            [&](const TextMeasure& measure) {
-                                return MagnetTablePage(config, context_.Clock(), measure);
-                            },
-                            {});
+    context_.Printer->Print(
+        kServiceJobTitle, ServiceSheetFont(),
+        [&](const TextMeasure& measure) {
+            return MagnetTablePage(config, context_.Clock(), measure);
+        },
+        {}, PrintAttendance::Operator);
 }
 
 }  // namespace ortavel

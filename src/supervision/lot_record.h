@@ -1,8 +1,8 @@
 // The lot in progress as the workstation follows it: the delivery note it continues, the
-// programs to bring back into a unit that lost them, and the programs whose download the
-// operator gave up. The lot's side owns it: the notes open, restore and close it, program
-// loading records what it loads and gives up; the loop only forgets programs it can no longer
-// bring back. The others read it.
+// programs to bring back into a unit that lost them, the programs whose download the operator
+// gave up, and whether an end of lot is running. The lot's side owns it: the notes open,
+// restore and close it, program loading records what it loads and gives up; the loop only
+// forgets programs it can no longer bring back. The others read it.
 #pragma once
 
 namespace ortavel {
@@ -29,6 +29,22 @@ public:
     int AbandonedAccountingProgram() const { return abandonedAccountingProgram_; }
     // Start time, minutes since the stored times' epoch.
     double StartMinutes() const { return startMinutes_; }
+    // An end of lot is running its steps (the note stored, printed, the counters reset). Another
+    // one started meanwhile would store the same counters again, so none starts: a bin whose
+    // countdown ran out meanwhile waits its turn.
+    bool Closing() const { return closing_; }
+
+    // Held by an end of lot for its steps, however they end.
+    class ClosingHold {
+    public:
+        explicit ClosingHold(LotRecord& lot) : lot_(lot) { lot_.closing_ = true; }
+        ~ClosingHold() { lot_.closing_ = false; }
+        ClosingHold(const ClosingHold&) = delete;
+        ClosingHold& operator=(const ClosingHold&) = delete;
+
+    private:
+        LotRecord& lot_;
+    };
 
     // The lot continues note n (0 the temporary note); it counts as open once OpenNote says so.
     void ResumeNote(int note) { resumedNote_ = note; }
@@ -78,6 +94,7 @@ private:
     int abandonedWorkProgram_ = 0;
     int abandonedAccountingProgram_ = 0;
     double startMinutes_ = 0;
+    bool closing_ = false;
 };
 
 }  // namespace ortavel

@@ -44,7 +44,9 @@ void SupervisionLoop::Pass()
     // The menus follow what this pass's exchange found at once, so that a command arriving
     // before the next pass meets the menus the panels already show.
     GateMenus();
-    if (ports_.FinishedBin() >= 1) {
+    // A pass that runs beneath an end of lot (under a question it asks) leaves the bin marked:
+    // its end of lot comes at the first pass after that one is done.
+    if (ports_.FinishedBin() >= 1 && !state_.Lot.Closing()) {
         ports_.EndOfLot();
     }
     RedrawMainWindowIfChanged();

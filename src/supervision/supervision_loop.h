@@ -2,7 +2,8 @@
 // and at least every 100 ms. A pass takes in bin codes, services the colour link, gates the
 // menus, sends at most one thing to the control unit (a pending calibration, a pending speed
 // command, one line of a program download, or on one pass in twelve the status request and all
-// that follows from its reply) and ends the lot when a traced bin has emptied.
+// that follows from its reply) and ends the lot when a traced bin has emptied, never while
+// another end of lot is running.
 //
 // The loop works on records the Workstation owns and reaches the rest of the program through
 // LoopPorts. Without a link to the unit every poll goes unanswered at once.

@@ -375,6 +375,11 @@ void HeadlessConsole::SetPanel(int index, std::string_view text, PanelAlignment)
     PrintLine("PANEL " + std::to_string(index) + " " + Cp1252ToUtf8(text));
 }
 
+void HeadlessConsole::ShowNotice(std::string_view text)
+{
+    PrintLine("NOTICE " + Cp1252ToUtf8(text));
+}
+
 void HeadlessConsole::ShowTransfer(std::string_view text)
 {
     PrintLine(text.empty() ? std::string("TRANSFER END") : "TRANSFER " + Cp1252ToUtf8(text));

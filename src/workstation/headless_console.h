@@ -76,6 +76,7 @@ public:
     std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view folder,
                                                 std::string_view filter) override;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
+    void ShowNotice(std::string_view text) override;
     void ShowTransfer(std::string_view text) override;
     // A live view's fields are printed when the script asks for them ("show").
     void ViewChanged(const ModalView&) override {}

@@ -56,6 +56,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
               .totals = totals_,
               .company = companyHeader_,
               .bins = traceability_,
+              .log = log_,
               .printer = printer_,
               .workingFolder = setup_.WorkingFolder,
               .clock = setup_.Clock,

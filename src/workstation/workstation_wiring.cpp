@@ -211,7 +211,7 @@ int Workstation::FinishedBin() const
 
 void Workstation::EndOfLot()
 {
-    notes_.CloseLot(true);
+    notes_.CloseLot(LotEnd::ByCountdown);
 }
 
 void Workstation::TraceabilityTick()

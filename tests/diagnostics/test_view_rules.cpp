@@ -210,8 +210,8 @@ TEST_F(OscilloscopeRulesTest, SavedTracesGoToTheFileOfTheLineShown)
 // Lays the page out on a measure of its own and keeps what it drew.
 class RecordingPrinter : public ReportPrinter {
 public:
-    bool Print(std::string_view jobTitle, const ReportFont&, const ReportLayout& layout,
-               const ReportProgressShown&) override
+    PrintOutcome Print(std::string_view jobTitle, const ReportFont&, const ReportLayout& layout,
+                       const ReportProgressShown&, PrintAttendance) override
     {
         struct PageOf2000 : TextMeasure {
             int PageWidth() const override { return 2000; }
@@ -220,7 +220,7 @@ public:
         } measure;
         title = jobTitle;
         page = layout(measure);
-        return true;
+        return {.Printed = true, .PdfFile = {}};
     }
 
     std::string title;

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/note_archive.h"
@@ -116,15 +118,25 @@ protected:
         void ShowAccountingProgram() override {}
         std::optional<std::string> TakeFinishedBinCode() override { return std::nullopt; }
         void ExportLastNoteOfLot() override { ++Exports; }
-        void PrintNote(int registration, const std::optional<ReportCostLines>&) override
+        PrintOutcome PrintNote(int registration, const std::optional<ReportCostLines>&,
+                               PrintAttendance attendance) override
         {
             Printed.push_back(registration);
+            Attendances.push_back(attendance);
+            if (WhilePrinting) {
+                std::exchange(WhilePrinting, nullptr)();
+            }
+            return Printout;
         }
         void LotHeaderChanged() override { ++HeaderChanges; }
         void RewriteTraceabilityMemo() override {}
 
         ProductionDisplay* Display = nullptr;
         std::vector<int> Printed;
+        std::vector<PrintAttendance> Attendances;
+        PrintOutcome Printout{.Printed = true, .PdfFile = {}};
+        // What happens while the page prints: the loop runs on under a question it asks.
+        std::function<void()> WhilePrinting;
         int Exports = 0;
         int HeaderChanges = 0;
     };
@@ -166,9 +178,9 @@ private:
             state, config, counters, measure, ui, clock,
             [this](auto time) { settles.push_back(time); }, ports);
         totals->SetLink(&link.Unit);
-        closing = std::make_unique<LotClosing>(state, config, ui, *totals, measure, *noteEditor,
-                                               archive, lotHeader, display->Accounting(), clock,
-                                               ports);
+        closing =
+            std::make_unique<LotClosing>(state, config, ui, *totals, measure, *noteEditor, archive,
+                                         lotHeader, display->Accounting(), clock, ports);
     }
 
     std::unique_ptr<NewProgramModel> programEditor;
@@ -247,6 +259,39 @@ TEST_F(LotTest, TwoEndsOfLotAppendTwoNotesTheSecondWithZeroTotals)
     EXPECT_FALSE(state.Lot.NoteOpen());
 }
 
+// Under a question of the printout the loop runs on, and a bin that empties then would end the
+// lot again before its counters are reset: its note would repeat this lot's weight.
+TEST_F(LotTest, AnEndOfLotStartedWhileAnotherRunsDoesNothing)
+{
+    config.PrintNoteOnLotEnd = 1;
+    UnitCounts({1000, 1000, 0});
+    ports.WhilePrinting = [this] {
+        EXPECT_TRUE(state.Lot.Closing());
+        Closing().EndOfLot(LotEnd::ByCountdown);
+    };
+    Closing().EndOfLot();
+
+    EXPECT_EQ(archive.ListNotes().Count, 1);
+    EXPECT_THAT(printed, ElementsAre(1));
+    EXPECT_FALSE(state.Lot.Closing());
+}
+
+TEST_F(LotTest, OnlyTheOperatorsEndOfLotPrintsAsTheOperatorWouldAndTheStatusBarNamesTheNote)
+{
+    config.PrintNoteOnLotEnd = 1;
+    ports.Printout.PdfFile = "/lavoro/stampe/bolla.pdf";
+    UnitCounts({1000, 1000, 0, 0, 0});
+    Closing().EndOfLot(LotEnd::ByOperator);
+    Closing().EndOfLot(LotEnd::ByCountdown);
+
+    EXPECT_THAT(ports.Attendances,
+                ElementsAre(PrintAttendance::Operator, PrintAttendance::Unattended));
+    EXPECT_THAT(
+        ui.Notices,
+        ElementsAre("Bolla n. 1 archiviata; Stampa salvata nel file /lavoro/stampe/bolla.pdf",
+                    "Bolla n. 2 archiviata; Stampa salvata nel file /lavoro/stampe/bolla.pdf"));
+}
+
 TEST_F(LotTest, WithoutArchivingNothingIsStoredButTheNoteIsPrintedUnderItsNextNumber)
 {
     config.ArchivingEnabled = 0;
@@ -283,7 +328,7 @@ TEST_F(LotTest, ALotContinuingAnArchivedNoteRewritesItAndTheExitKeepsItOpen)
     state.Lot.ResumeNote(1);
     config.PrintNoteOnLotEnd = 1;
     UnitCounts({1000, 1000});
-    Closing().EndOfLot(false);
+    Closing().EndOfLot(LotEnd::AtExit);
 
     EXPECT_EQ(archive.ListNotes().Count, 2);
     EXPECT_EQ(Record(1).substr(83, 8), "    1000");

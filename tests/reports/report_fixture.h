@@ -88,19 +88,20 @@ inline std::vector<std::string> LineAt(const ReportDocument& document, int y)
 // cancelled dialog.
 class RecordingPrinter : public ReportPrinter {
 public:
-    bool Print(std::string_view jobTitle, const ReportFont& font, const ReportLayout& layout,
-               const ReportProgressShown& progress) override
+    PrintOutcome Print(std::string_view jobTitle, const ReportFont& font,
+                       const ReportLayout& layout, const ReportProgressShown& progress,
+                       PrintAttendance) override
     {
         Jobs.emplace_back(jobTitle);
         Font = font;
         if (!Accepts) {
-            return false;
+            return {};
         }
         Page = layout(FixedPitchMeasure());
         for (const ReportProgress& step : All<ReportProgress>(Page)) {
             progress(step.Text);
         }
-        return true;
+        return {.Printed = true, .PdfFile = {}};
     }
 
     bool Accepts = true;

@@ -12,9 +12,9 @@
 
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
+#include "config/settings_service.h"
 #include "reports/report_fixture.h"
 #include "service/installation.h"
-#include "config/settings_service.h"
 #include "service/installation_operations.h"
 #include "service/installation_print.h"
 #include "supervision/supervision_state.h"
@@ -277,13 +277,14 @@ class RecordingPrinter : public ReportPrinter {
 public:
     std::vector<std::string>& Jobs;
     explicit RecordingPrinter(std::vector<std::string>& jobs) : Jobs(jobs) {}
-    bool Print(std::string_view jobTitle, const ReportFont& font, const ReportLayout& layout,
-               const ReportProgressShown&) override
+    PrintOutcome Print(std::string_view jobTitle, const ReportFont& font,
+                       const ReportLayout& layout, const ReportProgressShown&,
+                       PrintAttendance) override
     {
         const ReportDocument page = layout(FixedPitchMeasure());
         Jobs.push_back(std::string(jobTitle) + " / " + font.Name + " / " +
                        report_tests::TextsOf(page).at(1));
-        return true;
+        return {.Printed = true, .PdfFile = {}};
     }
 };
 

@@ -178,8 +178,9 @@ TEST_F(MagnetRegulationModelTest, SalvaStopsTheExitTestAndTheClosingStopsEveryTe
 // Lays the page out on a fixed measure and keeps it.
 class RecordingPrinter : public ReportPrinter {
 public:
-    bool Print(std::string_view jobTitle, const ReportFont& font, const ReportLayout& layout,
-               const ReportProgressShown&) override
+    PrintOutcome Print(std::string_view jobTitle, const ReportFont& font,
+                       const ReportLayout& layout, const ReportProgressShown&,
+                       PrintAttendance) override
     {
         struct Measure : TextMeasure {
             int PageWidth() const override { return 1000; }
@@ -190,7 +191,7 @@ public:
         fontName = font.Name;
         fontSize = font.Size;
         page = layout(measure);
-        return true;
+        return {.Printed = true, .PdfFile = {}};
     }
 
     std::string title;

@@ -162,6 +162,20 @@ TEST_F(SupervisionLoopTest, RunsItsStepsInOrderAndEndsTheLotOfAnEmptiedBin)
     EXPECT_EQ(Calls, std::vector<std::string>{"TraceabilityTick"});
 }
 
+// A pass beneath a running end of lot (under a box it shows) would store the same counters a
+// second time: the emptied bin waits for the first pass after it.
+TEST_F(SupervisionLoopTest, AnEmptiedBinWaitsWhileAnotherEndOfLotRuns)
+{
+    FinishedBin = 1;
+    {
+        const LotRecord::ClosingHold closing(State.Lot);
+        Loop.Pass();
+        EXPECT_FALSE(Called("EndOfLot"));
+    }
+    Loop.Pass();
+    EXPECT_TRUE(Called("EndOfLot"));
+}
+
 TEST_F(SupervisionLoopTest, GatesTheMenusAndRedrawsOnlyWhenTheyChange)
 {
     State.Unit.RecordReply({});

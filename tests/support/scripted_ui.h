@@ -23,6 +23,7 @@ public:
     std::deque<std::optional<std::string>>
         FileAnswers;  // for the next file choices; none when empty
     std::array<std::string, kStatusPanelCount> Panels;
+    std::vector<std::string> Notices;  // the status bar's notices, in order
     // The default answer of each question asked, in order, and the folder offered by each file
     // choice.
     std::vector<DefaultAnswer> AskDefaults;
@@ -92,9 +93,11 @@ public:
         Panels[static_cast<std::size_t>(index)] = text;
         Shown.push_back("PANEL " + std::to_string(index) + " " + std::string(text));
     }
+    void ShowNotice(std::string_view text) override { Notices.emplace_back(text); }
     void ShowTransfer(std::string_view text) override
     {
-        Shown.push_back(text.empty() ? std::string("TRANSFER END") : "TRANSFER " + std::string(text));
+        Shown.push_back(text.empty() ? std::string("TRANSFER END")
+                                     : "TRANSFER " + std::string(text));
     }
     void ViewChanged(const ModalView&) override { ++ViewChanges; }
     void MainWindowChanged() override { ++MainWindowChanges; }

@@ -42,8 +42,8 @@ using view_tests::WorkingFolder;
 
 class FailingPrinter : public ReportPrinter {
 public:
-    bool Print(std::string_view, const ReportFont&, const ReportLayout&,
-               const ReportProgressShown&) override
+    PrintOutcome Print(std::string_view, const ReportFont&, const ReportLayout&,
+                       const ReportProgressShown&, PrintAttendance) override
     {
         throw std::runtime_error("Stampante non disponibile");
     }

@@ -189,5 +189,40 @@ TEST_F(NoPrinterTest, NoOrNoFileChosenPrintsNothing)
     }
 }
 
+// A system without printers, whatever this machine has.
+class PrinterlessPrinter : public QtReportPrinter {
+public:
+    using QtReportPrinter::QtReportPrinter;
+
+protected:
+    bool SystemHasPrinters() const override { return false; }
+};
+
+// Work the program does by itself asks nothing: its page goes into a new file in "stampe".
+// What the operator prints into a file is named in the status bar.
+TEST(QtReportPrinter, WithoutPrintersAnUnattendedPrintoutGoesIntoAPdfUnasked)
+{
+    TempFolder folder;
+    ScriptedUi ui;
+    PrinterlessPrinter printer(
+        PrintRoute::Dialog, folder / "stampe", [] { return nullptr; }, &ui);
+
+    const PrintOutcome printout =
+        PrintDeliveryNote(printer, NoteToPrint(), {}, PrintAttendance::Unattended);
+
+    ASSERT_TRUE(printout);
+    EXPECT_TRUE(ui.Shown.empty());
+    EXPECT_EQ(printout.PdfFile.parent_path(), folder / "stampe");
+    EXPECT_EQ(folder.Read("stampe/" + printout.PdfFile.filename().string()).substr(0, 4), "%PDF");
+    EXPECT_TRUE(ui.Notices.empty()) << "the end of lot names it with its note";
+
+    ui.Answers = {true};
+    ui.FileAnswers = {Utf8ToCp1252((folder / "bolla.pdf").string())};
+    const PrintOutcome chosen = PrintDeliveryNote(printer, NoteToPrint(), {});
+    EXPECT_EQ(chosen.PdfFile, folder / "bolla.pdf");
+    EXPECT_EQ(ui.Notices,
+              Names{"Stampa salvata nel file " + Utf8ToCp1252((folder / "bolla.pdf").string())});
+}
+
 }  // namespace
 }  // namespace ortavel

@@ -206,7 +206,13 @@ QtReportPrinter::QtReportPrinter(PrintRoute route, std::filesystem::path pdfTarg
 {
 }
 
-bool QtReportPrinter::ChoosePrinter(QPrinter& printer, std::string_view jobTitle) const
+bool QtReportPrinter::SystemHasPrinters() const
+{
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+bool QtReportPrinter::ChoosePrinter(QPrinter& printer, std::string_view jobTitle,
+                                    PrintAttendance attendance) const
 {
     switch (route_) {
         case PrintRoute::PdfFile:
@@ -220,7 +226,15 @@ bool QtReportPrinter::ChoosePrinter(QPrinter& printer, std::string_view jobTitle
         case PrintRoute::Dialog:
             break;
     }
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
+    if (attendance == PrintAttendance::Unattended) {
+        // A QPrinter starts on the system's default printer.
+        if (!SystemHasPrinters()) {
+            CreateFolder(pdfTarget_);
+            SendToPdf(printer, NewFileInFolder(pdfTarget_, jobTitle));
+        }
+        return true;
+    }
+    if (!SystemHasPrinters()) {
         const std::optional<std::filesystem::path> file = ChoosePdfInsteadOfPrinter(jobTitle);
         if (!file) {
             return false;
@@ -255,14 +269,15 @@ std::optional<std::filesystem::path> QtReportPrinter::ChoosePdfInsteadOfPrinter(
     return file;
 }
 
-bool QtReportPrinter::Print(std::string_view jobTitle, const ReportFont& font,
-                            const ReportLayout& layout, const ReportProgressShown& progress)
+PrintOutcome QtReportPrinter::Print(std::string_view jobTitle, const ReportFont& font,
+                                    const ReportLayout& layout, const ReportProgressShown& progress,
+                                    PrintAttendance attendance)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(kPrinterResolution);
     printer.setDocName(ToQString(jobTitle));
-    if (!ChoosePrinter(printer, jobTitle)) {
-        return false;
+    if (!ChoosePrinter(printer, jobTitle, attendance)) {
+        return {};
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -277,7 +292,14 @@ bool QtReportPrinter::Print(std::string_view jobTitle, const ReportFont& font,
     if (!painter.end()) {
         throw std::runtime_error("Stampa non riuscita su " + PrinterName(printer));
     }
-    return true;
+    PrintOutcome outcome{.Printed = true, .PdfFile = {}};
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        outcome.PdfFile = printer.outputFileName().toStdString();
+        if (attendance == PrintAttendance::Operator && operatorUi_ != nullptr) {
+            operatorUi_->ShowNotice(PdfFileNotice(outcome.PdfFile));
+        }
+    }
+    return outcome;
 }
 
 std::unique_ptr<ReportPrinter> MakeReportPrinter(const PlatformSettings& settings,

@@ -21,7 +21,8 @@ class Ui;
 
 enum class PrintRoute {
     Dialog,     // the print dialog over the system's printers; without any, a PDF file the
-                // operator names, offered in the pdfTarget folder
+                // operator names, offered in the pdfTarget folder. Unattended: the default
+                // printer without the dialog, or without printers a new file in pdfTarget
     PdfFile,    // every printout replaces one PDF file
     PdfFolder,  // every printout is a new PDF file in a folder
 };
@@ -34,11 +35,18 @@ public:
     QtReportPrinter(PrintRoute route, std::filesystem::path pdfTarget,
                     std::function<QWidget*()> parent, Ui* operatorUi);
 
-    bool Print(std::string_view jobTitle, const ReportFont& font, const ReportLayout& layout,
-               const ReportProgressShown& progress) override;
+    // A PDF file written for the operator is named in the status bar.
+    PrintOutcome Print(std::string_view jobTitle, const ReportFont& font,
+                       const ReportLayout& layout, const ReportProgressShown& progress,
+                       PrintAttendance attendance) override;
+
+protected:
+    // Whether the system has a printer to offer; a test stands in for a system without one.
+    virtual bool SystemHasPrinters() const;
 
 private:
-    bool ChoosePrinter(QPrinter& printer, std::string_view jobTitle) const;
+    bool ChoosePrinter(QPrinter& printer, std::string_view jobTitle,
+                       PrintAttendance attendance) const;
     std::optional<std::filesystem::path> ChoosePdfInsteadOfPrinter(std::string_view jobTitle) const;
 
     PrintRoute route_;

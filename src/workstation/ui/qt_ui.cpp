@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QStatusBar>
 
 #include "operator/ui/live_dialog.h"
 #include "operator/ui/message_box.h"
@@ -9,6 +10,14 @@
 #include "workstation/ui/transfer_window.h"
 
 namespace ortavel {
+
+namespace {
+
+// Long enough to be read by an operator who looks up from the grader; the status panels it
+// covers come back afterwards.
+constexpr int kNoticeMilliseconds = 10000;
+
+}  // namespace
 
 void QtUi::Beep()
 {
@@ -79,6 +88,13 @@ void QtUi::SetPanel(int index, std::string_view text, PanelAlignment alignment)
 {
     if (window_) {
         window_->SetPanel(index, ToQString(text), alignment);
+    }
+}
+
+void QtUi::ShowNotice(std::string_view text)
+{
+    if (window_) {
+        window_->statusBar()->showMessage(ToQString(text), kNoticeMilliseconds);
     }
 }
 

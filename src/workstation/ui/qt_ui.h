@@ -36,6 +36,8 @@ public:
     std::optional<std::string> ChooseFileToSave(std::string_view caption, std::string_view folder,
                                                 std::string_view filter) override;
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
+    // In the status bar's message area for a while; the panels come back after it.
+    void ShowNotice(std::string_view text) override;
     void ShowTransfer(std::string_view text) override;
     void ViewChanged(const ModalView& view) override;
     void MainWindowChanged() override;
