@@ -69,6 +69,8 @@ void SupervisionLoop::StatusStep()
     }
     if (!RequestStatus()) {
         SetUnitStatePanel("off", PanelAlignment::Right);
+        // The last speed read is not the speed of a unit that no longer answers.
+        SetPanel(kSpeedPanel, "", PanelAlignment::Left);
         state_.Unit.RecordNoReply();
         return;
     }

@@ -358,11 +358,13 @@ TEST_F(SupervisionLoopTest, AStatusReplyOfTheWrongLengthCountsAsNoReply)
     Line->Answer("A\r", ShortStatus("1"));
     Poll();
     EXPECT_EQ(Operator.Panels[3], "(1)STBY");
+    EXPECT_NE(Operator.Panels[1], "");
 
     Line->Answer("A\r", "4072500999xxxxx\r");
     Poll();
     EXPECT_EQ(Operator.Panels[3], "off");
     EXPECT_EQ(Operator.Alignments[3], PanelAlignment::Right);
+    EXPECT_EQ(Operator.Panels[1], "") << "no speed shown for a unit that does not answer";
     EXPECT_FALSE(State.Unit.UnitOn());
     EXPECT_EQ(State.Unit.Status().StateLetter, "1");
     EXPECT_EQ(State.Unit.Status().CupNumberText, "321");

@@ -270,6 +270,11 @@ TEST(DiagnosticViewsTest, TheUpDownsTheTickAndTheWindowFieldsTypeIntoTheModel)
         upDown.setValue(step.Value);
         EXPECT_EQ(Child<QLineEdit>(*step.Dialog, step.Field).text(),
                   QString::fromLatin1(step.Shown));
+        // The number shows once, in the field: the up-down is its arrows alone.
+        const auto* ownText = upDown.findChild<QLineEdit*>();
+        ASSERT_NE(ownText, nullptr);
+        EXPECT_FALSE(ownText->isVisible());
+        EXPECT_LT(upDown.sizeHint().width(), Child<QLineEdit>(*step.Dialog, step.Field).width());
     }
     EXPECT_EQ(models.EmptyCups.LimiteGr, "050");
     EXPECT_EQ(models.Magnets.StaticExit.Position, 30);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 #include "views/test_gate.h"
+#include "views/live_view_support.h"
 #include "views/view_test_support.h"
 
 namespace ortavel {
@@ -60,6 +62,15 @@ TEST(NoteEditorDialogTest, TypingReachesTheModelAndRecomputedTotalsAreLockedOnYe
     EXPECT_FALSE(total->isEnabled());
     EXPECT_EQ(total->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::yellow));
     EXPECT_EQ(total->text(), QStringLiteral("       2"));
+
+    // It fits the smallest screen with a window manager's title bar above it.
+    constexpr int kTitleBarAllowance = 40;
+    EXPECT_LE(dialog.sizeHint().height(), view_tests::kScreenHeight - kTitleBarAllowance);
+    const QString pictures = qEnvironmentVariable("ORTAVEL_SCREENSHOTS");
+    if (!pictures.isEmpty()) {
+        dialog.show();
+        EXPECT_TRUE(dialog.grab().save(QDir(pictures).filePath("nuova_bolla.png")));
+    }
 }
 
 // A new note: a weight field takes the focus with its value selected, so typing replaces it;

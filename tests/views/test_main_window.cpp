@@ -148,7 +148,12 @@ TEST_F(MainWindowTest, StatusBarHasFivePanelsOfTheirWidths)
     // The speed and the unit's state are read from the machine: their panels grow with the
     // window, at least as wide as the others' fixed widths.
     constexpr std::array<int, kStatusPanelCount> widths{210, 80, 270, 105, 110};
-    EXPECT_EQ(window_.statusBar()->findChildren<QLabel*>().size(), kStatusPanelCount);
+    // The five panels, and the note of a command waiting for the unit, hidden until one does.
+    const auto labels = window_.statusBar()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), kStatusPanelCount + 1);
+    const auto* note = window_.statusBar()->findChild<QLabel*>(QStringLiteral("CommandWaiting"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
     for (int index = 0; index < kStatusPanelCount; ++index) {
         SCOPED_TRACE(index);
         ASSERT_NE(Panel(index), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -9,6 +10,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "archive/program_store.h"
 #include "base/text.h"
@@ -155,6 +157,35 @@ TEST_F(InstalledFramesTest, FramesSitInTheirPages)
 {
     EXPECT_EQ(frames.Accounting->parentWidget()->objectName(), "Frame1");
     EXPECT_EQ(frames.Work->parentWidget()->objectName(), "Frame2");
+}
+
+// Bold in its own frame, a link in the other: each heading keeps its place when the frames
+// switch.
+TEST_F(InstalledFramesTest, TheHeadingsStayInPlaceWhenTheFramesSwitch)
+{
+    pages.resize(1024, 700);
+    pages.show();
+    frames.Refresh(display);
+    const auto places = [this](const QWidget* frame) {
+        // Where each heading starts, and how large its letters are.
+        std::vector<std::pair<QPoint, int>> found;
+        for (const char* heading : {"pcont", "plav"}) {
+            const QLabel* label = On<QLabel>(frame, heading);
+            found.emplace_back(label->mapTo(frame, QPoint(0, 0)), label->font().pixelSize());
+        }
+        return found;
+    };
+    const auto showPage = [this](int index) {
+        pages.setCurrentIndex(index);
+        for (int round = 0; round < 3; ++round) {
+            QApplication::processEvents();
+        }
+    };
+    showPage(1);
+    showPage(0);
+    const auto accounting = places(frames.Accounting);
+    showPage(1);
+    EXPECT_EQ(places(frames.Work), accounting);
 }
 
 TEST_F(InstalledFramesTest, OperatorActionsReachTheDisplay)

@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "base/text.h"
 #include "operator/entry_gate.h"
@@ -192,7 +193,7 @@ TEST(QtUiTest, CommandChosenDuringAWaitShowsTheBusyCursorAndTheNoteUntilItRuns)
 }
 
 // The note joins the status bar beside the five panels: on the smallest screen every panel and
-// the note still show whole.
+// the note still show whole, and no panel moves when the note comes or goes.
 TEST(QtUiTest, TheWaitingNoteAndThePanelsFitTheStatusBarAt1024)
 {
     WorkingFolder folder;
@@ -201,8 +202,19 @@ TEST(QtUiTest, TheWaitingNoteAndThePanelsFitTheStatusBarAt1024)
     TMain window(workstation);
     window.resize(1024, 768);
     window.show();
+    RunEventLoopFor(20);
+    const auto panelPlaces = [&window] {
+        std::vector<QRect> places;
+        for (int index = 0; index < kStatusPanelCount; ++index) {
+            const auto* panel = window.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(index));
+            places.push_back(panel == nullptr ? QRect() : panel->geometry());
+        }
+        return places;
+    };
+    const std::vector<QRect> before = panelPlaces();
     window.ShowCommandWaiting(true);
     RunEventLoopFor(20);
+    EXPECT_EQ(panelPlaces(), before);
     const QRect bar = window.statusBar()->rect();
     for (const QLabel* label : window.statusBar()->findChildren<QLabel*>()) {
         if (!label->isVisible()) {

@@ -10,6 +10,7 @@
 
 #include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
+#include "operator/ui/up_down_arrows.h"
 #include "operator/ui/view_actions.h"
 
 namespace ortavel {
@@ -84,12 +85,10 @@ QLineEdit* TestDialog::Entry(const std::string& component, int characters)
 
 QSpinBox* TestDialog::Stepper(const std::string& component, const UpDown& upDown)
 {
-    auto* stepper = new QSpinBox;
+    QSpinBox* stepper = new UpDownArrows;
     stepper->setObjectName(QString::fromStdString("UpDown" + component));
     stepper->setRange(upDown.Minimum, upDown.Maximum);
     stepper->setValue(upDown.Position);
-    // As wide as its largest value, like the field beside it.
-    stepper->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     steppers_.emplace_back(stepper, &upDown);
     ConnectEdit(gate_, stepper, &QSpinBox::valueChanged, this,
                 [this, stepper, component](int value) {

@@ -30,6 +30,7 @@ namespace {
 constexpr std::string_view kSaveCaption = "Salva";
 constexpr std::string_view kLotTotalComponent = "TotalePart";
 constexpr int kMemoLines = 3;
+constexpr int kTotalsRowSpacing = 1;
 
 // The rows under the calibres: caption, total, percentage.
 struct SummaryRow {
@@ -120,9 +121,12 @@ QLayout* TNewBolla::MakeHeader()
     return header;
 }
 
+// Seventeen rows of figures: set close, as on a paper note, so the editor fits a small screen
+// under a window manager's title bar.
 QGridLayout* TNewBolla::MakeTotals()
 {
     auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(kTotalsRowSpacing);
     grid->addWidget(MakeShown("Label3"), 0, 3);
     int row = 1;
     for (int calibre = 1; calibre <= kNoteCalibreCount; ++calibre, ++row) {

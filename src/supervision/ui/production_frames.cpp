@@ -25,9 +25,14 @@ namespace ortavel {
 namespace {
 
 // The heading of the other frame: a click on it switches frames.
+// A frame's heading, bold in its own frame and a link in the other: as wide as the bold text
+// in both, so the headings stay in place when the frames switch.
 class HeadingLabel : public QLabel {
 public:
     std::function<void()> Clicked;
+
+    QSize sizeHint() const override { return AsWideAsBold(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return AsWideAsBold(QLabel::minimumSizeHint()); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -36,6 +41,17 @@ protected:
             Clicked();
         }
         QLabel::mousePressEvent(event);
+    }
+
+private:
+    QSize AsWideAsBold(QSize hint) const
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        const int width = QFontMetrics(bold).horizontalAdvance(text()) +
+                          2 * (margin() + frameWidth());
+        hint.setWidth(std::max(hint.width(), width));
+        return hint;
     }
 };
 
@@ -46,6 +62,9 @@ constexpr int kSmallestPixels = 9;
 constexpr int kLargestPixels = 72;
 constexpr int kFirstMeasure = 12;
 constexpr int kSecondMeasure = 24;
+// The headings' text is a twenty-sixth of the frame's height: both frames have the same size,
+// so a heading has the same size and place in both, whatever figures each frame holds.
+constexpr int kHeadingShare = 26;
 // A frame shrinks freely: its fonts follow, so the window never outgrows a small screen.
 constexpr QSize kSmallestFrame(320, 240);
 
@@ -291,6 +310,7 @@ void ProductionFrame::resizeEvent(QResizeEvent* event)
 void ProductionFrame::Fit()
 {
     const QSize room = size();
+    headingPixels_ = std::clamp(room.height() / kHeadingShare, kSmallestPixels, kLargestPixels);
     Scale(kFirstMeasure);
     const QSize first = Needed();
     Scale(kSecondMeasure);
@@ -343,7 +363,7 @@ void ProductionFrame::Scale(int pixels)
                 font.setPixelSize(small);
                 break;
             case Role::Heading:
-                font.setPixelSize(pixels * 6 / 5);
+                font.setPixelSize(headingPixels_);
                 break;
         }
         sized.Widget->setFont(font);

@@ -99,6 +99,7 @@ private:
     std::vector<Sized> sized_;
     std::vector<std::pair<QGridLayout*, int>> gaps_;
     int pixels_ = 0;
+    int headingPixels_ = 0;
     QLabel* pcont_ = nullptr;
     QLabel* plav_ = nullptr;
     QTabBar* tabs_ = nullptr;

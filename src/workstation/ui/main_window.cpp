@@ -174,6 +174,15 @@ void TMain::BuildStatusBar()
         panels_[slot] = MakePanel(index, kPanelLayouts[slot]);
         statusBar()->addWidget(panels_[slot]);
     }
+    // The note has its place in the bar from the start, hidden: the panels never move when it
+    // comes and goes.
+    commandWaiting_ = new QLabel(ToQString("In attesa della centralina…"_cp));
+    commandWaiting_->setObjectName(QStringLiteral("CommandWaiting"));
+    QSizePolicy keepsPlace = commandWaiting_->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    commandWaiting_->setSizePolicy(keepsPlace);
+    commandWaiting_->hide();
+    statusBar()->addPermanentWidget(commandWaiting_);
     // The panels let their clicks through to the bar, so one filter sees them all.
     statusBar()->installEventFilter(this);
     ScaleStatusPanels();
@@ -299,14 +308,8 @@ void TMain::resizeEvent(QResizeEvent* event)
     ScaleStatusPanels();
 }
 
-// The note is made the first time a command waits; until then the bar holds the panels alone.
 void TMain::ShowCommandWaiting(bool waiting)
 {
-    if (commandWaiting_ == nullptr) {
-        commandWaiting_ = new QLabel(ToQString("In attesa della centralina…"_cp));
-        commandWaiting_->setObjectName(QStringLiteral("CommandWaiting"));
-        statusBar()->addPermanentWidget(commandWaiting_);
-    }
     commandWaiting_->setVisible(waiting);
 }
 
