@@ -170,4 +170,10 @@ bool Colore4L::TakeStoredRecordFresh()
     return cycle_.TakeStoredRecordFresh();
 }
 
+int Colore4L::InformationTimeOuts()
+{
+    const std::lock_guard lock(mutex_);
+    return cycle_.InformationTimeOuts();
+}
+
 }  // namespace ortavel

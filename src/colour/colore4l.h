@@ -55,6 +55,7 @@ public:
     StoredDataRecord GetStoredRecord() override;
     bool TakeFrame(ColourFrame& frame) override;
     bool TakeStoredRecordFresh() override;
+    int InformationTimeOuts() override;
 
 private:
     void Run();

@@ -90,6 +90,9 @@ public:
     virtual bool TakeFrame(ColourFrame& frame) = 0;
     // One-shot flag: true once after a stored record arrived.
     virtual bool TakeStoredRecordFresh() = 0;
+    // How many times the unit took a connection but never said what it is: the link gave
+    // that connection up and made it again.
+    virtual int InformationTimeOuts() = 0;
 };
 
 }  // namespace ortavel

@@ -26,6 +26,9 @@ constexpr unsigned kUnitInfoBit = 32;
 constexpr int kQueryWait = 20;
 constexpr int kSettingsWait = 40;
 constexpr int kStreamRequestWait = 15;
+// The unit's information is its first answer on a connection; a unit that takes the
+// connection and says nothing for this long is given a new one.
+constexpr int kInformationWait = 100;
 constexpr int kStreamChunkWait = 25;
 
 // A stream request pushes the next status poll back by this many status periods.
@@ -255,6 +258,12 @@ void ColourLinkCycle::SendRequests(std::size_t waiting)
     if (!LeaveAbandonedReply(waiting)) {
         return;
     }
+    if (informationAsked_ && (queriesPending_ & kUnitInfoBit) != 0) {
+        ++informationTimeOuts_;
+        connection_.Restart();
+        lost_ = true;
+        return;
+    }
     if (SendSettings() || SendQueries()) {
         return;
     }
@@ -296,7 +305,8 @@ bool ColourLinkCycle::SendQueries()
         replyWait_ = kQueryWait;
         if (connection_.Up()) {
             Write(Message(ColourCode::UnitInfo));
-            replyWait_ = kWaitWithoutEnd;
+            replyWait_ = kInformationWait;
+            informationAsked_ = true;
         }
     } else if ((queriesPending_ & kEncoderStatusBit) != 0) {
         Write(Message(ColourCode::EncoderStatus));
@@ -364,6 +374,7 @@ void ColourLinkCycle::ConnectionLost()
 void ColourLinkCycle::StartAfresh()
 {
     queriesPending_ = kUnitInfoBit | kStatusQueries | (queriesPending_ & kStoredDataBit);
+    informationAsked_ = false;
     replyWait_ = 0;
     streamAwaited_ = false;
     ExpectCode();
@@ -517,6 +528,7 @@ void ColourLinkCycle::Receive(std::size_t waiting)
                 Drain(waiting);
             } else if (ReadBody(waiting, body)) {
                 unitInfo_ = DecodeUnitInfo(Text(body));
+                informationAsked_ = false;
                 queriesPending_ &= ~kUnitInfoBit;
                 finished();
             }

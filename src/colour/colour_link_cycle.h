@@ -63,6 +63,7 @@ public:
     StoredDataRecord GetStoredRecord() override { return storedRecord_; }
     bool TakeFrame(ColourFrame& frame) override;
     bool TakeStoredRecordFresh() override;
+    int InformationTimeOuts() override { return informationTimeOuts_; }
 
 private:
     enum class StreamKind { None, Direct, Sync, SyncSameFruit };
@@ -120,6 +121,8 @@ private:
     StoredDataRecord storedRecord_;
     bool colourStatusFresh_ = false;
     bool storedRecordFresh_ = false;
+    bool informationAsked_ = false;  // on this connection, and not answered yet
+    int informationTimeOuts_ = 0;
 
     StreamKind streamKind_ = StreamKind::None;
     int streamSelector_ = 0;

@@ -73,6 +73,9 @@ void ColourSystem::ColourSupervisionStep()
         return;
     }
     const int status = link_ ? ShowStatusAndConfigure() : kColourUnitUnreachable;
+    if (link_) {
+        NoteSilentUnit();
+    }
     context_.state.Colour.CountDownHoldOff();
     if (link_) {
         CheckProgram(status);
@@ -82,6 +85,18 @@ void ColourSystem::ColourSupervisionStep()
         FillInternalInformation();
         context_.ui.ViewChanged(information_);
     }
+}
+
+// A unit that takes the connection but never says what it is gets a new connection every few
+// seconds, for as long as it stays so: the log says so once, not at every attempt.
+void ColourSystem::NoteSilentUnit()
+{
+    if (silentUnitNoted_ || link_->InformationTimeOuts() == 0) {
+        return;
+    }
+    silentUnitNoted_ = true;
+    context_.log.WriteLog(
+        "Centralina colore: nessuna risposta alla richiesta di informazioni, nuova connessione\r\n");
 }
 
 // The unit is configured a step at a time, each step once the unit reports the one before it

@@ -15,6 +15,7 @@
 #include "colour/colour_unit_access.h"
 #include "colour/halt_session.h"
 #include "colour/internal_information.h"
+#include "link/event_log.h"
 
 namespace ortavel {
 
@@ -62,6 +63,8 @@ struct ColourSystemContext {
     // sends.
     const GradingProgram& editorProgram;
     ColourSystemPorts& ports;
+    // "lm3.log": a unit that never says what it is is noted there.
+    EventLog& log;
     // How the halt session's socket events enter the program.
     EntryGate& gate;
     // How the halt session hears of its socket; without a watcher there is no session and
@@ -111,6 +114,7 @@ public:
 
 private:
     int ShowStatusAndConfigure();
+    void NoteSilentUnit();
     void CheckProgram(int status);
     void FillInternalInformation();
 
@@ -121,6 +125,7 @@ private:
     InternalInformationModel information_;
     bool informationOpen_ = false;
     std::unique_ptr<HaltSession> halt_;
+    bool silentUnitNoted_ = false;
 };
 
 }  // namespace ortavel

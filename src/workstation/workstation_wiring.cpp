@@ -128,6 +128,7 @@ ColourSystemContext Workstation::MakeColourContext()
             .store = programStore_,
             .editorProgram = program_,
             .ports = *this,
+            .log = log_,
             .gate = gate_,
             .readiness = setup_.Readiness};
 }

@@ -16,6 +16,7 @@
 #include "colour/colour_system.h"
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
+#include "link/event_log.h"
 #include "operator/entry_gate.h"
 #include "supervision/supervision_state.h"
 #include "support/fake_colour_link.h"
@@ -34,6 +35,7 @@ protected:
     ProgramStore store{folder / "programmi.lm3"};
     GradingProgram editorProgram;
     EntryGate gate{ui};
+    EventLog log{folder / "lm3.log", [] { return LocalDateTime{2026, 3, 14, 9, 26, 53}; }};
     // The link the factory made; owned by the colour system.
     FakeColourLink* link = nullptr;
     std::vector<std::pair<std::string, int>> linksMade;
@@ -83,6 +85,7 @@ protected:
                 .store = store,
                 .editorProgram = editorProgram,
                 .ports = ports,
+                .log = log,
                 .gate = gate,
                 .readiness = nullptr};
     }

@@ -144,6 +144,34 @@ TEST(ColourLinkConnection, ANewConnectionStartsAfreshWhateverTheLastOneAwaited)
     }
 }
 
+// A unit that takes the connection and never says what it is would hold the link for good: after
+// ten seconds without its information the link makes the connection again and asks anew, and
+// once the unit answers the status polls follow.
+TEST(ColourLinkConnection, AUnitSilentOnItsInformationGetsANewConnection)
+{
+    ColourRig rig;
+    rig.link.SetStatusPeriod(2);
+    auto answer = rig.unit.Answers.extract(250);
+    rig.link.Open();
+    rig.RunFor(9s);
+    EXPECT_EQ(rig.unit.AttemptTimes.size(), 1u) << "nine seconds are still within its patience";
+    EXPECT_EQ(rig.link.InformationTimeOuts(), 0);
+    rig.RunFor(3s);
+    EXPECT_EQ(rig.unit.AttemptTimes.size(), 2u);
+    EXPECT_EQ(rig.link.InformationTimeOuts(), 1);
+
+    // Answering from now on (the request already asked may still run out once).
+    rig.unit.Answers.insert(std::move(answer));
+    rig.RunFor(12s);
+    const int timeOuts = rig.link.InformationTimeOuts();
+    rig.unit.Writes.clear();
+    rig.RunFor(20s);
+    EXPECT_EQ(rig.link.InformationTimeOuts(), timeOuts);
+    const std::vector<int> codes = rig.unit.WrittenCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 250), 0) << "answered: not asked again";
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 10) << "a status poll every two seconds";
+}
+
 TEST(ColourLinkConnection, ClosingIsSeenAtOnceAndStopsTheAttempts)
 {
     ColourRig rig;

@@ -32,6 +32,23 @@ TEST_F(ColourSystemTest, StartingMakesTheLinkOnTheUnitsAddressAndPollsEveryTwoSe
     EXPECT_EQ(colour.Link(), nullptr);
 }
 
+// A unit that never says what it is gets a new connection every few seconds: "lm3.log" says so
+// once, not at every attempt.
+TEST_F(ColourSystemTest, AUnitSilentOnItsInformationIsLoggedOnce)
+{
+    ColourSystem colour(Context());
+    colour.StartColourLink();
+    Passes(colour, 3);
+    EXPECT_EQ(folder.Read("lm3.log"), "");
+    link->InformationTimeOutCount = 1;
+    Passes(colour, 3);
+    link->InformationTimeOutCount = 4;
+    Passes(colour, 3);
+    EXPECT_EQ(folder.Read("lm3.log"),
+              "14/03/2026 09:26:53 | Centralina colore: nessuna risposta alla richiesta di "
+              "informazioni, nuova connessione\r\n");
+}
+
 TEST_F(ColourSystemTest, WithoutColourNothingRuns)
 {
     config.ColourEnabled = false;

@@ -101,6 +101,9 @@ public:
         return true;
     }
     bool TakeStoredRecordFresh() override { return std::exchange(StoredRecordFresh, false); }
+    int InformationTimeOuts() override { return InformationTimeOutCount; }
+
+    int InformationTimeOutCount = 0;
 };
 
 }  // namespace ortavel::testing
