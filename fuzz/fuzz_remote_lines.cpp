@@ -98,11 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view event = rest.substr(0, rest.find(kEventEnd));
         rest.remove_prefix(std::min(rest.size(), event.size() + 1));
         if (!event.empty() && event.front() == kGreetFirst) {
-            session.Receive(std::string(ortavel::kRemoteGreeting) + "\r\n", "fuzz");
+            session.Receive(1, std::string(ortavel::kRemoteGreeting) + "\r\n", "fuzz");
             event.remove_prefix(1);
         }
-        const bool loggedIn = session.LoggedIn();
-        const auto replies = session.Receive(event, "fuzz");
+        const bool loggedIn = session.LoggedIn(1);
+        const auto replies = session.Receive(1, event, "fuzz").Lines;
         for (const std::string& reply : replies) {
             Check(reply.find('\n') == std::string::npos);
         }

@@ -8,18 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-
-#include "platform/descriptor_wait.h"
 
 namespace ortavel {
 
 namespace {
 
-// A technician's client that stops reading is given this long for each reply before the
-// reply counts as not sent.
-constexpr std::chrono::seconds kWritePatience{2};
 constexpr int kListenBacklog = 16;
 
 std::string PeerName(const sockaddr_in& address)
@@ -39,6 +33,11 @@ TcpConnection::TcpConnection(int descriptor, std::string peer)
 TcpConnection::~TcpConnection()
 {
     ::close(descriptor_);
+}
+
+void TcpConnection::SetSendBuffer(int bytes)
+{
+    ::setsockopt(descriptor_, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
 }
 
 TcpConnection::ReadOutcome TcpConnection::Read(std::size_t maxCount, std::string& bytes,
@@ -61,25 +60,33 @@ TcpConnection::ReadOutcome TcpConnection::Read(std::size_t maxCount, std::string
     return ReadOutcome::Failed;
 }
 
-bool TcpConnection::Write(std::string_view bytes, SocketError& error)
+std::optional<std::size_t> TcpConnection::WriteSome(std::string_view bytes, SocketError& error)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kWritePatience;
-    while (!bytes.empty()) {
-        const ssize_t count = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t count =
+            ::send(descriptor_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (count > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(count));
+            sent += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno == EINTR) {
             continue;
-        }
-        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        } else if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             error = errno;
-            return false;
-        }
-        if (!PollWritable(descriptor_, deadline)) {
-            error = ETIMEDOUT;
-            return false;
+            return std::nullopt;
+        } else {
+            break;
         }
     }
-    return true;
+    return sent;
+}
+
+bool TcpConnection::Write(std::string_view bytes, SocketError& error)
+{
+    const auto sent = WriteSome(bytes, error);
+    if (sent && *sent < bytes.size()) {
+        error = EAGAIN;
+    }
+    return sent && *sent == bytes.size();
 }
 
 TcpConnecting StartConnecting(std::string_view address, int port)

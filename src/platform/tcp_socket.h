@@ -25,11 +25,17 @@ public:
     // "address:port" of the other end.
     const std::string& Peer() const { return peer_; }
 
+    // What the system keeps for the peer at most, beyond the program's own queue.
+    void SetSendBuffer(int bytes);
+
     enum class ReadOutcome { Data, NothingYet, Closed, Failed };
     // What is waiting, at most maxCount bytes.
     ReadOutcome Read(std::size_t maxCount, std::string& bytes, SocketError& error);
-    // All the bytes, waiting a short while for room when the peer reads slowly; false with the
-    // error when they could not all go.
+    // As many of the bytes as the system takes now, without waiting for room: the count sent
+    // (0 when the peer's side is full), or nothing with the error.
+    std::optional<std::size_t> WriteSome(std::string_view bytes, SocketError& error);
+    // All the bytes at once, for short messages; false with the error when they could not all
+    // go now (EAGAIN: no room).
     bool Write(std::string_view bytes, SocketError& error);
 
 private:

@@ -9,8 +9,8 @@
 
 namespace ortavel {
 
-RemoteServer::RemoteServer(RemoteSession& session, const EventLog& log)
-    : session_(session), log_(log)
+RemoteServer::RemoteServer(RemoteSession& session, const EventLog& log, const LinkClock& clock)
+    : session_(session), log_(log), clock_(clock), throttle_(log, clock)
 {
 }
 
@@ -55,7 +55,11 @@ void RemoteServer::AcceptWaiting()
     SocketError error = 0;
     while (auto accepted = listener_->Accept(error)) {
         auto socket = std::make_unique<TcpConnection>(accepted->Descriptor, accepted->Peer);
-        if (connections_.size() >= kMostRemoteConnections) {
+        if (throttle_.Waiting(PeerAddress(socket->Peer()))) {
+            throttle_.Refused(socket->Peer());
+            continue;
+        }
+        if (connections_.size() >= kMostRemoteConnections && !MakeRoom()) {
             // Once per crowd: a flood of connections must not flood the log too.
             if (!refusing_) {
                 log_.WriteLog("connessioni remote rifiutate, da " + socket->Peer() +
@@ -64,11 +68,7 @@ void RemoteServer::AcceptWaiting()
             }
             continue;
         }
-        TcpConnection* raw = socket.get();
-        auto watch = watcher_->WatchReadable(
-            raw->Descriptor(), [this, raw] { gate_->Run([this, raw] { ReceiveFrom(raw); }); });
-        connections_.push_back({std::move(socket), std::move(watch)});
-        session_.ConnectionOpened();
+        Take(std::move(socket));
     }
     if (error != 0) {
         session_.SocketError(SocketErrorKind::Accepting, error);
@@ -76,60 +76,180 @@ void RemoteServer::AcceptWaiting()
     Changed();
 }
 
-// A connection that went away while its event waited for its turn is not there any more.
-void RemoteServer::ReceiveFrom(TcpConnection* socket)
+void RemoteServer::Take(std::unique_ptr<TcpConnection> socket)
 {
-    const auto known =
-        std::any_of(connections_.begin(), connections_.end(),
-                    [socket](const Connection& c) { return c.Socket.get() == socket; });
-    if (!known) {
+    const RemoteConnectionId id = ++lastId_;
+    socket->SetSendBuffer(kRemoteSendBuffer);
+    auto watch = watcher_->WatchReadable(
+        socket->Descriptor(), [this, id] { gate_->Run([this, id] { ReceiveFrom(id); }); });
+    const auto now = clock_.Now();
+    connections_.push_back({id, std::move(socket), std::move(watch), now, 0, {}, now});
+}
+
+// The oldest connection that has not logged in gives its place: a crowd of idle or slow
+// connections cannot keep the technician out.
+bool RemoteServer::MakeRoom()
+{
+    const auto idle = std::find_if(connections_.begin(), connections_.end(),
+                                   [this](const Connection& c) { return !session_.LoggedIn(c.Id); });
+    if (idle == connections_.end()) {
+        return false;
+    }
+    Drop(idle->Id, Going::Unwanted);
+    return true;
+}
+
+// A connection that went away while its event waited for its turn is not there any more.
+void RemoteServer::ReceiveFrom(RemoteConnectionId id)
+{
+    Connection* connection = Find(id);
+    if (connection == nullptr) {
         return;
     }
     std::string bytes;
     SocketError error = 0;
-    switch (socket->Read(kLargestRemoteRead, bytes, error)) {
+    switch (connection->Socket->Read(kLargestRemoteRead, bytes, error)) {
         case TcpConnection::ReadOutcome::NothingYet:
             return;
         case TcpConnection::ReadOutcome::Closed:
-            Drop(socket);
-            session_.ConnectionClosed();
+            Drop(id, Going::Closed);
             break;
         case TcpConnection::ReadOutcome::Failed:
-            Drop(socket);
-            session_.SocketError(SocketErrorKind::Receiving, error);
+            Drop(id, Going::ReadFailed, error);
             break;
-        case TcpConnection::ReadOutcome::Data:
-            Send(*socket, session_.Receive(bytes, socket->Peer()));
+        case TcpConnection::ReadOutcome::Data: {
+            const std::string peer = connection->Socket->Peer();
+            if (!session_.LoggedIn(id) && throttle_.Waiting(PeerAddress(peer))) {
+                throttle_.Refused(peer);
+                Drop(id, Going::Unwanted);
+                break;
+            }
+            Answer(id, peer, session_.Receive(id, bytes, peer));
             break;
+        }
     }
     Changed();
 }
 
-void RemoteServer::Send(TcpConnection& socket, const std::vector<std::string>& lines)
+// The refusal goes out before a connection that used up its attempts is closed.
+void RemoteServer::Answer(RemoteConnectionId id, const std::string& peer,
+                          const RemoteReply& reply)
 {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line + "\r\n";
+    if (reply.Refused) {
+        throttle_.Refused(peer);
+    } else if (session_.LoggedIn(id)) {
+        throttle_.LoggedIn(PeerAddress(peer));
     }
-    SocketError error = 0;
-    if (!bytes.empty() && !socket.Write(bytes, error)) {
-        session_.SocketError(SocketErrorKind::Sending, error);
+    Connection* connection = Find(id);
+    if (connection == nullptr) {
+        return;
+    }
+    Queue(*connection, reply.Lines);
+    if (!Flush(*connection)) {
+        return;
+    }
+    if (reply.Refused && ++connection->LoginFailures >= kMostLoginFailures) {
+        throttle_.MakeWait(PeerAddress(peer));
+        Drop(id, Going::Unwanted);
     }
 }
 
-bool RemoteServer::SendToFirst(const std::vector<std::string>& lines)
+void RemoteServer::Queue(Connection& connection, const std::vector<std::string>& lines)
 {
-    if (connections_.empty()) {
+    if (connection.Unsent.empty()) {
+        connection.LastTaken = clock_.Now();
+    }
+    for (const std::string& line : lines) {
+        connection.Unsent += line + "\r\n";
+    }
+}
+
+bool RemoteServer::Flush(Connection& connection)
+{
+    if (connection.Unsent.empty()) {
+        return true;
+    }
+    SocketError error = 0;
+    const auto sent = connection.Socket->WriteSome(connection.Unsent, error);
+    if (!sent) {
+        Drop(connection.Id, Going::SendFailed, error);
         return false;
     }
-    Send(*connections_.front().Socket, lines);
+    if (*sent > 0) {
+        connection.Unsent.erase(0, *sent);
+        connection.LastTaken = clock_.Now();
+    }
+    if (connection.Unsent.size() > kMostUnsentBytes) {
+        Drop(connection.Id, Going::NotReading);
+        return false;
+    }
     return true;
 }
 
-void RemoteServer::Drop(TcpConnection* socket)
+bool RemoteServer::SendTo(RemoteConnectionId id, const std::vector<std::string>& lines)
 {
+    Connection* connection = Find(id);
+    if (connection == nullptr) {
+        return false;
+    }
+    Queue(*connection, lines);
+    Flush(*connection);
+    return true;
+}
+
+void RemoteServer::Tick()
+{
+    const auto now = clock_.Now();
+    std::vector<RemoteConnectionId> ids;
+    for (const Connection& connection : connections_) {
+        ids.push_back(connection.Id);
+    }
+    bool dropped = false;
+    for (const RemoteConnectionId id : ids) {
+        Connection* connection = Find(id);
+        if (!Flush(*connection)) {
+            dropped = true;
+        } else if (!connection->Unsent.empty() && now - connection->LastTaken >= kReadingPatience) {
+            Drop(id, Going::NotReading);
+            dropped = true;
+        } else if (!session_.LoggedIn(id) && now - connection->Opened >= kLoginPatience) {
+            Drop(id, Going::Unwanted);
+            dropped = true;
+        }
+    }
+    throttle_.Tick();
+    if (dropped) {
+        Changed();
+    }
+}
+
+// The session hears of every connection that goes, so that a technician's test ends with him.
+void RemoteServer::Drop(RemoteConnectionId id, Going why, SocketError error)
+{
+    const auto found = std::find_if(connections_.begin(), connections_.end(),
+                                    [id](const Connection& c) { return c.Id == id; });
+    if (found == connections_.end()) {
+        return;
+    }
+    if (why == Going::NotReading) {
+        log_.WriteLog("connessione remota da " + found->Socket->Peer() +
+                      " chiusa: non legge\r\n");
+    }
+    connections_.erase(found);
     refusing_ = false;
-    std::erase_if(connections_, [socket](const Connection& c) { return c.Socket.get() == socket; });
+    if (why == Going::ReadFailed) {
+        session_.SocketError(SocketErrorKind::Receiving, error);
+    } else if (why == Going::SendFailed) {
+        session_.SocketError(SocketErrorKind::Sending, error);
+    }
+    session_.ConnectionClosed(id);
+}
+
+RemoteServer::Connection* RemoteServer::Find(RemoteConnectionId id)
+{
+    const auto found = std::find_if(connections_.begin(), connections_.end(),
+                                    [id](const Connection& c) { return c.Id == id; });
+    return found == connections_.end() ? nullptr : &*found;
 }
 
 void RemoteServer::Changed()

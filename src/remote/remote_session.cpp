@@ -94,27 +94,54 @@ RemoteSession::RemoteSession(RemoteContext context)
 {
 }
 
-std::vector<std::string> RemoteSession::Receive(std::string_view bytes, std::string_view peer)
+RemoteReply RemoteSession::Receive(RemoteConnectionId connection, std::string_view bytes,
+                                   std::string_view peer)
 {
     const auto line = EventLine(bytes);
     if (!line) {
         return {};
     }
-    return loggedIn_ ? Run(*line) : Login(*line, peer);
+    current_ = connection;
+    if (LoggedIn(connection)) {
+        return {Run(*line)};
+    }
+    return Login(*line, peer);
 }
 
-RemoteSession::Replies RemoteSession::Login(std::string_view line, std::string_view peer)
+bool RemoteSession::LoggedIn(RemoteConnectionId connection) const
 {
-    loggedIn_ = line == kRemoteGreeting;
-    log_.WriteLog("accesso remoto da " + std::string(peer) +
-                  (loggedIn_ ? ": autorizzato\r\n" : ": non autorizzato\r\n"));
-    if (!loggedIn_) {
-        return {"accesso da remoto non autorizzato"};
+    return std::find(loggedIn_.begin(), loggedIn_.end(), connection) != loggedIn_.end();
+}
+
+std::optional<RemoteConnectionId> RemoteSession::FirstLoggedIn() const
+{
+    if (loggedIn_.empty()) {
+        return std::nullopt;
     }
-    panel_.Memo1.clear();
+    return loggedIn_.front();
+}
+
+// A wrong greeting is left to the server to log: it knows how often the address tried.
+// Memo1 starts afresh when the panel shows; a second technician joins what the first sees.
+RemoteReply RemoteSession::Login(std::string_view line, std::string_view peer)
+{
+    if (line != kRemoteGreeting) {
+        return {{"accesso da remoto non autorizzato"}, true};
+    }
+    log_.WriteLog("accesso remoto da " + std::string(peer) + ": autorizzato\r\n");
+    if (loggedIn_.empty()) {
+        panel_.Memo1.Clear();
+    }
+    loggedIn_.push_back(current_);
     panel_.Visible = true;
     Note("Login from Remote");
-    return {"accesso da remoto autorizzato"};
+    return {{"accesso da remoto autorizzato"}};
+}
+
+void RemoteSession::LogOut(RemoteConnectionId connection)
+{
+    std::erase(loggedIn_, connection);
+    panel_.Visible = !loggedIn_.empty();
 }
 
 RemoteSession::Replies RemoteSession::Run(std::string_view line)
@@ -154,24 +181,18 @@ RemoteSession::Replies RemoteSession::Refuse(std::string_view line, std::string 
 
 void RemoteSession::Note(std::string text)
 {
-    panel_.Memo1.push_back(std::move(text));
-}
-
-// The panel waits for the login: a connection that never logs in (a port scan, a wrong
-// greeting) takes no room from the frames.
-void RemoteSession::ConnectionOpened()
-{
-    loggedIn_ = false;
-    panel_.Visible = false;
+    panel_.Memo1.Append(std::move(text));
 }
 
 // A technician who goes away cannot stop the test he started: it is stopped for him, or the
-// unit would go on streaming and the operator's menus stay closed.
-void RemoteSession::ConnectionClosed()
+// unit would go on streaming and the operator's menus stay closed. Another connection going
+// (a port scan, a second technician) leaves it running.
+void RemoteSession::ConnectionClosed(RemoteConnectionId connection)
 {
-    loggedIn_ = false;
-    panel_.Visible = false;
-    StopRemoteTest();
+    LogOut(connection);
+    if (connection == testOwner_) {
+        StopRemoteTest();
+    }
 }
 
 void RemoteSession::SocketError(SocketErrorKind kind, int code)
@@ -199,7 +220,7 @@ void RemoteSession::SocketError(SocketErrorKind kind, int code)
         Note(report.Note);
     } else {
         panel_.Visible = false;
-        loggedIn_ = false;
+        loggedIn_.clear();
     }
     log_.WriteLog(report.Log + std::to_string(code) + "\r\n");
     StopRemoteTest();
@@ -230,6 +251,7 @@ void RemoteSession::BeginRemoteTest(RemoteTestMode mode, int screen, bool holdsM
                                     TestSession::EndAtUnit end)
 {
     test_ = state_.Tests.BeginRemoteTest(mode, screen, holdsMenus, std::move(end));
+    testOwner_ = current_;
 }
 
 void RemoteSession::StopNetTestAtUnit()
@@ -256,8 +278,7 @@ void RemoteSession::StopRemoteTest()
 
 RemoteSession::Replies RemoteSession::Exit(std::string_view)
 {
-    loggedIn_ = false;
-    panel_.Visible = false;
+    LogOut(current_);
     return {};
 }
 

@@ -1,10 +1,12 @@
-// The remote technician's protocol: one login state shared by every connection, a line-based
-// command set, and the remote tests it runs on the control unit. Each receive event is handled
+// The remote technician's protocol: a login state of each connection, a line-based command
+// set, and the remote tests it runs on the control unit. Each receive event is handled
 // on its own and answered with reply lines; the server puts them on the wire.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,16 @@ struct SupervisionState;
 
 // The first line a client must send.
 inline constexpr std::string_view kRemoteGreeting = "GX6 Pwyscp emhdht j3.2";
+
+// Names a connection for as long as the program runs; the server gives them out.
+using RemoteConnectionId = std::uint64_t;
+
+// The reply lines to one receive event, without their CR LF; Refused says that the event was
+// a wrong greeting.
+struct RemoteReply {
+    std::vector<std::string> Lines;
+    bool Refused = false;
+};
 
 enum class SocketErrorKind { Sending, Receiving, Accepting, Disconnecting, General };
 
@@ -60,16 +72,19 @@ public:
     void SetLink(cVX40* link) { link_ = link; }
     cVX40* Link() const { return link_; }
 
-    // One receive event of a connection: the reply lines, without their CR LF. The peer names
-    // the connection in the log of login attempts.
-    std::vector<std::string> Receive(std::string_view bytes, std::string_view peer);
-    void ConnectionOpened();
-    void ConnectionClosed();
+    // One receive event of a connection. The peer names the connection in the log of logins.
+    RemoteReply Receive(RemoteConnectionId connection, std::string_view bytes,
+                        std::string_view peer);
+    // The connection is gone: it is logged out, and a remote test it started is ended.
+    void ConnectionClosed(RemoteConnectionId connection);
     void SocketError(SocketErrorKind kind, int code);
     // "stop", and what a socket error or a lost technician leaves running.
     void StopRemoteTest();
 
-    bool LoggedIn() const { return loggedIn_; }
+    bool LoggedIn(RemoteConnectionId connection) const;
+    // The connection logged in first of those still logged in: the one that gets the
+    // oscilloscope's traces.
+    std::optional<RemoteConnectionId> FirstLoggedIn() const;
     RemoteTestMode TestMode() const;
     RemotePanelModel& Panel() { return panel_; }
     const EventLog& Log() const { return log_; }
@@ -84,7 +99,8 @@ private:
     struct Command;
     static const std::vector<Command>& Commands();
 
-    Replies Login(std::string_view line, std::string_view peer);
+    RemoteReply Login(std::string_view line, std::string_view peer);
+    void LogOut(RemoteConnectionId connection);
     Replies Run(std::string_view line);
     Replies RunCommand(const Command& command, std::string_view line);
     Replies Refuse(std::string_view line, std::string reason);
@@ -125,9 +141,14 @@ private:
     std::string fileVersion_;
     cVX40* link_ = nullptr;
 
-    bool loggedIn_ = false;
-    // The technician's last test; the session knows whether it still runs.
+    // The connections logged in, the first to log in first.
+    std::vector<RemoteConnectionId> loggedIn_;
+    // The connection whose event is being handled.
+    RemoteConnectionId current_ = 0;
+    // The technician's last test and the connection that started it; the session knows whether
+    // it still runs.
     TestSession::Ticket test_ = 0;
+    RemoteConnectionId testOwner_ = 0;
     RemotePanelModel panel_;
 };
 

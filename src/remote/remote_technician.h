@@ -26,15 +26,20 @@ public:
         server_.Stop();
     }
 
-    // A trace of the oscilloscope: while the technician runs it, it goes to the first
-    // connection as two lines and true says so; otherwise false, for the view to draw it.
+    // Timer1's tick: the server's patience with its peers.
+    void Tick() { server_.Tick(); }
+
+    // A trace of the oscilloscope: while the technician runs it, it goes to the connection
+    // logged in first as two lines and true says so; otherwise false, for the view to draw it.
     bool TakeTrace(const rcTracciaGrafica& trace) override
     {
         if (session_.TestMode() != RemoteTestMode::Oscilloscope) {
             return false;
         }
-        const auto lines = RemoteSession::TraceLines(trace);
-        server_.SendToFirst({lines[0], lines[1]});
+        if (const auto first = session_.FirstLoggedIn()) {
+            const auto lines = RemoteSession::TraceLines(trace);
+            server_.SendTo(*first, {lines[0], lines[1]});
+        }
         return true;
     }
 
@@ -44,7 +49,8 @@ public:
 
 private:
     RemoteSession session_;
-    RemoteServer server_{session_, session_.Log()};
+    SteadyLinkClock clock_;
+    RemoteServer server_{session_, session_.Log(), clock_};
 };
 
 }  // namespace ortavel

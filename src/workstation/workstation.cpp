@@ -406,6 +406,7 @@ void Workstation::FormClose()
 
 void Workstation::Timer1Timer()
 {
+    remote_.Tick();
     loop_.Timer1Timer();
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <regex>
@@ -169,6 +170,49 @@ TEST_F(RemoteScenario, TheRemoteOscilloscopeStreamsTracesUntilStop)
     EXPECT_NE(stopped.find("STOP TEST CELLE\r\nOK\r\n"), std::string::npos) << stopped;
     EXPECT_TRUE(UnitReceived("O1300\r"));
     EXPECT_TRUE(UnitReceived("\x1b"));
+    Exit(*program);
+}
+
+// Sends 4 KB blocks beginning with the line, never reading, with a small receive buffer, until
+// the server closes the connection (true) or the patience runs out.
+bool FloodUntilClosed(int port, const std::string& login, std::string_view line)
+{
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int receiveBuffer = 4096;
+    ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<std::uint16_t>(port));
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool closed = false;
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0) {
+        ::send(descriptor, login.data(), login.size(), MSG_NOSIGNAL);
+        std::this_thread::sleep_for(200ms);
+        std::string block(line);
+        block.resize(4096, 'x');
+        const auto deadline = std::chrono::steady_clock::now() + 2 * kPatience;
+        while (!closed && std::chrono::steady_clock::now() < deadline) {
+            const ssize_t sent =
+                ::send(descriptor, block.data(), block.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            closed = sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    ::close(descriptor);
+    return closed;
+}
+
+// Clients that keep sending and never read, one with wrong greetings, one logged in: each is
+// closed, and the technician already logged in is answered all the while.
+TEST_F(RemoteScenario, ClientsThatNeverReadAreClosedAndTheTechnicianIsStillAnswered)
+{
+    TechnicianClient* client = nullptr;
+    auto program = StartAndLogIn(client);
+    EXPECT_TRUE(FloodUntilClosed(remotePort, "GX6 Pwyscp emhdht j3.2\r\n", "req_cfg\r\n"));
+    EXPECT_TRUE(client->Exchange("rundir").ends_with("OK\r\n"));
+    // Last: its address then waits, and a newcomer from it would be closed at once.
+    EXPECT_TRUE(FloodUntilClosed(remotePort, "", "wrong\r\n"));
+    EXPECT_EQ(client->Exchange("req_kappa"), "REQ KAPPA\r\n   0    0    0    0 \r\nOK\r\n");
     Exit(*program);
 }
 

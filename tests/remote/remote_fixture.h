@@ -35,10 +35,15 @@ protected:
         std::vector<int> Reloads;
     };
 
-    // The replies to one receive event.
-    std::vector<std::string> Send(const std::string& bytes)
+    // The replies to one receive event of the technician's connection, or another's.
+    std::vector<std::string> Send(const std::string& bytes, RemoteConnectionId connection = 1)
     {
-        return session.Receive(bytes, "127.0.0.1:40000");
+        return session.Receive(connection, bytes, "127.0.0.1:40000").Lines;
+    }
+    std::vector<std::string> Memo1()
+    {
+        const auto& lines = session.Panel().Memo1.Lines();
+        return {lines.begin(), lines.end()};
     }
     void LogIn() { ASSERT_EQ(Send(std::string(kRemoteGreeting) + "\r\n").size(), 1U); }
 

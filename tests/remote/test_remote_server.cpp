@@ -1,6 +1,7 @@
-// The server on real loopback sockets, pumped by hand: connections counted and bounded, what a
-// hostile client can do, and replies on the wire.
+// The server on real loopback sockets, pumped by hand on a virtual clock: connections counted
+// and bounded, what a hostile client can do, and replies on the wire.
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "config/profile_ini.h"
 #include "platform/readiness_watch.h"
 #include "remote/remote_server.h"
+#include "support/fake_serial_line.h"
 
 #include "operator/entry_gate.h"
 #include "remote_fixture.h"
@@ -23,8 +25,12 @@ namespace {
 // A blocking client of the test's own.
 class Client {
 public:
-    explicit Client(int port) : descriptor_(::socket(AF_INET, SOCK_STREAM, 0))
+    // A receive buffer given is set before connecting, so that the window stays that small.
+    explicit Client(int port, int receiveBuffer = 0) : descriptor_(::socket(AF_INET, SOCK_STREAM, 0))
     {
+        if (receiveBuffer > 0) {
+            ::setsockopt(descriptor_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        }
         sockaddr_in server{};
         server.sin_family = AF_INET;
         server.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -42,6 +48,25 @@ public:
     void Send(std::string_view bytes)
     {
         ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    // What the socket takes now, without waiting.
+    void Offer(std::string_view bytes)
+    {
+        ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    // Whether the server closed the connection (what it sent before is read and dropped).
+    bool ClosedByServer(const std::function<void()>& pump)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pump();
+            char buffer[4096];
+            const ssize_t count = ::recv(descriptor_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                return true;
+            }
+        }
+        return false;
     }
     // What arrives until the text ends with the given end (or the patience runs out).
     std::string ReceiveUntil(std::string_view end, const std::function<void()>& pump)
@@ -87,9 +112,32 @@ protected:
         return [this] { Pump(); };
     }
 
+    // Time passes as Timer1 would see it.
+    void Wait(LinkClock::Duration duration)
+    {
+        clock.Wait(duration);
+        server.Tick();
+        Pump();
+    }
+    std::string LogIn(Client& client)
+    {
+        client.Send(std::string(kRemoteGreeting) + "\r\n");
+        return client.ReceiveUntil("\r\n", Pumping());
+    }
+    std::size_t Logged(std::string_view text)
+    {
+        const std::string logged = link.Logged();
+        std::size_t count = 0;
+        for (auto at = logged.find(text); at != std::string::npos; at = logged.find(text, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
+    VirtualClock clock;
     PolledReadiness readiness;
     EntryGate gate{link.Operator};
-    RemoteServer server{session, link.Log};
+    RemoteServer server{session, link.Log, clock};
 };
 
 TEST_F(RemoteServerTest, AClientLogsInAndGetsItsRepliesAsLines)
@@ -111,7 +159,7 @@ TEST_F(RemoteServerTest, APortThatCannotBeHadIsLoggedAndTheProgramGoesOn)
     PlatformSettings taken;
     taken.RemoteBindAddress = "127.0.0.1";
     taken.RemotePort = server.Port();
-    RemoteServer second(session, link.Log);
+    RemoteServer second(session, link.Log, clock);
     second.Start(taken, readiness, gate, link.Operator);
     EXPECT_EQ(second.Port(), 0);
     EXPECT_NE(link.Logged().find("server remoto non avviato sulla porta " +
@@ -125,13 +173,13 @@ TEST_F(RemoteServerTest, ClosingTheConnectionHidesThePanelAndLogsOut)
         Client client(server.Port());
         client.Send("GX6 Pwyscp emhdht j3.2\r\n");
         client.ReceiveUntil("\r\n", Pumping());
-        ASSERT_TRUE(session.LoggedIn());
+        ASSERT_TRUE(session.LoggedIn(1));
     }
     for (int pass = 0; pass < 100 && server.ConnectionCount() > 0; ++pass) {
         Pump();
     }
     EXPECT_EQ(server.ConnectionCount(), 0U);
-    EXPECT_FALSE(session.LoggedIn());
+    EXPECT_FALSE(session.LoggedIn(1));
     EXPECT_FALSE(session.Panel().Visible);
 }
 
@@ -169,8 +217,7 @@ TEST_F(RemoteServerTest, AHostileClientLeavesTheNextOneServed)
         Pump();
     }
     EXPECT_LE(server.ConnectionCount(), kMostRemoteConnections);
-    const std::string logged = link.Logged();
-    EXPECT_EQ(logged.find("rifiutate"), logged.rfind("rifiutate")) << "one entry for the crowd";
+    EXPECT_LE(Logged("rifiutate"), 1U) << "one entry for the crowd at most";
     crowd.clear();
     for (int pass = 0; pass < 200 && server.ConnectionCount() > 0; ++pass) {
         Pump();
@@ -178,6 +225,104 @@ TEST_F(RemoteServerTest, AHostileClientLeavesTheNextOneServed)
     Client technician(server.Port());
     technician.Send("GX6 Pwyscp emhdht j3.2\r\n");
     EXPECT_EQ(technician.ReceiveUntil("\r\n", Pumping()), "accesso da remoto autorizzato\r\n");
+}
+
+// A newcomer neither inherits the technician's login nor ends it.
+TEST_F(RemoteServerTest, EachConnectionLogsInOnItsOwn)
+{
+    Client technician(server.Port());
+    ASSERT_EQ(LogIn(technician), "accesso da remoto autorizzato\r\n");
+    Client stranger(server.Port());
+    stranger.Send("status\r\n");
+    EXPECT_EQ(stranger.ReceiveUntil("\r\n", Pumping()), "accesso da remoto non autorizzato\r\n");
+    technician.Send("rundir\r\n");
+    EXPECT_EQ(technician.ReceiveUntil("OK\r\n", Pumping()), "/opt/ortavel/bin/ortavel\r\nOK\r\n");
+    EXPECT_TRUE(session.Panel().Visible);
+}
+
+// A client that sends and never reads fills what waits for it: it is dropped, logged once,
+// and the next client is served.
+TEST_F(RemoteServerTest, APeerThatStopsReadingIsDroppedAndTheServerGoesOn)
+{
+    Client silent(server.Port(), 4096);
+    ASSERT_EQ(LogIn(silent), "accesso da remoto autorizzato\r\n");
+    std::string block = "req_cfg\r\n";
+    block.resize(4096, 'x');
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (server.ConnectionCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        for (int count = 0; count < 16; ++count) {
+            silent.Offer(block);
+            readiness.Pump(1);
+        }
+        Wait(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(server.ConnectionCount(), 0U);
+    EXPECT_EQ(Logged("chiusa: non legge"), 1U);
+    EXPECT_FALSE(session.Panel().Visible);
+    Client technician(server.Port());
+    EXPECT_EQ(LogIn(technician), "accesso da remoto autorizzato\r\n");
+}
+
+// Wrong greetings in 4 KB blocks from a client that never reads: the connection goes after its
+// attempts, its address waits, longer the second time, and the log has the first refusal of the
+// minute and then the count.
+TEST_F(RemoteServerTest, WrongGreetingsCloseTheConnectionAndTheAddressWaits)
+{
+    std::string block = "wrong\r\n";
+    block.resize(4096, 'x');
+    Client guesser(server.Port(), 4096);
+    Pump();
+    ASSERT_EQ(server.ConnectionCount(), 1U);
+    for (int attempt = 0; attempt < 50 && server.ConnectionCount() == 1; ++attempt) {
+        guesser.Offer(block);
+        Pump();
+    }
+    EXPECT_TRUE(guesser.ClosedByServer(Pumping()));
+    EXPECT_EQ(server.ConnectionCount(), 0U);
+
+    Client early(server.Port());
+    EXPECT_TRUE(early.ClosedByServer(Pumping())) << "the address waits";
+    Wait(kFirstLoginWait);
+    Client later(server.Port());
+    for (int attempt = 0; attempt < kMostLoginFailures; ++attempt) {
+        later.Send("wrong\r\n");
+        later.ReceiveUntil("autorizzato\r\n", Pumping());
+    }
+    EXPECT_TRUE(later.ClosedByServer(Pumping()));
+    Wait(kFirstLoginWait);
+    Client tooEarly(server.Port());
+    EXPECT_TRUE(tooEarly.ClosedByServer(Pumping())) << "the second wait is longer";
+    Wait(kFirstLoginWait);
+    Client technician(server.Port());
+    EXPECT_EQ(LogIn(technician), "accesso da remoto autorizzato\r\n");
+
+    EXPECT_EQ(Logged(": non autorizzato"), 1U);
+    Wait(kRefusalReportPeriod);
+    EXPECT_EQ(Logged(" accessi remoti rifiutati da 127.0.0.1\r\n"), 1U);
+    EXPECT_EQ(Logged(" 7 accessi remoti rifiutati da 127.0.0.1\r\n"), 1U) << link.Logged();
+}
+
+// Idle connections hold no place: a newcomer takes the oldest one's, and one that does not log
+// in within its minute is closed, while a technician logged in stays.
+TEST_F(RemoteServerTest, ConnectionsThatDoNotLogInGiveWay)
+{
+    std::vector<std::unique_ptr<Client>> idle;
+    for (std::size_t count = 0; count < kMostRemoteConnections; ++count) {
+        idle.push_back(std::make_unique<Client>(server.Port()));
+        Pump();
+    }
+    Client technician(server.Port());
+    EXPECT_EQ(LogIn(technician), "accesso da remoto autorizzato\r\n");
+    EXPECT_EQ(server.ConnectionCount(), kMostRemoteConnections);
+    EXPECT_TRUE(idle.front()->ClosedByServer(Pumping())) << "the oldest gave its place";
+
+    Wait(kLoginPatience - std::chrono::seconds(1));
+    EXPECT_EQ(server.ConnectionCount(), kMostRemoteConnections);
+    Wait(std::chrono::seconds(1));
+    EXPECT_EQ(server.ConnectionCount(), 1U);
+    EXPECT_TRUE(idle.back()->ClosedByServer(Pumping()));
+    technician.Send("rundir\r\n");
+    EXPECT_EQ(technician.ReceiveUntil("OK\r\n", Pumping()), "/opt/ortavel/bin/ortavel\r\nOK\r\n");
 }
 
 }  // namespace

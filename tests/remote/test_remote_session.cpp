@@ -49,22 +49,59 @@ TEST_F(RemoteSessionTest, EachLineGetsItsReplies)
     };
     // The panel shows only once the technician has logged in: a connection alone takes no
     // room from the frames.
-    session.ConnectionOpened();
     for (const Exchange& exchange : exchanges) {
-        ASSERT_EQ(session.LoggedIn(), exchange.loggedIn) << exchange.sent;
+        ASSERT_EQ(session.LoggedIn(1), exchange.loggedIn) << exchange.sent;
         EXPECT_EQ(session.Panel().Visible, exchange.loggedIn) << exchange.sent;
         EXPECT_EQ(Send(exchange.sent), exchange.replies) << exchange.sent;
     }
     EXPECT_EQ(saved.Changes, 0);
     EXPECT_EQ(config.LineK[2], 1000);
     EXPECT_EQ(link.Line->Written(), "") << "nothing reached the unit";
-    // Every login attempt is logged with its peer and result.
-    EXPECT_EQ(
-        link.Logged(),
-        std::string(kLogStamp) + "accesso remoto da 127.0.0.1:40000: non autorizzato\r\n" +
-            std::string(kLogStamp) + "accesso remoto da 127.0.0.1:40000: non autorizzato\r\n" +
-            std::string(kLogStamp) + "accesso remoto da 127.0.0.1:40000: autorizzato\r\n" +
-            std::string(kLogStamp) + "accesso remoto da 127.0.0.1:40000: non autorizzato\r\n");
+    // A login is logged with its peer; wrong greetings are the server's to log, by address.
+    EXPECT_EQ(link.Logged(),
+              std::string(kLogStamp) + "accesso remoto da 127.0.0.1:40000: autorizzato\r\n");
+}
+
+// A newcomer neither inherits a login nor ends one; the panel shows while anyone is logged in,
+// the traces go to whoever logged in first, and only the technician who started a test ends it
+// by leaving.
+TEST_F(RemoteSessionTest, EachConnectionHasItsOwnLogin)
+{
+    LogIn();
+    EXPECT_EQ(Send("status\r\n", 2), (Lines{"accesso da remoto non autorizzato"}));
+    EXPECT_TRUE(session.LoggedIn(1));
+    EXPECT_FALSE(session.LoggedIn(2));
+    EXPECT_EQ(Send("test_celle\r\n"), (Lines{"TEST CELLE", "OK"}));
+    session.ConnectionClosed(2);
+    EXPECT_EQ(session.TestMode(), RemoteTestMode::LoadCells) << "a stranger's going";
+
+    EXPECT_EQ(Send(std::string(kRemoteGreeting) + "\r\n", 2),
+              (Lines{"accesso da remoto autorizzato"}));
+    EXPECT_EQ(Memo1(), (Lines{"Login from Remote", "Login from Remote"}));
+    EXPECT_EQ(session.FirstLoggedIn(), 1U);
+    EXPECT_EQ(Send("exit\r\n"), (Lines{"OK"}));
+    EXPECT_FALSE(session.LoggedIn(1));
+    EXPECT_TRUE(session.LoggedIn(2));
+    EXPECT_TRUE(session.Panel().Visible);
+    EXPECT_EQ(session.FirstLoggedIn(), 2U);
+    session.ConnectionClosed(1);
+    EXPECT_EQ(session.TestMode(), RemoteTestMode::None) << "its starter's going";
+    session.ConnectionClosed(2);
+    EXPECT_FALSE(session.Panel().Visible);
+    EXPECT_EQ(session.FirstLoggedIn(), std::nullopt);
+}
+
+TEST_F(RemoteSessionTest, Memo1KeepsItsNewestLines)
+{
+    LogIn();
+    for (std::size_t line = 1; line <= kMostMemoLines + 10; ++line) {
+        Send("print " + std::to_string(line) + "\r\n");
+    }
+    const Lines memo = Memo1();
+    ASSERT_EQ(memo.size(), kMostMemoLines);
+    EXPECT_EQ(memo.front(), "11") << "the login's line and the first ten went";
+    EXPECT_EQ(memo.back(), std::to_string(kMostMemoLines + 10));
+    EXPECT_EQ(session.Panel().Memo1.Appended(), kMostMemoLines + 11);
 }
 
 TEST_F(RemoteSessionTest, ACommandSplitOverTwoEventsIsLost)
@@ -88,7 +125,7 @@ TEST_F(RemoteSessionTest, SetKappaChangesTheLineItNamesAndSaves)
     // A constant that is no number ends the command: nothing saved, no "OK".
     EXPECT_EQ(Send("set_kappa 2 12a4\r\n"), Lines{});
     EXPECT_EQ(saved.Changes, 1);
-    EXPECT_EQ(session.Panel().Memo1.back(), "'12a4' is not a valid integer value");
+    EXPECT_EQ(session.Panel().Memo1.Last(), "'12a4' is not a valid integer value");
 }
 
 TEST_F(RemoteSessionTest, TheConfigurationGoesOutAndComesBackTheSame)
@@ -151,7 +188,7 @@ TEST_F(RemoteSessionTest, AConfigurationThatDoesNotFitIsRefusedWhole)
         SCOPED_TRACE(refusal.text);
         EXPECT_EQ(Send("set_cfg=" + refusal.text + "\r\n"), Lines{});
         EXPECT_EQ(RemoteConfigText(config), RemoteConfigText(before));
-        EXPECT_EQ(session.Panel().Memo1.back(), refusal.reason);
+        EXPECT_EQ(session.Panel().Memo1.Last(), refusal.reason);
         EXPECT_NE(link.Logged().find("comando remoto set_cfg=" + refusal.text + ": " +
                                      refusal.reason + "\r\n"),
                   std::string::npos);
@@ -230,11 +267,11 @@ TEST_F(RemoteSessionTest, TheRemoteOscilloscopeStartsWithTheTriggerAndStopsWhenT
     EXPECT_EQ(link.Line->Written(), "O1300\r");
     EXPECT_EQ(session.TestMode(), RemoteTestMode::Oscilloscope);
     EXPECT_TRUE(weighing.Oscilloscope().Running);
-    EXPECT_EQ(session.Panel().Memo1,
+    EXPECT_EQ(Memo1(),
               (Lines{"Login from Remote", "oscilloscopio remoto avviato.. attendere",
                      "valore trigger=1300"}));
-    // Whoever closes a connection ends the test the technician can no longer stop.
-    session.ConnectionClosed();
+    // The technician's connection closing ends the test he can no longer stop.
+    session.ConnectionClosed(1);
     EXPECT_EQ(link.Line->Written(), "O1300\r\x1b");
     EXPECT_EQ(session.TestMode(), RemoteTestMode::None);
     EXPECT_FALSE(weighing.Oscilloscope().Running);
@@ -339,7 +376,7 @@ TEST_F(RemoteSessionTest, ResetReloadAndPrintReachTheLoopAndThePanel)
     Send("reload\r\n");  // no work program now: nothing to reload
     EXPECT_EQ(reloads, std::vector<int>{7});
     EXPECT_EQ(Send("print la tara di linea 3\r\n"), Lines{"OK"});
-    EXPECT_EQ(session.Panel().Memo1.back(), "la tara di linea 3");
+    EXPECT_EQ(session.Panel().Memo1.Last(), "la tara di linea 3");
 }
 
 TEST_F(RemoteSessionTest, SocketErrorsAreNotedLoggedAndEndTheRemoteTest)
@@ -359,10 +396,10 @@ TEST_F(RemoteSessionTest, SocketErrorsAreNotedLoggedAndEndTheRemoteTest)
         LogIn();
         Send("test_celle\r\n");
         const std::string before = link.Logged();
-        session.Panel().Memo1.clear();
+        session.Panel().Memo1.Clear();
         session.SocketError(c.kind, 104);
         EXPECT_EQ(link.Logged().substr(before.size()), std::string(kLogStamp) + c.logged);
-        EXPECT_EQ(session.Panel().Memo1, c.note ? Lines{c.note} : Lines{});
+        EXPECT_EQ(Memo1(), c.note ? Lines{c.note} : Lines{});
         EXPECT_EQ(session.TestMode(), RemoteTestMode::None);
         EXPECT_EQ(state.Tests.TestScreen(), 0);
     }

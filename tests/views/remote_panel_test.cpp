@@ -32,13 +32,18 @@ using Lines = std::vector<std::string>;
 
 const QSize kSmallScreen(1024, 768);
 
-// A technician connects and logs in, then sends each text to Memo1 with "print".
+// The connection of the last technician's visit.
+RemoteConnectionId technician = 0;
+
+// A technician connects and logs in, the last one having left, then sends each text to Memo1
+// with "print".
 void TechnicianWrites(RemoteSession& session, const std::vector<std::string>& texts)
 {
-    session.ConnectionOpened();
-    session.Receive(std::string(kRemoteGreeting) + "\r\n", "127.0.0.1:40000");
+    session.ConnectionClosed(technician);
+    ++technician;
+    session.Receive(technician, std::string(kRemoteGreeting) + "\r\n", "127.0.0.1:40000");
     for (const std::string& text : texts) {
-        session.Receive("print " + text + "\r\n", "127.0.0.1:40000");
+        session.Receive(technician, "print " + text + "\r\n", "127.0.0.1:40000");
     }
 }
 
@@ -85,13 +90,13 @@ TEST_F(RemotePanelTest, ShownOnlyWhileTheModelSaysVisible)
 {
     EXPECT_EQ(panel.objectName(), "Frame3");
     EXPECT_FALSE(panel.isHidden());
-    session.ConnectionClosed();
+    session.ConnectionClosed(technician);
     panel.Refresh();
     EXPECT_TRUE(panel.isHidden());
     TechnicianWrites(session, {});
     panel.Refresh();
     EXPECT_FALSE(panel.isHidden());
-    session.Receive("exit\r\n", "127.0.0.1:40000");
+    session.Receive(technician, "exit\r\n", "127.0.0.1:40000");
     panel.Refresh();
     EXPECT_TRUE(panel.isHidden());
 }
@@ -129,6 +134,30 @@ TEST_F(RemotePanelTest, Memo1ShowsTheModelsLinesScrolledToTheNewest)
     const QScrollBar* scroll = memo1->verticalScrollBar();
     EXPECT_GT(scroll->maximum(), 0);
     EXPECT_EQ(scroll->value(), scroll->maximum());
+}
+
+// Past its bound Memo1 drops its oldest lines, as the model does, one new line at a time; a new
+// login shows the new visit's lines alone.
+TEST_F(RemotePanelTest, Memo1KeepsTheModelsBoundAndFollowsEachLineAndLogin)
+{
+    std::vector<std::string> many;
+    for (std::size_t line = 1; line <= kMostMemoLines + 20; ++line) {
+        many.push_back(std::to_string(line));
+    }
+    TechnicianWrites(session, {"primo"});
+    panel.Refresh();
+    for (const std::string& text : many) {
+        session.Receive(technician, "print " + text + "\r\n", "127.0.0.1:40000");
+        panel.Refresh();
+    }
+    EXPECT_EQ(memo1->blockCount(), static_cast<int>(kMostMemoLines));
+    const QStringList shown = memo1->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(shown.front(), "21");
+    EXPECT_EQ(shown.back(), QString::number(kMostMemoLines + 20));
+
+    TechnicianWrites(session, {"secondo"});
+    panel.Refresh();
+    EXPECT_EQ(memo1->toPlainText(), "Login from Remote\nsecondo");
 }
 
 // What the operator types, and the Enters pressed, as the model holds them: the empty line
@@ -191,7 +220,7 @@ TEST_F(RemotePanelTest, LinesSentToTheTechnicianLeaveMemo2)
     Type("due");
     Enter();
     Type("tr");
-    EXPECT_EQ(session.Receive("read \r\n", "127.0.0.1:40000"),
+    EXPECT_EQ(session.Receive(technician, "read \r\n", "127.0.0.1:40000").Lines,
               (Lines{"read uno", "read due", "OK"}));
     panel.Refresh();
     EXPECT_EQ(memo2->toPlainText(), "tr");
@@ -199,7 +228,7 @@ TEST_F(RemotePanelTest, LinesSentToTheTechnicianLeaveMemo2)
     EXPECT_EQ(session.Panel().Memo2, Lines{"tre"});
 
     Enter();
-    session.Receive("read \r\n", "127.0.0.1:40000");
+    session.Receive(technician, "read \r\n", "127.0.0.1:40000");
     panel.Refresh();
     EXPECT_EQ(memo2->toPlainText(), "");
     EXPECT_TRUE(session.Panel().Memo2.empty());

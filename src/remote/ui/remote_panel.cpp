@@ -82,6 +82,7 @@ RemotePanel::RemotePanel(RemoteSession& session, EntryGate& gate, QWidget* paren
     memo1_ = new QPlainTextEdit;
     memo1_->setObjectName(QStringLiteral("Memo1"));
     memo1_->setReadOnly(true);
+    memo1_->setMaximumBlockCount(static_cast<int>(kMostMemoLines));
 
     memo2_ = new OperatorMemo(
         [&session, &gate] { gate.Run([&session] { session.OfferOperatorLines(); }); });
@@ -120,15 +121,27 @@ void RemotePanel::Refresh()
     ShowMemo2(model_.Memo2);
 }
 
-void RemotePanel::ShowMemo1(const std::vector<std::string>& lines)
+// Only the lines appended since the last drawing are added, and the widget drops its oldest
+// blocks past the model's bound, so a line costs the same however many came before. A clearing
+// (a new login) draws the lines afresh.
+void RemotePanel::ShowMemo1(const MemoLines& lines)
 {
-    if (lines == shownMemo1_) {
+    if (lines.Clearings() != shownClearings_) {
+        memo1_->setPlainText(MemoText({lines.Lines().begin(), lines.Lines().end()}));
+    } else if (lines.Appended() != shownAppended_) {
+        const auto fresh = std::min<std::uint64_t>(lines.Appended() - shownAppended_,
+                                                    lines.Lines().size());
+        for (auto line = lines.Lines().end() - static_cast<long>(fresh);
+             line != lines.Lines().end(); ++line) {
+            memo1_->appendPlainText(ToQString(*line));
+        }
+    } else {
         return;
     }
-    memo1_->setPlainText(MemoText(lines));
     // The newest line is the one to read.
     memo1_->verticalScrollBar()->setValue(memo1_->verticalScrollBar()->maximum());
-    shownMemo1_ = lines;
+    shownClearings_ = lines.Clearings();
+    shownAppended_ = lines.Appended();
 }
 
 // The session takes away the lines it sent to the technician, from the top; the operator may

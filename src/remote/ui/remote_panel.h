@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QFrame>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,15 @@ public:
 
 private:
     void TakeOperatorText();
-    void ShowMemo1(const std::vector<std::string>& lines);
+    void ShowMemo1(const MemoLines& lines);
     void ShowMemo2(const std::vector<std::string>& lines);
 
     RemotePanelModel& model_;
     QPlainTextEdit* memo1_ = nullptr;
     QPlainTextEdit* memo2_ = nullptr;
-    std::vector<std::string> shownMemo1_;
+    // Memo1 as last drawn: the model's clearings and appended lines then.
+    std::uint64_t shownClearings_ = 0;
+    std::uint64_t shownAppended_ = 0;
 };
 
 }  // namespace ortavel
