@@ -36,8 +36,8 @@ void RemoteServer::Start(const PlatformSettings& settings, ReadinessWatcher& wat
         return;
     }
     listener_ = std::move(listener);
-    listenerWatch_ = watcher.WatchReadable(listener_->Descriptor(),
-                                           [this] { gate_->Run([this] { AcceptWaiting(); }); });
+    listenerWatch_ = std::make_unique<GatedWatch>(watcher, gate, listener_->Descriptor(),
+                                                  [this] { AcceptWaiting(); });
 }
 
 void RemoteServer::Stop()
@@ -65,8 +65,8 @@ void RemoteServer::AcceptWaiting()
             continue;
         }
         TcpConnection* raw = socket.get();
-        auto watch = watcher_->WatchReadable(
-            raw->Descriptor(), [this, raw] { gate_->Run([this, raw] { ReceiveFrom(raw); }); });
+        auto watch = std::make_unique<GatedWatch>(*watcher_, *gate_, raw->Descriptor(),
+                                                  [this, raw] { ReceiveFrom(raw); });
         connections_.push_back({std::move(socket), std::move(watch)});
         session_.ConnectionOpened();
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "operator/gated_watch.h"
 #include "platform/readiness_watch.h"
 #include "platform/tcp_socket.h"
 #include "remote/remote_session.h"
@@ -50,7 +51,7 @@ public:
 private:
     struct Connection {
         std::unique_ptr<TcpConnection> Socket;
-        std::unique_ptr<ReadinessWatch> Watch;
+        std::unique_ptr<GatedWatch> Watch;
     };
 
     void AcceptWaiting();
@@ -66,7 +67,7 @@ private:
     EntryGate* gate_ = nullptr;
     Ui* ui_ = nullptr;
     std::unique_ptr<TcpListener> listener_;
-    std::unique_ptr<ReadinessWatch> listenerWatch_;
+    std::unique_ptr<GatedWatch> listenerWatch_;
     std::vector<Connection> connections_;
     bool refusing_ = false;  // connections are being refused, and the log has said so
 };
