@@ -4,18 +4,15 @@
 // that falls silent, headless and windowed, where every exchange waits its whole time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "control_unit/simulator.h"
+#include "program_usage.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "support/test_settings.h"
@@ -23,6 +20,7 @@
 namespace ortavel {
 namespace {
 
+using bench::ProcessCpuSeconds;
 using namespace std::chrono_literals;
 
 // A simulated board-4 unit holding program 1, and a working folder whose settings reach it.
@@ -89,23 +87,6 @@ void IdleWorkstation(benchmark::State& state)
 }
 
 BENCHMARK(IdleWorkstation)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-// User and system time of one running process, from /proc/<pid>/stat.
-double ProcessCpuSeconds(int pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    // The fields after the command name, which ends at the last ")": utime and stime are the
-    // 12th and 13th of them.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::vector<std::string> values(13);
-    for (std::string& value : values) {
-        fields >> value;
-    }
-    const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    return (std::stod(values[11]) + std::stod(values[12])) / ticks;
-}
 
 bool UnitReceived(sim::PseudoTerminalServer& unit, std::string_view line)
 {

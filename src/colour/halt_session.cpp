@@ -21,14 +21,8 @@ bool HaltSession::Start(std::string_view address, int port)
     }
     socket_ = std::make_unique<TcpConnection>(connecting.Descriptor,
                                               std::string(address) + ":" + std::to_string(port));
-    const std::weak_ptr<int> alive = alive_;
-    watch_ = watcher_.WatchReadable(socket_->Descriptor(), [this, alive] {
-        gate_.Run([this, alive] {
-            if (!alive.expired()) {
-                Readable();
-            }
-        });
-    });
+    watch_ = std::make_unique<GatedWatch>(watcher_, gate_, socket_->Descriptor(),
+                                          [this] { Readable(); });
     return true;
 }
 

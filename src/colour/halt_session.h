@@ -10,6 +10,7 @@
 
 #include "colour/halt_conversation.h"
 #include "operator/entry_gate.h"
+#include "operator/gated_watch.h"
 #include "platform/readiness_watch.h"
 #include "platform/tcp_socket.h"
 
@@ -47,10 +48,8 @@ private:
     Ended ended_;
     HaltConversation conversation_;
     std::unique_ptr<TcpConnection> socket_;
-    std::unique_ptr<ReadinessWatch> watch_;
+    std::unique_ptr<GatedWatch> watch_;
     bool connected_ = false;
-    // An event kept by the entry gate may come after the session is gone; it checks this.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace ortavel

@@ -16,8 +16,12 @@
 //   wait with BeginWait/EndWait, and:
 //
 //   1. While a wait is in progress (the brackets nest) nothing enters: every arrival is kept
-//      and runs later, in arrival order, each through the guard. Timer1 and the idle pass
-//      arrive over and over while the unit stays silent; at most one of each is kept.
+//      and runs later, in arrival order, each through the guard, once. Timer1 and the idle pass
+//      arrive over and over while the unit stays silent; at most one of each is kept. A
+//      socket's readiness arrives over and over too, and enters through a GatedWatch
+//      (operator/gated_watch.h), which keeps one read per socket. The rest is the operator's
+//      commands, never dropped. So what a wait keeps is bounded by the watched sockets, the two
+//      periodic entries and what the operator does meanwhile.
 //   2. Kept arrivals run only from DrainDeferred, and DrainDeferred is called only by the
 //      event loop: when the outermost wait ends the gate asks for it through the drain
 //      scheduler (a queued call), it never runs anything itself from EndWait. EndWait is

@@ -36,8 +36,8 @@ void RemoteServer::Start(const PlatformSettings& settings, ReadinessWatcher& wat
         return;
     }
     listener_ = std::move(listener);
-    listenerWatch_ = watcher.WatchReadable(listener_->Descriptor(),
-                                           [this] { gate_->Run([this] { AcceptWaiting(); }); });
+    listenerWatch_ = std::make_unique<GatedWatch>(watcher, gate, listener_->Descriptor(),
+                                                  [this] { AcceptWaiting(); });
 }
 
 void RemoteServer::Stop()
@@ -80,8 +80,8 @@ void RemoteServer::Take(std::unique_ptr<TcpConnection> socket)
 {
     const RemoteConnectionId id = ++lastId_;
     socket->SetSendBuffer(kRemoteSendBuffer);
-    auto watch = watcher_->WatchReadable(
-        socket->Descriptor(), [this, id] { gate_->Run([this, id] { ReceiveFrom(id); }); });
+    auto watch = std::make_unique<GatedWatch>(*watcher_, *gate_, socket->Descriptor(),
+                                              [this, id] { ReceiveFrom(id); });
     const auto now = clock_.Now();
     connections_.push_back({id, std::move(socket), std::move(watch), now, 0, {}, now});
 }

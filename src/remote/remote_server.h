@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/link_clock.h"
+#include "operator/gated_watch.h"
 #include "platform/readiness_watch.h"
 #include "platform/tcp_socket.h"
 #include "remote/login_throttle.h"
@@ -68,7 +69,7 @@ private:
     struct Connection {
         RemoteConnectionId Id;
         std::unique_ptr<TcpConnection> Socket;
-        std::unique_ptr<ReadinessWatch> Watch;
+        std::unique_ptr<GatedWatch> Watch;
         LinkClock::TimePoint Opened;
         int LoginFailures = 0;
         // Replies the peer has not taken yet, and when it last took some.
@@ -99,7 +100,7 @@ private:
     EntryGate* gate_ = nullptr;
     Ui* ui_ = nullptr;
     std::unique_ptr<TcpListener> listener_;
-    std::unique_ptr<ReadinessWatch> listenerWatch_;
+    std::unique_ptr<GatedWatch> listenerWatch_;
     std::vector<Connection> connections_;  // the oldest first
     RemoteConnectionId lastId_ = 0;
     bool refusing_ = false;  // connections are being refused, and the log has said so

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -14,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "base/numbers.h"
@@ -22,12 +24,14 @@
 #include "link/event_log.h"
 #include "link/link_clock.h"
 #include "operator/entry_gate.h"
+#include "operator/gated_watch.h"
 #include "operator/main_menu.h"
 #include "operator/ui/qt_text.h"
 #include "support/scripted_ui.h"
 #include "view_test_support.h"
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/main_window.h"
+#include "workstation/ui/qt_readiness.h"
 #include "workstation/ui/qt_ui.h"
 #include "workstation/workstation.h"
 
@@ -205,6 +209,51 @@ TEST_F(QtDescriptorWaiterTest, Timer1AndIdlePassDuringAWaitRunOnceAfterItWithout
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(passes, 1);
     EXPECT_FALSE(gate_.Deferring());
+}
+
+// A remote client that keeps sending while the unit is silent: its socket stays readable all
+// through the wait. Its read is kept once and runs once after the wait, with every byte, and
+// the wait sleeps meanwhile; a watch left on woke the loop for the same bytes thousands of
+// times, keeping a read each time.
+TEST_F(QtDescriptorWaiterTest, ClientSendingDuringAWaitIsReadOnceAfterItWithoutSpinning)
+{
+    std::array<int, 2> client{-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, client.data()), 0);
+    QtReadiness readiness;
+    int reads = 0;
+    std::string received;
+    const auto read = [&] {
+        ++reads;
+        std::array<char, 64> buffer{};
+        for (ssize_t got = 0; (got = ::read(client[0], buffer.data(), buffer.size())) > 0;) {
+            received.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+    };
+    const GatedWatch watch(readiness, gate_, client[0], read);
+    std::size_t sent = 0;
+    QTimer trickle;
+    trickle.callOnTimeout([&] { sent += static_cast<std::size_t>(::write(client[1], "x", 1)); });
+    trickle.start(50);
+
+    const SleepCounter sleeps;
+    EXPECT_FALSE(WaitFor(line_.ReadEnd(), 450ms));
+    trickle.stop();
+    EXPECT_EQ(reads, 0);
+    EXPECT_LT(sleeps.Count(), 60);
+
+    RunEventLoopFor(20);
+    EXPECT_EQ(reads, 1);
+    EXPECT_GT(sent, 4U);
+    EXPECT_EQ(received, std::string(sent, 'x'));
+    EXPECT_FALSE(gate_.Deferring());
+
+    // Watched again: the client's next byte is read as it comes.
+    EXPECT_EQ(::write(client[1], "y", 1), 1);
+    RunEventLoopFor(20);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(received, std::string(sent, 'x') + "y");
+    ::close(client[0]);
+    ::close(client[1]);
 }
 
 // A unit that takes its time over the echo, on a real port waiting in the event loop: the echo
