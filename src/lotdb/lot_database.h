@@ -1,0 +1,88 @@
+// The lot database of the working folder ("lotti.db", SQLite in WAL mode): the closed lots, a
+// mirror of "bolle.dat" and the outbox of the packhouse server, each change in one transaction.
+// "bolle.dat" stays the record of truth: the database follows it and is rebuilt from it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "lotdb/closed_lot.h"
+
+namespace ortavel {
+
+class SqliteDatabase;
+
+inline constexpr std::string_view kLotDatabaseFileName = "lotti.db";
+
+// A database that could not be read or written; what() is the Italian text the log and the
+// status bar show.
+class LotDatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where a long levelling (the first import of "bolle.dat") says how far it got.
+class LevellingProgress {
+public:
+    virtual void Progress(int done, int total) = 0;
+
+protected:
+    ~LevellingProgress() = default;
+};
+
+class LotDatabase {
+public:
+    // Opens the folder's database, making it when missing and migrating an older one. A file
+    // that is not a database of ours, or is damaged, is moved aside as "lotti.db.danneggiato"
+    // (replacing an earlier one) and a new database made: Problem() then says so, and
+    // the next levelling rebuilds it from "bolle.dat". Throws LotDatabaseError when no database
+    // can be made at all (an unwritable folder).
+    explicit LotDatabase(const std::filesystem::path& folder);
+    ~LotDatabase();
+    LotDatabase(const LotDatabase&) = delete;
+    LotDatabase& operator=(const LotDatabase&) = delete;
+
+    // The file was made now (missing, or damaged and moved aside): the next levelling also makes
+    // a lot row ("archivio") for every note it finds.
+    bool Created() const { return created_; }
+    // Why a damaged file was moved aside; empty when none was.
+    const std::string& Problem() const { return problem_; }
+    const std::filesystem::path& File() const { return file_; }
+    // The random identity made with the file.
+    std::string DatabaseId() const;
+
+    // Every call below is one transaction, whole or not at all; a failure throws
+    // LotDatabaseError and leaves the database as it was.
+
+    // The lot's row (a fresh LotUid when it has none), the mirror of the record it was stored
+    // under (its 195 bytes; none when the lot was not archived) and their outbox rows.
+    // Gives the lot's uid.
+    std::string RecordClosedLot(const ClosedLot& lot, std::string_view noteRecordBytes = {});
+    // "bolle.dat" record n was written (stored, edited, appended) with these 195 bytes.
+    void NoteWritten(int record, std::string_view bytes);
+    // Record n was removed from "bolle.dat" and the later ones moved up.
+    void NoteRemoved(int record);
+    // Brings the mirror level with the whole archive (its records in order, 195 bytes each):
+    // changed, new and vanished records, with their outbox rows. After Created(), also a lot
+    // row per note. Gives how many records it changed.
+    int LevelWithArchive(std::span<const std::string> records, LevellingProgress& progress);
+
+    // The outbox: how many rows wait and the queue time of the oldest ("" when empty).
+    int OutboxCount() const;
+    std::string OldestOutboxTime() const;
+
+    // The connection, for the history's queries on the same thread.
+    SqliteDatabase& Sqlite() const { return *db_; }
+
+private:
+    std::filesystem::path file_;
+    std::unique_ptr<SqliteDatabase> db_;
+    bool created_ = false;
+    std::string problem_;
+};
+
+}  // namespace ortavel

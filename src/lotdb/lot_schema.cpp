@@ -1,0 +1,76 @@
+#include "lotdb/lot_schema.h"
+
+#include <array>
+
+namespace ortavel {
+
+namespace {
+
+// Version 1.
+// meta: "database_id", a random text made with the file, which tells the packhouse server that
+// a rebuilt database numbers its outbox afresh.
+// lots: one row per closed lot, never updated; arrays as JSON, [class][calibre or exit].
+// notes: "bolle.dat" as it stands, one row per record, its 195 bytes and their fields decoded.
+// outbox: what the packhouse server has yet to receive, in order; the sender deletes a row once
+// the server has committed it.
+constexpr std::string_view kVersion1 = R"sql(
+CREATE TABLE meta(
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+CREATE TABLE lots(
+  id INTEGER PRIMARY KEY,
+  lot_uid TEXT NOT NULL UNIQUE,
+  started_at TEXT NOT NULL,
+  closed_at TEXT NOT NULL,
+  closing TEXT NOT NULL,
+  note_record INTEGER NOT NULL,
+  note_number TEXT NOT NULL,
+  producer_code TEXT NOT NULL,
+  producer_name TEXT NOT NULL,
+  remark TEXT NOT NULL,
+  bin_code TEXT NOT NULL,
+  work_program INTEGER NOT NULL,
+  work_program_name TEXT NOT NULL,
+  accounting_program INTEGER NOT NULL,
+  accounting_program_name TEXT NOT NULL,
+  calibre_grams TEXT NOT NULL,
+  exit_pieces TEXT NOT NULL,
+  total_grams INTEGER NOT NULL,
+  total_pieces INTEGER NOT NULL,
+  bench_waste_grams INTEGER NOT NULL,
+  selection_waste_grams INTEGER NOT NULL,
+  hourly_quintals REAL NOT NULL,
+  cost_per_kg_lire REAL NOT NULL
+);
+CREATE INDEX lots_by_close ON lots(closed_at);
+CREATE TABLE notes(
+  record INTEGER PRIMARY KEY,
+  bytes BLOB NOT NULL,
+  program INTEGER NOT NULL,
+  note_date TEXT NOT NULL,
+  note_time TEXT NOT NULL,
+  note_number TEXT NOT NULL,
+  producer_code TEXT NOT NULL,
+  producer_name TEXT NOT NULL,
+  remark TEXT NOT NULL,
+  total_grams INTEGER NOT NULL
+);
+CREATE TABLE outbox(
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  kind TEXT NOT NULL,
+  payload TEXT NOT NULL,
+  queued_at TEXT NOT NULL
+);
+)sql";
+
+constexpr std::array<std::string_view, 1> kSteps = {kVersion1};
+
+}  // namespace
+
+std::span<const std::string_view> LotSchemaSteps()
+{
+    return kSteps;
+}
+
+}  // namespace ortavel
