@@ -18,9 +18,9 @@ class SqliteStatement;
 
 class SqliteDatabase {
 public:
-    // Opens (creating when missing) the file in WAL mode with foreign keys on and a busy
-    // timeout, so that the sender's connection and the workstation's wait for each other
-    // instead of failing.
+    // Opens (creating when missing) the file with a busy timeout, so that the sender's
+    // connection and the workstation's wait for each other instead of failing. The journal
+    // mode and the rest are the owner's to set.
     explicit SqliteDatabase(const std::filesystem::path& file);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
