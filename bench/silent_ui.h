@@ -21,6 +21,8 @@ public:
     void SetPanel(int, std::string_view, PanelAlignment) override {}
     void ShowNotice(std::string_view) override {}
     void ShowTransfer(std::string_view) override {}
+    void ShowProgress(std::string_view, int, int) override {}
+    void ShowDatabaseState(std::string_view) override {}
     void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}
     void StartTimer1() override {}

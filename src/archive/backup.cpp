@@ -168,6 +168,7 @@ void ClearArchive(const BackupContext& context)
         return;
     }
     DeleteFile(*archive);
+    context.ports.ArchiveCleared();
     context.ui.ShowMessage(MessageKind::Information, kArchiveCleared);
 }
 

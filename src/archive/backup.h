@@ -25,6 +25,8 @@ public:
     // The lot in progress continues a note of the archive (NoteOpen with ResumedNote 1 or
     // more), so the archive must not be cleared under it.
     virtual bool NoteContinued() const = 0;
+    // The archive was deleted: whoever follows it (the lot database's mirror) hears of it.
+    virtual void ArchiveCleared() = 0;
 
 protected:
     ~BackupPorts() = default;

@@ -229,6 +229,11 @@ DeliveryNote NoteFromRecord(std::string_view record)
 
 NoteArchive::NoteArchive(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+NoteArchive::NoteArchive(std::filesystem::path folder, NoteArchiveFollower& follower)
+    : folder_(std::move(folder)), follower_(&follower)
+{
+}
+
 NoteList NoteArchive::ListNotes()
 {
     const auto path = FindIgnoringCase(folder_, kArchiveName);
@@ -291,12 +296,16 @@ void NoteArchive::WriteNote(int n, const DeliveryNote& note)
         std::string bytes = ReadArchive(path);
         bytes.replace(static_cast<std::size_t>(position), record.size(), record);
         ReplaceFileAtomically(path, bytes);
-        return;
+    } else {
+        // An append that fails part-way, on a full disk, is cut back off the archive.
+        WriteAtOrRollBack(file.Value(), path, record, position);
+        if (!found) {
+            SyncFolder(folder_);
+        }
     }
-    // An append that fails part-way, on a full disk, is cut back off the archive.
-    WriteAtOrRollBack(file.Value(), path, record, position);
-    if (!found) {
-        SyncFolder(folder_);
+    if (follower_ != nullptr) {
+        follower_->NoteRecordWritten(
+            static_cast<int>(position / static_cast<off_t>(kNoteRecordSize)) + 1, record);
     }
 }
 
@@ -313,6 +322,9 @@ void NoteArchive::RemoveNoteRecord(int n)
         ReplaceFileAtomically(*path, kept);
     }
     RemoveLeftover(folder_);
+    if (follower_ != nullptr) {
+        follower_->NoteRecordRemoved(n);
+    }
 }
 
 void NoteArchive::CutTornRecord()

@@ -18,12 +18,27 @@ struct NoteList {
     std::vector<std::string> Lines;  // "   n dd-mm-yy hh:mm pp number code name", raw fields
 };
 
+// Who follows the program's own changes to the archive, once each is on disk (the lot
+// database's mirror). A follower never throws: the archive's change has been made.
+class NoteArchiveFollower {
+public:
+    // Record n now holds these 195 bytes (rewritten, or appended as the last one).
+    virtual void NoteRecordWritten(int record, std::string_view bytes) = 0;
+    // Record n was removed and the later ones moved up.
+    virtual void NoteRecordRemoved(int record) = 0;
+
+protected:
+    ~NoteArchiveFollower() = default;
+};
+
 // The archive's name is matched without regard to letter case: an existing "Bolle.dat" or
 // "BOLLE.DAT" in the folder is the archive; a new one is created as "bolle.dat". File errors
 // throw FileError.
 class NoteArchive {
 public:
     explicit NoteArchive(std::filesystem::path folder);  // the working folder
+    // The workstation's archive, whose changes the follower hears of.
+    NoteArchive(std::filesystem::path folder, NoteArchiveFollower& follower);
 
     // One line per whole record; creates the archive empty when it is missing.
     NoteList ListNotes();
@@ -52,6 +67,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    NoteArchiveFollower* follower_ = nullptr;  // none for a copy that only reads or tests
 };
 
 // The archive file of the folder, its name in any letter case; none when there is no archive.

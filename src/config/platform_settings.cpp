@@ -55,6 +55,8 @@ PlatformSettings LoadPlatformSettings(const ProfileIni& ini)
     settings.FloppyFolder = ReadText(ini, "cartella_floppy", settings.FloppyFolder);
     settings.TraceFolder = ReadText(ini, "cartella_traccia", settings.TraceFolder);
     settings.PdfOutput = ini.ReadString(kSection, "stampa_pdf", "");
+    settings.Database.Server = ini.ReadString("database", "server", "");
+    settings.Database.Line = ini.ReadString("database", "linea", "");
     return settings;
 }
 

@@ -1,6 +1,7 @@
 // How this installation meets Linux: device paths of the serial ports, network ports and
 // addresses, the folders that stand for the floppy and the traceability folder, and the PDF
-// output. Read from the "[piattaforma]" section of "ov7.ini"; the program never writes it.
+// output. Read from the "[piattaforma]" section of "ov7.ini", and the packhouse's lot server
+// from "[database]"; the program never writes either.
 #pragma once
 
 #include <array>
@@ -9,6 +10,12 @@
 namespace ortavel {
 
 class ProfileIni;
+
+// The packhouse's PostgreSQL server that receives this line's lots; none when Server is empty.
+struct PackhouseDatabase {
+    std::string Server;  // a libpq connection string
+    std::string Line;    // this line's name on the server; empty: the machine's host name
+};
 
 struct PlatformSettings {
     std::array<std::string, 32> ComPaths;  // COM1..COM32
@@ -22,6 +29,7 @@ struct PlatformSettings {
     // Relative folders lie in the working folder, where the program may always write.
     std::string TraceFolder = "traccia";
     std::string PdfOutput;  // empty: printouts go through the print dialog
+    PackhouseDatabase Database;
 
     PlatformSettings();
     // The device path of COM n (1..32); empty outside that range.

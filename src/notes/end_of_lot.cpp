@@ -56,7 +56,9 @@ void LotClosing::EndOfLot(LotEnd end)
     editor_.Show("NProgramma", ZeroFilledNumber(program, 2));
     editor_.SetRecalcPartita(false);
     editor_.SetRecalcScarto(false);
+    std::string binCode;
     if (const auto code = ports_.TakeFinishedBinCode()) {
+        binCode = *code;
         lotHeader_.Note = *code;
         ports_.LotHeaderChanged();
     }
@@ -68,8 +70,9 @@ void LotClosing::EndOfLot(LotEnd end)
         return;
     }
     CopyAccountingView(program);
-    const int registration =
-        config_.ArchivingEnabled != 0 ? StoreNote() : RegistrationWithoutArchive();
+    const bool archived = config_.ArchivingEnabled != 0;
+    const int registration = archived ? StoreNote() : RegistrationWithoutArchive();
+    ports_.RecordClosedLot(end, archived ? registration : 0, binCode);
     if (!resetAfter) {
         return;
     }

@@ -24,6 +24,13 @@ struct AccountingFrameModel;
 struct MachineConfig;
 struct SupervisionState;
 
+// Who ends a lot.
+enum class LotEnd {
+    ByOperator,   // "&Fine Partita": the printout asks what it needs
+    ByCountdown,  // a bin's countdown ran out: nobody is asked anything
+    AtExit,       // "&Fine": the continued note brought up to date, nothing printed or reset
+};
+
 // The parts of the program the end of a lot reaches beyond the note and its totals.
 class EndOfLotPorts {
 public:
@@ -49,16 +56,12 @@ public:
     virtual void LotHeaderChanged() = 0;
     // Rewrites the traceability list's memo after the reset.
     virtual void RewriteTraceabilityMemo() = 0;
+    // The lot database keeps the lot as it closed, with the record it was archived under (0
+    // when the lot was not archived) and the code of the bin that ended it (empty for none).
+    virtual void RecordClosedLot(LotEnd end, int noteRecord, const std::string& binCode) = 0;
 
 protected:
     ~EndOfLotPorts() = default;
-};
-
-// Who ends a lot.
-enum class LotEnd {
-    ByOperator,   // "&Fine Partita": the printout asks what it needs
-    ByCountdown,  // a bin's countdown ran out: nobody is asked anything
-    AtExit,       // "&Fine": the continued note brought up to date, nothing printed or reset
 };
 
 class LotClosing {

@@ -6,12 +6,16 @@
 #include <string>
 #include <utility>
 
+#include "archive/grading_program.h"
 #include "archive/note_archive.h"
 #include "archive/note_export.h"
+#include "archive/program_store.h"
 #include "base/formats.h"
 #include "base/text.h"
 #include "config/platform_settings.h"
 #include "link/event_log.h"
+#include "lotdb/lot_recorder.h"
+#include "notes/closed_lot_facts.h"
 #include "operator/menu_operations.h"
 #include "platform/files.h"
 #include "supervision/production_display.h"
@@ -85,6 +89,39 @@ void NoteOperations::ShowAccountingProgram()
 std::optional<std::string> NoteOperations::TakeFinishedBinCode()
 {
     return context_.bins.TakeFinishedBinCode();
+}
+
+void NoteOperations::RecordClosedLot(LotEnd end, int noteRecord, const std::string& binCode)
+{
+    const UnitRecord& unit = context_.state.Unit;
+    context_.lots.RecordClosedLot(MakeClosedLot({
+        .End = end,
+        .ClosedAt = context_.clock(),
+        .NoteRecord = noteRecord,
+        .BinCode = binCode,
+        .Header = lotHeader_,
+        .Totals = context_.totals,
+        .Measure = measure_,
+        .WeightMultiplier = context_.config.WeightMultiplier,
+        .WorkProgram = unit.WorkProgram(),
+        .WorkProgramName = ProgramName(unit.WorkProgram()),
+        .AccountingProgram = unit.AccountingProgram(),
+        .AccountingProgramName = ProgramName(unit.AccountingProgram()),
+    }));
+}
+
+// A program missing from the store, or a store that cannot be read, leaves no name to keep:
+// the lot is recorded all the same.
+std::string NoteOperations::ProgramName(int program) const
+{
+    GradingProgram loaded;
+    try {
+        if (program >= 1 && context_.store.LoadProgram(program, loaded)) {
+            return loaded.Name;
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 PrintOutcome NoteOperations::PrintNote(int registration,

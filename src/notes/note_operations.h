@@ -28,6 +28,7 @@
 namespace ortavel {
 
 class EventLog;
+class LotRecorder;
 class MenuOperations;
 class NoteArchive;
 class ProductionDisplay;
@@ -54,6 +55,8 @@ struct NoteOperationsContext {
     LotBins& bins;
     // Where an end of lot nobody watched names the file it printed into.
     const EventLog& log;
+    // The lot database: every closed lot, and the archive's mirror.
+    LotRecorder& lots;
     // The installation's printer, made at start-up; without one nothing is printed.
     const std::unique_ptr<ReportPrinter>& printer;
     std::filesystem::path workingFolder;
@@ -115,7 +118,9 @@ private:
                            PrintAttendance attendance) override;
     void LotHeaderChanged() override;
     void RewriteTraceabilityMemo() override;
+    void RecordClosedLot(LotEnd end, int noteRecord, const std::string& binCode) override;
 
+    std::string ProgramName(int program) const;
     void CloseLotSteps(LotEnd end);
     std::optional<NotePrintContext> MakePrintContext();
     NoteContext MakeNoteContext();

@@ -44,14 +44,7 @@ double Largest(std::size_t width, int decimals)
 
 std::string ProductionText(const ProductionMeasure& measure)
 {
-    const double minutes = measure.CurrentTime - measure.LotStartTime;
-    const long long gain = static_cast<long long>(measure.CurrentWeight) - measure.LotStartWeight;
-    long long quintalsPerHour = 0;
-    if (minutes > 0 && gain > 0) {
-        quintalsPerHour = RoundHalfEven(static_cast<double>(gain) / (minutes / kMinutesPerHour) /
-                                        kGramsPerQuintal);
-    }
-    return ProductionLine(quintalsPerHour);
+    return ProductionLine(RoundHalfEven(QuintalsPerHour(measure)));
 }
 
 // The cost accrued since the start, spread over the kilograms gained. With nothing gained the
@@ -74,6 +67,16 @@ std::string CostText(ProductionMeasure& measure)
 }
 
 }  // namespace
+
+double QuintalsPerHour(const ProductionMeasure& measure)
+{
+    const double minutes = measure.CurrentTime - measure.LotStartTime;
+    const long long gain = static_cast<long long>(measure.CurrentWeight) - measure.LotStartWeight;
+    if (minutes <= 0 || gain <= 0) {
+        return 0;
+    }
+    return static_cast<double>(gain) / (minutes / kMinutesPerHour) / kGramsPerQuintal;
+}
 
 int RoundToLire(double lire)
 {

@@ -30,6 +30,9 @@ struct ProductionMeasure {
     double CostPerKgEuro = 0;
 };
 
+// The weight gained since the measure started, per hour, in quintals; 0 before any gain.
+double QuintalsPerHour(const ProductionMeasure& measure);
+
 // Rounded to whole lire (halves to even) and kept within the 32 bits a cost is held in.
 int RoundToLire(double lire);
 

@@ -49,6 +49,11 @@ public:
     }
     void ShowNotice(std::string_view text) override { ui_.ShowNotice(text); }
     void ShowTransfer(std::string_view text) override { ui_.ShowTransfer(text); }
+    void ShowProgress(std::string_view text, int done, int total) override
+    {
+        ui_.ShowProgress(text, done, total);
+    }
+    void ShowDatabaseState(std::string_view text) override { ui_.ShowDatabaseState(text); }
     void ViewChanged(const ModalView& view) override { ui_.ViewChanged(view); }
     void MainWindowChanged() override { ui_.MainWindowChanged(); }
     void StartTimer1() override { ui_.StartTimer1(); }

@@ -101,6 +101,13 @@ public:
     // A small window that stays up while a long transfer with the unit runs: a label of the
     // text and a progress bar that shows the work going on. An empty text takes it down.
     virtual void ShowTransfer(std::string_view text) = 0;
+    // A long piece of work of the start-up (the first import of the archive into the lot
+    // database): a window with the text and a bar of done out of total. A total of 0 takes it
+    // down.
+    virtual void ShowProgress(std::string_view text, int done, int total) = 0;
+    // A lasting line at the end of the status bar about the lot database, up until replaced;
+    // empty: none, and nothing of it shows.
+    virtual void ShowDatabaseState(std::string_view text) = 0;
     // The model of the open view changed by itself (the loop fed it): redraw the view.
     virtual void ViewChanged(const ModalView& view) = 0;
     // The main window's model (menus, frames, logo) changed: redraw it.

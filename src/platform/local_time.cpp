@@ -1,5 +1,6 @@
 #include "platform/local_time.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -25,6 +26,24 @@ long long DaysFromCivil(int year, int month, int day)
     return era * 146097 + dayOfEra - 719468;
 }
 
+constexpr long long kEpochTo1970 = 25569;  // days from 30/12/1899 to 1/1/1970
+constexpr long long kMinutesPerDay = 1440;
+
+// The civil date of a day counted from 1/1/1970 (the inverse of DaysFromCivil).
+void CivilFromDays(long long days, LocalDateTime& when)
+{
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long long dayOfEra = days - era * 146097;
+    const long long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long monthIndex = (5 * dayOfYear + 2) / 153;
+    when.day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    when.month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    when.year = static_cast<int>(yearOfEra + era * 400 + (when.month <= 2 ? 1 : 0));
+}
+
 }  // namespace
 
 LocalDateTime LocalNow()
@@ -46,11 +65,32 @@ std::string LongTime(const LocalDateTime& when)
     return TwoDigitGroups(':', when.hour, when.minute, when.second, 2);
 }
 
+std::string SortableDateTime(const LocalDateTime& when)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", when.year, when.month,
+                  when.day, when.hour, when.minute, when.second);
+    return buffer;
+}
+
 double MinutesSinceEpoch(const LocalDateTime& when)
 {
-    constexpr long long kEpochTo1970 = 25569;  // days from 30/12/1899 to 1/1/1970
     const long long days = DaysFromCivil(when.year, when.month, when.day) + kEpochTo1970;
     return static_cast<double>(days) * 1440.0 + when.hour * 60.0 + when.minute + when.second / 60.0;
+}
+
+LocalDateTime DateTimeFromMinutes(double minutes)
+{
+    const auto seconds = static_cast<long long>(std::llround(minutes * 60.0));
+    const long long secondsPerDay = kMinutesPerDay * 60;
+    const long long days = (seconds >= 0 ? seconds : seconds - secondsPerDay + 1) / secondsPerDay;
+    const long long ofDay = seconds - days * secondsPerDay;
+    LocalDateTime when;
+    CivilFromDays(days - kEpochTo1970, when);
+    when.hour = static_cast<int>(ofDay / 3600);
+    when.minute = static_cast<int>(ofDay / 60 % 60);
+    when.second = static_cast<int>(ofDay % 60);
+    return when;
 }
 
 }  // namespace ortavel

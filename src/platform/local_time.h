@@ -26,7 +26,12 @@ std::string ShortDate(const LocalDateTime& when);
 // "hh:mm:ss"
 std::string LongTime(const LocalDateTime& when);
 
+// "yyyy-mm-dd hh:mm:ss", which sorts as it reads: the lot database's times.
+std::string SortableDateTime(const LocalDateTime& when);
+
 // Minutes since 30/12/1899, the day the program's stored times count from.
 double MinutesSinceEpoch(const LocalDateTime& when);
+// The time such a count stands for, to the nearest second.
+LocalDateTime DateTimeFromMinutes(double minutes);
 
 }  // namespace ortavel

@@ -385,6 +385,22 @@ void HeadlessConsole::ShowTransfer(std::string_view text)
     PrintLine(text.empty() ? std::string("TRANSFER END") : "TRANSFER " + Cp1252ToUtf8(text));
 }
 
+// A line per tenth of the way, so that a long import neither floods the console nor says nothing.
+void HeadlessConsole::ShowProgress(std::string_view text, int done, int total)
+{
+    if (total == 0) {
+        PrintLine("PROGRESS END");
+    } else if (done == 0 || done == total || done * 10 / total != (done - 1) * 10 / total) {
+        PrintLine("PROGRESS " + Cp1252ToUtf8(text) + " " + std::to_string(done) + "/" +
+                  std::to_string(total));
+    }
+}
+
+void HeadlessConsole::ShowDatabaseState(std::string_view text)
+{
+    PrintLine(text.empty() ? std::string("DATABASE OK") : "DATABASE " + Cp1252ToUtf8(text));
+}
+
 void HeadlessConsole::StartTimer1()
 {
     if (runner_ != nullptr) {

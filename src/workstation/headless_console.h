@@ -78,6 +78,8 @@ public:
     void SetPanel(int index, std::string_view text, PanelAlignment alignment) override;
     void ShowNotice(std::string_view text) override;
     void ShowTransfer(std::string_view text) override;
+    void ShowProgress(std::string_view text, int done, int total) override;
+    void ShowDatabaseState(std::string_view text) override;
     // A live view's fields are printed when the script asks for them ("show").
     void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}

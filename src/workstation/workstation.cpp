@@ -39,7 +39,8 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       gate_(ui_),
       settings_(FileInWorkingFolder(kSettingsFile)),
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
-      noteArchive_(setup_.WorkingFolder),
+      lotDatabase_(setup_.WorkingFolder, ui_, log_),
+      noteArchive_(setup_.WorkingFolder, lotDatabase_.Recorder()),
       programs_(ui_, programStore_, program_, settings_, state_.Unit.WorkProgram(),
                 state_.Unit.AccountingProgram(), *this),
       reports_(ui_, programStore_, programs_.Editor(), companyHeader_, config_, platform_, printer_,
@@ -57,6 +58,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
               .company = companyHeader_,
               .bins = traceability_,
               .log = log_,
+              .lots = lotDatabase_.Recorder(),
               .printer = printer_,
               .workingFolder = setup_.WorkingFolder,
               .clock = setup_.Clock,
@@ -143,6 +145,7 @@ void Workstation::FormShow()
             RemoveInterruptedWrites(folder);
         }
         noteArchive_.CutTornRecord();
+        lotDatabase_.Start(platform_.Database);
     }
     if (setup_.Desktop != nullptr) {
         printer_ = setup_.Desktop->MakePrinter(platform_);
@@ -402,11 +405,13 @@ void Workstation::FormClose()
         colour_.StopColourLink();
     }
     CloseControlUnitLink();
+    lotDatabase_.Stop();
 }
 
 void Workstation::Timer1Timer()
 {
     remote_.Tick();
+    lotDatabase_.Tick();
     loop_.Timer1Timer();
 }
 

@@ -54,6 +54,7 @@
 #include "supervision/supervision_state.h"
 #include "traceability/traceability.h"
 #include "workstation/desktop_services.h"
+#include "workstation/lot_database_service.h"
 
 namespace ortavel {
 
@@ -202,6 +203,7 @@ private:
     void ResetUnit() override;
     void ReinitialiseUnit() override;
     bool NoteContinued() const override;
+    void ArchiveCleared() override;
     // The installation, in workstation_wiring.cpp.
     bool RestartControlUnitLink(int port) override;
     void RestartBinReader() override;
@@ -249,6 +251,8 @@ private:
     MainWindowModel mainWindow_;
     GradingProgram program_;
     ProgramStore programStore_;
+    // Before the archive it follows.
+    LotDatabaseService lotDatabase_;
     NoteArchive noteArchive_;
     CompanyHeader companyHeader_;
     ProductionTotals totals_;

@@ -76,6 +76,11 @@ bool Workstation::NoteContinued() const
     return state_.Lot.ContinuesArchivedNote();
 }
 
+void Workstation::ArchiveCleared()
+{
+    lotDatabase_.Recorder().ArchiveChanged();
+}
+
 void Workstation::RestartBinReader()
 {
     StartBinReader();

@@ -38,6 +38,7 @@ public:
     void ResetUnit() override { Steps.emplace_back("reset"); }
     void ReinitialiseUnit() override { Steps.emplace_back("reinit"); }
     bool NoteContinued() const override { return Continued; }
+    void ArchiveCleared() override { Steps.emplace_back("archive cleared"); }
 
     std::vector<std::string> Steps;
     bool Continued = false;
@@ -275,11 +276,13 @@ TEST_F(BackupTest, ClearArchiveDeletesItOnlyOnYes)
     ClearArchive(context);
     EXPECT_TRUE(work.Exists("bolle.dat"));
     EXPECT_THAT(ui.Shown, ElementsAre(ask));
+    EXPECT_TRUE(steps.empty());
 
     ui.Shown.clear();
     Answer({true});
     ClearArchive(context);
     EXPECT_FALSE(work.Exists("bolle.dat"));
+    EXPECT_THAT(steps, ElementsAre("archive cleared")) << "the lot database's mirror follows";
     EXPECT_THAT(ui.Shown, ElementsAre(ask, "INFO Archivio Bolle cancellato!"));
     EXPECT_THAT(ui.AskDefaults, ElementsAre(DefaultAnswer::No, DefaultAnswer::No));
 }

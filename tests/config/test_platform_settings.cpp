@@ -30,5 +30,21 @@ TEST(WakeUpPortSettingTest, AValidPortIsTakenAndAnythingElseKeepsTheDefault)
     }
 }
 
+// The packhouse server is a section of its own, which the unit's other readers never look at;
+// a connection string keeps its "=" and blanks.
+TEST(PackhouseDatabaseSettingTest, ReadFromItsOwnSection)
+{
+    testing::TempFolder folder;
+    folder.Write("ov7.ini", "[piattaforma]\r\nserver=sbagliato\r\n"
+                            "[database]\r\nserver=host=/tmp/pg port=5433 dbname=magazzino\r\n"
+                            "linea=Linea 2\r\n");
+    const PlatformSettings settings = LoadPlatformSettings(ProfileIni(folder / "ov7.ini"));
+    EXPECT_EQ(settings.Database.Server, "host=/tmp/pg port=5433 dbname=magazzino");
+    EXPECT_EQ(settings.Database.Line, "Linea 2");
+
+    folder.Write("ov7.ini", "[piattaforma]\r\n");
+    EXPECT_TRUE(LoadPlatformSettings(ProfileIni(folder / "ov7.ini")).Database.Server.empty());
+}
+
 }  // namespace
 }  // namespace ortavel

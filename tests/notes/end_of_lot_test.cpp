@@ -130,7 +130,17 @@ protected:
         }
         void LotHeaderChanged() override { ++HeaderChanges; }
         void RewriteTraceabilityMemo() override {}
+        void RecordClosedLot(LotEnd end, int noteRecord, const std::string& binCode) override
+        {
+            Recorded.push_back({end, noteRecord, binCode});
+        }
 
+        struct RecordedLot {
+            LotEnd End;
+            int NoteRecord;
+            std::string BinCode;
+        };
+        std::vector<RecordedLot> Recorded;
         ProductionDisplay* Display = nullptr;
         std::vector<int> Printed;
         std::vector<PrintAttendance> Attendances;
@@ -257,6 +267,9 @@ TEST_F(LotTest, TwoEndsOfLotAppendTwoNotesTheSecondWithZeroTotals)
     EXPECT_EQ(exports, 2);
     EXPECT_THAT(link.Line->Written(), ::testing::HasSubstr("V01\r"));
     EXPECT_FALSE(state.Lot.NoteOpen());
+    ASSERT_EQ(ports.Recorded.size(), 2u) << "each lot goes to the lot database";
+    EXPECT_EQ(ports.Recorded[1].End, LotEnd::ByOperator);
+    EXPECT_EQ(ports.Recorded[1].NoteRecord, 2);
 }
 
 // Under a question of the printout the loop runs on, and a bin that empties then would end the
@@ -302,6 +315,8 @@ TEST_F(LotTest, WithoutArchivingNothingIsStoredButTheNoteIsPrintedUnderItsNextNu
     EXPECT_EQ(archive.ListNotes().Count, 0);
     EXPECT_THAT(printed, ElementsAre(1));
     EXPECT_EQ(exports, 0);
+    ASSERT_EQ(ports.Recorded.size(), 1u) << "a lot not archived is still a lot";
+    EXPECT_EQ(ports.Recorded[0].NoteRecord, 0);
 }
 
 TEST_F(LotTest, ALotContinuingTheTemporaryNoteAppendsAndLeavesTheArchiveAlone)
@@ -337,6 +352,9 @@ TEST_F(LotTest, ALotContinuingAnArchivedNoteRewritesItAndTheExitKeepsItOpen)
     EXPECT_EQ(state.Lot.ResumedNote(), 1);
     EXPECT_EQ(lotHeader.Code, "P01");
     EXPECT_EQ(exports, 0) << "only a new note goes to the traceability folder";
+    ASSERT_EQ(ports.Recorded.size(), 1u);
+    EXPECT_EQ(ports.Recorded[0].End, LotEnd::AtExit);
+    EXPECT_EQ(ports.Recorded[0].NoteRecord, 1);
 }
 
 TEST_F(LotTest, WithNoProgramNothingIsStoredAndTheLotIsNoLongerContinued)
@@ -351,6 +369,7 @@ TEST_F(LotTest, WithNoProgramNothingIsStoredAndTheLotIsNoLongerContinued)
     EXPECT_EQ(archive.ListNotes().Count, 0);
     EXPECT_FALSE(state.Lot.NoteOpen());
     EXPECT_EQ(state.Lot.ResumedNote(), 0);
+    EXPECT_TRUE(ports.Recorded.empty()) << "no note, no lot to keep";
 }
 
 TEST_F(LotTest, AProgramTheNoteCannotNameIsRecordedAsNone)

@@ -19,5 +19,19 @@ TEST(LocalTime, MinutesCountFromTheLastDayOf1899)
     EXPECT_DOUBLE_EQ(MinutesSinceEpoch({1970, 1, 1, 1, 0, 0}), 25569 * 1440.0 + 60);
 }
 
+// The lot database keeps a lot's start as a date: the count read back gives the same second,
+// across month, leap-day and year ends.
+TEST(LocalTime, MinutesGoBackToTheDateTheyCount)
+{
+    for (const LocalDateTime when : {LocalDateTime{1899, 12, 30, 0, 0, 0},
+                                     LocalDateTime{2024, 2, 29, 23, 59, 59},
+                                     LocalDateTime{2026, 12, 31, 12, 0, 1},
+                                     LocalDateTime{2027, 3, 1, 0, 0, 0}}) {
+        EXPECT_EQ(SortableDateTime(DateTimeFromMinutes(MinutesSinceEpoch(when))),
+                  SortableDateTime(when));
+    }
+    EXPECT_EQ(SortableDateTime({2026, 3, 7, 9, 5, 2}), "2026-03-07 09:05:02");
+}
+
 }  // namespace
 }  // namespace ortavel

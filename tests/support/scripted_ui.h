@@ -99,6 +99,16 @@ public:
         Shown.push_back(text.empty() ? std::string("TRANSFER END")
                                      : "TRANSFER " + std::string(text));
     }
+    void ShowProgress(std::string_view text, int done, int total) override
+    {
+        Shown.push_back(total == 0 ? std::string("PROGRESS END")
+                                   : "PROGRESS " + std::string(text) + " " +
+                                         std::to_string(done) + "/" + std::to_string(total));
+    }
+    void ShowDatabaseState(std::string_view text) override
+    {
+        Shown.push_back("DATABASE " + std::string(text));
+    }
     void ViewChanged(const ModalView&) override { ++ViewChanges; }
     void MainWindowChanged() override { ++MainWindowChanges; }
     void StartTimer1() override { ++Timer1Starts; }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
+#include <QProgressDialog>
 #include <QStatusBar>
 
 #include "operator/ui/live_dialog.h"
@@ -113,6 +115,44 @@ void QtUi::ShowTransfer(std::string_view text)
         transfer_ = new TransferWindow(window_);
     }
     transfer_->Show(ToQString(text));
+}
+
+void QtUi::ShowProgress(std::string_view text, int done, int total)
+{
+    if (total == 0) {
+        if (progress_) {
+            progress_->close();
+            progress_->deleteLater();
+        }
+        return;
+    }
+    if (!progress_) {
+        progress_ = new QProgressDialog(window_);
+        progress_->setWindowTitle(QStringLiteral("Ortavel"));
+        progress_->setCancelButton(nullptr);
+        progress_->setWindowModality(Qt::ApplicationModal);
+        progress_->setMinimumDuration(0);
+        progress_->setMinimumWidth(420);
+    }
+    progress_->setLabelText(ToQString(text));
+    progress_->setMaximum(total);
+    // A modal bar repaints itself (and turns the event loop) as its value moves.
+    progress_->setValue(done);
+}
+
+void QtUi::ShowDatabaseState(std::string_view text)
+{
+    if (!window_) {
+        return;
+    }
+    if (!databaseState_) {
+        databaseState_ = new QLabel(window_->statusBar());
+        databaseState_->setObjectName(QStringLiteral("StatoDatabase"));
+        databaseState_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+        window_->statusBar()->addPermanentWidget(databaseState_);
+    }
+    databaseState_->setText(ToQString(text));
+    databaseState_->setVisible(!text.empty());
 }
 
 void QtUi::MainWindowChanged()

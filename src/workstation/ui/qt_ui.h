@@ -13,6 +13,9 @@
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/main_window.h"
 
+class QLabel;
+class QProgressDialog;
+
 namespace ortavel {
 
 class TransferWindow;
@@ -39,6 +42,9 @@ public:
     // In the status bar's message area for a while; the panels come back after it.
     void ShowNotice(std::string_view text) override;
     void ShowTransfer(std::string_view text) override;
+    void ShowProgress(std::string_view text, int done, int total) override;
+    // A label at the right of the status bar, hidden while empty.
+    void ShowDatabaseState(std::string_view text) override;
     void ViewChanged(const ModalView& view) override;
     void MainWindowChanged() override;
     void StartTimer1() override;
@@ -56,6 +62,8 @@ private:
     std::vector<std::pair<const ModalView*, QPointer<QDialog>>> openViews_;
     bool commandWaiting_ = false;
     QPointer<TransferWindow> transfer_;
+    QPointer<QProgressDialog> progress_;
+    QPointer<QLabel> databaseState_;
 };
 
 }  // namespace ortavel

@@ -1,0 +1,132 @@
+#include "lotdb/lot_recorder.h"
+
+#include <utility>
+
+#include "lotdb/archive_records.h"
+
+namespace ortavel {
+
+namespace {
+
+// A catch-up runs from the loop, where nobody watches a progress bar.
+class UnwatchedLevelling final : public LevellingProgress {
+public:
+    void Progress(int, int) override {}
+};
+
+}  // namespace
+
+LotRecorder::LotRecorder(std::filesystem::path folder, LotRecorderReports& reports)
+    : folder_(std::move(folder)), reports_(reports)
+{
+}
+
+LotRecorder::~LotRecorder() = default;
+
+void LotRecorder::Start(LevellingProgress& progress)
+{
+    OpenAndLevel(progress);
+}
+
+// Opened afresh each time, so that a file found damaged meanwhile is moved aside and rebuilt.
+void LotRecorder::OpenAndLevel(LevellingProgress& progress)
+{
+    try {
+        db_.reset();
+        db_ = std::make_unique<LotDatabase>(folder_);
+        reports_.LotDatabaseOpened(db_->File());
+        if (!db_->Problem().empty()) {
+            reports_.LotDatabaseTrouble(db_->Problem());
+        }
+        while (!kept_.empty()) {
+            db_->RecordClosedLot(kept_.front());
+            kept_.erase(kept_.begin());
+        }
+        db_->LevelWithArchive(ArchiveRecords(folder_), progress);
+        reports_.OutboxFilled();
+        if (inTrouble_) {
+            inTrouble_ = false;
+            reports_.LotDatabaseRecovered();
+        }
+    } catch (const LotDatabaseError& error) {
+        Trouble(error.what());
+    } catch (const std::exception& error) {
+        // The archive could not be read: the mirror waits for the next catch-up.
+        Trouble(std::string("Archivio dei lotti non allineato a \"bolle.dat\": ") + error.what());
+    }
+}
+
+void LotRecorder::RecordClosedLot(const ClosedLot& lot)
+{
+    if (inTrouble_ || !db_) {
+        kept_.push_back(lot);
+        return;
+    }
+    try {
+        db_->RecordClosedLot(lot);
+        reports_.OutboxFilled();
+    } catch (const LotDatabaseError& error) {
+        kept_.push_back(lot);
+        Trouble(error.what());
+    }
+}
+
+void LotRecorder::NoteRecordWritten(int record, std::string_view bytes)
+{
+    if (inTrouble_ || !db_) {
+        return;  // the catch-up levels the mirror with the archive
+    }
+    try {
+        db_->NoteWritten(record, bytes);
+        reports_.OutboxFilled();
+    } catch (const LotDatabaseError& error) {
+        Trouble(error.what());
+    }
+}
+
+void LotRecorder::NoteRecordRemoved(int record)
+{
+    if (inTrouble_ || !db_) {
+        return;
+    }
+    try {
+        db_->NoteRemoved(record);
+        reports_.OutboxFilled();
+    } catch (const LotDatabaseError& error) {
+        Trouble(error.what());
+    }
+}
+
+void LotRecorder::ArchiveChanged()
+{
+    if (inTrouble_ || !db_) {
+        return;
+    }
+    try {
+        UnwatchedLevelling progress;
+        db_->LevelWithArchive(ArchiveRecords(folder_), progress);
+        reports_.OutboxFilled();
+    } catch (const std::exception& error) {
+        Trouble(error.what());
+    }
+}
+
+void LotRecorder::CatchUp()
+{
+    if (!inTrouble_) {
+        return;
+    }
+    UnwatchedLevelling progress;
+    OpenAndLevel(progress);
+}
+
+void LotRecorder::Trouble(const std::string& text)
+{
+    if (inTrouble_) {
+        return;
+    }
+    inTrouble_ = true;
+    reports_.LotDatabaseTrouble(text);
+}
+
+}  // namespace ortavel

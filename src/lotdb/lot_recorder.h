@@ -1,0 +1,73 @@
+// The workstation's side of the lot database: opened at start-up and brought level with
+// "bolle.dat", a row for each closed lot, the mirror following the program's changes to the
+// archive. A lot never waits for the database nor fails with it: a database that cannot be
+// written is reported once, its lots are kept here, and the loop's next catch-up writes them
+// and levels the mirror again.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/note_archive.h"
+#include "lotdb/closed_lot.h"
+#include "lotdb/lot_database.h"
+
+namespace ortavel {
+
+// What the workstation hears of the database.
+class LotRecorderReports {
+public:
+    // The database was opened (again): a sender draining its outbox starts on this file.
+    virtual void LotDatabaseOpened(const std::filesystem::path& file) = 0;
+    // Something went wrong (the database cannot be written, or a damaged file was moved aside):
+    // said once until the database works again.
+    virtual void LotDatabaseTrouble(const std::string& text) = 0;
+    // Written again after trouble, everything kept meanwhile caught up.
+    virtual void LotDatabaseRecovered() = 0;
+    // New rows wait in the outbox.
+    virtual void OutboxFilled() = 0;
+
+protected:
+    ~LotRecorderReports() = default;
+};
+
+class LotRecorder final : public NoteArchiveFollower {
+public:
+    LotRecorder(std::filesystem::path folder, LotRecorderReports& reports);
+    ~LotRecorder();
+    LotRecorder(const LotRecorder&) = delete;
+    LotRecorder& operator=(const LotRecorder&) = delete;
+
+    // Opens the database and brings it level with the archive; the first import of an
+    // existing archive reports its progress.
+    void Start(LevellingProgress& progress);
+    void RecordClosedLot(const ClosedLot& lot);
+    void NoteRecordWritten(int record, std::string_view bytes) override;
+    void NoteRecordRemoved(int record) override;
+    // The archive changed as a whole (cleared): the mirror follows.
+    void ArchiveChanged();
+    // From the loop, about once a minute: a database in trouble is opened afresh, the lots
+    // kept meanwhile written and the mirror levelled.
+    void CatchUp();
+
+    // The database for the history's queries; null while none could be opened.
+    LotDatabase* Database() const { return db_.get(); }
+    // Lots closed while the database could not be written, not yet in it.
+    int KeptLots() const { return static_cast<int>(kept_.size()); }
+    bool InTrouble() const { return inTrouble_; }
+
+private:
+    void OpenAndLevel(LevellingProgress& progress);
+    void Trouble(const std::string& text);
+
+    std::filesystem::path folder_;
+    LotRecorderReports& reports_;
+    std::unique_ptr<LotDatabase> db_;
+    std::vector<ClosedLot> kept_;
+    bool inTrouble_ = false;
+};
+
+}  // namespace ortavel
