@@ -3,6 +3,9 @@
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "archive/work_state.h"
+#include "lotdb/lot_database.h"
+#include "platform/local_time.h"
+#include "demo_data/demo_lots.h"
 #include "demo_data/demo_notes.h"
 #include "demo_data/demo_programs.h"
 
@@ -67,12 +70,28 @@ std::string WriteLotInProgress(const std::filesystem::path& folder)
            ": partita in corso sul programma " + std::to_string(lot.AccountingProgram);
 }
 
+// The weeks before today, so that the history shows something on the demo's first start.
+std::string WriteLotHistory(const std::filesystem::path& folder)
+{
+    if (std::filesystem::exists(folder / kLotDatabaseFileName)) {
+        return Kept(kLotDatabaseFileName);
+    }
+    LotDatabase database(folder);
+    const std::vector<ClosedLot> lots = DemoLotHistory(LocalNow());
+    for (const ClosedLot& lot : lots) {
+        database.RecordClosedLot(lot);
+    }
+    return std::string(kLotDatabaseFileName) + ": " + std::to_string(lots.size()) +
+           " partite chiuse nelle ultime settimane";
+}
+
 }  // namespace
 
 std::vector<std::string> WriteDemoData(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
-    return {WritePrograms(folder), WriteNotes(folder), WriteLotInProgress(folder)};
+    return {WritePrograms(folder), WriteNotes(folder), WriteLotInProgress(folder),
+            WriteLotHistory(folder)};
 }
 
 }  // namespace ortavel::sim

@@ -1,5 +1,5 @@
-// Puts the demo's data into a working folder: the program store, the archived notes and the
-// lot in progress, each only where the folder holds none of the operator's, so that running it
+// Puts the demo's data into a working folder: the program store, the archived notes, the lot
+// in progress and a few weeks of closed lots in the lot database, each only where the folder holds none of the operator's, so that running it
 // again never overwrites what the demo's operator did since.
 #pragma once
 

@@ -16,6 +16,7 @@
 #include "archive/work_state.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "demo_data/demo_lots.h"
 #include "demo_data/demo_notes.h"
 #include "demo_data/demo_programs.h"
 #include "support/child_process.h"
@@ -226,7 +227,7 @@ TEST(DemoDataTest, TheFirstStartFindsALotInProgressOnAStoredProgram)
 std::vector<std::string> Snapshot(const TempFolder& folder)
 {
     std::vector<std::string> files;
-    for (const char* name : {"programmi.lm3", "bolle.dat", "lm3.tmp", "dati.tmp"}) {
+    for (const char* name : {"programmi.lm3", "bolle.dat", "lm3.tmp", "dati.tmp", "lotti.db"}) {
         files.push_back(folder.Exists(name) ? folder.Read(name) : "(missing)");
     }
     return files;
@@ -242,7 +243,7 @@ TEST(DemoDataTest, ASecondRunLeavesWhatTheOperatorChangedAlone)
     const std::vector<std::string> before = Snapshot(folder);
     const std::string output = RunGenerator(folder);
     EXPECT_EQ(Snapshot(folder), before);
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 3) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 4) << output;
 }
 
 // The workstation's first start leaves an empty archive behind, and an operator may have kept
@@ -273,6 +274,23 @@ INSTANTIATE_TEST_SUITE_P(Parts, DemoDataPartsTest,
                                                    static_cast<int>(DemoNotes().size()), true},
                                            Missing{"dati.tmp", "[dati]\r\ncodice=0099\r\n", true,
                                                    static_cast<int>(DemoNotes().size()), false}));
+
+// The history opens on the current month: the demo's lots fill the four weeks before today,
+// working days only, and come out the same for the same day.
+TEST(DemoDataTest, TheLotHistoryFillsTheWeeksBeforeToday)
+{
+    const LocalDateTime today{2026, 12, 14, 10, 0, 0};  // a Monday
+    const std::vector<ClosedLot> lots = DemoLotHistory(today);
+    ASSERT_GE(lots.size(), 24u * 3);
+    EXPECT_GE(lots.front().StartedAt, "2026-11-16 00:00:00");
+    EXPECT_LT(lots.back().ClosedAt, "2026-12-14 00:00:00");
+    for (const ClosedLot& lot : lots) {
+        EXPECT_NE(lot.ClosedAt.substr(0, 10), "2026-12-13") << "a Sunday";
+        EXPECT_LT(lot.StartedAt, lot.ClosedAt);
+        EXPECT_GT(lot.TotalGrams, 0);
+    }
+    EXPECT_EQ(DemoLotHistory(today).back().ClosedAt, lots.back().ClosedAt);
+}
 
 TEST(DemoDataTest, RefusesAnythingButOneFolder)
 {
