@@ -1,0 +1,133 @@
+#include "lotdb/lot_recorder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/note_archive.h"
+#include "lotdb/sqlite_database.h"
+#include "support/temp_folder.h"
+
+namespace ortavel {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::TempFolder;
+
+class RecordingReports final : public LotRecorderReports {
+public:
+    void LotDatabaseOpened(const std::filesystem::path& file) override
+    {
+        Events.push_back("opened " + file.filename().string());
+    }
+    void LotDatabaseTrouble(const std::string& text) override { Events.push_back("trouble " + text); }
+    void LotDatabaseRecovered() override { Events.emplace_back("recovered"); }
+    void OutboxFilled() override { ++Filled; }
+
+    std::vector<std::string> Events;
+    int Filled = 0;
+};
+
+class NoProgress final : public LevellingProgress {
+public:
+    void Progress(int, int) override {}
+};
+
+DeliveryNote NoteOf(const std::string& producer)
+{
+    DeliveryNote note;
+    note.ProgramNumber = "01";
+    note.NoteDate = "14-12-26";
+    note.NoteTime = "10:30";
+    note.ProducerName = producer;
+    return note;
+}
+
+ClosedLot LotOf(const std::string& producer, int record)
+{
+    ClosedLot lot;
+    lot.ClosedAt = "2026-12-14 10:30:00";
+    lot.ProducerName = producer;
+    lot.NoteRecord = record;
+    lot.TotalGrams = 1000;
+    return lot;
+}
+
+std::vector<std::string> Column(LotDatabase& db, const std::string& sql)
+{
+    std::vector<std::string> values;
+    SqliteStatement statement = db.Sqlite().Prepare(sql);
+    while (statement.Step()) {
+        values.push_back(statement.Text(0));
+    }
+    return values;
+}
+
+// The workstation's archive tells the recorder of every note it writes or removes, and the
+// mirror follows with the records renumbered as the file is.
+TEST(LotRecorderTest, TheMirrorFollowsTheArchiveAndTheLotsStay)
+{
+    TempFolder folder;
+    RecordingReports reports;
+    LotRecorder recorder(folder.Path(), reports);
+    NoProgress progress;
+    recorder.Start(progress);
+    NoteArchive archive(folder.Path(), recorder);
+
+    archive.WriteNote(1, NoteOf("PRIMO"));
+    recorder.RecordClosedLot(LotOf("PRIMO", 1));
+    archive.WriteNote(2, NoteOf("SECONDO"));
+    archive.WriteNote(99, NoteOf("TERZO"));  // appended as record 3
+    archive.RemoveNoteRecord(1);
+
+    LotDatabase& db = *recorder.Database();
+    EXPECT_THAT(Column(db, "SELECT producer_name FROM notes ORDER BY record"),
+                ElementsAre("SECONDO", "TERZO"));
+    EXPECT_THAT(Column(db, "SELECT record FROM notes ORDER BY record"), ElementsAre("1", "2"));
+    EXPECT_THAT(Column(db, "SELECT producer_name FROM lots"), ElementsAre("PRIMO"))
+        << "a lot stays whatever happens to its note";
+    EXPECT_THAT(reports.Events, ElementsAre("opened lotti.db"));
+    EXPECT_GE(reports.Filled, 4);
+}
+
+// A database that cannot be opened is said once; the lots closed meanwhile are kept and the
+// notes written meanwhile levelled in when it can be written again.
+TEST(LotRecorderTest, ADatabaseInTroubleIsSaidOnceAndCaughtUp)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "lotti.db");  // no file can be made there
+    RecordingReports reports;
+    LotRecorder recorder(folder.Path(), reports);
+    NoProgress progress;
+    recorder.Start(progress);
+    NoteArchive archive(folder.Path(), recorder);
+
+    archive.WriteNote(1, NoteOf("PRIMO"));
+    recorder.RecordClosedLot(LotOf("PRIMO", 1));
+    archive.WriteNote(2, NoteOf("SECONDO"));
+    recorder.RecordClosedLot(LotOf("SECONDO", 2));
+    recorder.CatchUp();  // still in trouble: not said again
+    ASSERT_TRUE(recorder.InTrouble());
+    EXPECT_EQ(recorder.KeptLots(), 2);
+    ASSERT_EQ(reports.Events.size(), 1u);
+    EXPECT_THAT(reports.Events[0], HasSubstr("trouble"));
+
+    std::filesystem::remove(folder / "lotti.db");
+    recorder.CatchUp();
+
+    ASSERT_FALSE(recorder.InTrouble());
+    EXPECT_EQ(recorder.KeptLots(), 0);
+    LotDatabase& db = *recorder.Database();
+    EXPECT_THAT(Column(db, "SELECT producer_name FROM lots WHERE closing <> 'archivio' ORDER BY id"),
+                ElementsAre("PRIMO", "SECONDO"));
+    EXPECT_THAT(Column(db, "SELECT producer_name FROM notes ORDER BY record"),
+                ElementsAre("PRIMO", "SECONDO"));
+    EXPECT_EQ(reports.Events.back(), "recovered");
+}
+
+}  // namespace
+}  // namespace ortavel
