@@ -39,7 +39,7 @@ void LotRecorder::OpenAndLevel(LevellingProgress& progress)
             reports_.LotDatabaseTrouble(db_->Problem());
         }
         while (!kept_.empty()) {
-            db_->RecordClosedLot(kept_.front());
+            db_->RecordClosedLot(kept_.front().Lot, kept_.front().NoteRecordBytes);
             kept_.erase(kept_.begin());
         }
         db_->LevelWithArchive(ArchiveRecords(folder_), progress);
@@ -56,17 +56,17 @@ void LotRecorder::OpenAndLevel(LevellingProgress& progress)
     }
 }
 
-void LotRecorder::RecordClosedLot(const ClosedLot& lot)
+void LotRecorder::RecordClosedLot(const ClosedLot& lot, std::string_view noteRecordBytes)
 {
     if (inTrouble_ || !db_) {
-        kept_.push_back(lot);
+        kept_.push_back({lot, std::string(noteRecordBytes)});
         return;
     }
     try {
-        db_->RecordClosedLot(lot);
+        db_->RecordClosedLot(lot, noteRecordBytes);
         reports_.OutboxFilled();
     } catch (const LotDatabaseError& error) {
-        kept_.push_back(lot);
+        kept_.push_back({lot, std::string(noteRecordBytes)});
         Trouble(error.what());
     }
 }

@@ -44,7 +44,9 @@ public:
     // Opens the database and brings it level with the archive; the first import of an
     // existing archive reports its progress.
     void Start(LevellingProgress& progress);
-    void RecordClosedLot(const ClosedLot& lot);
+    // The lot with the 195 bytes of the record it was archived under (none when it was not), so
+    // that the lot and its note's mirror go in together.
+    void RecordClosedLot(const ClosedLot& lot, std::string_view noteRecordBytes = {});
     void NoteRecordWritten(int record, std::string_view bytes) override;
     void NoteRecordRemoved(int record) override;
     // The archive changed as a whole (cleared): the mirror follows.
@@ -66,7 +68,11 @@ private:
     std::filesystem::path folder_;
     LotRecorderReports& reports_;
     std::unique_ptr<LotDatabase> db_;
-    std::vector<ClosedLot> kept_;
+    struct KeptLot {
+        ClosedLot Lot;
+        std::string NoteRecordBytes;
+    };
+    std::vector<KeptLot> kept_;
     bool inTrouble_ = false;
 };
 

@@ -94,7 +94,18 @@ std::optional<std::string> NoteOperations::TakeFinishedBinCode()
 void NoteOperations::RecordClosedLot(LotEnd end, int noteRecord, const std::string& binCode)
 {
     const UnitRecord& unit = context_.state.Unit;
-    context_.lots.RecordClosedLot(MakeClosedLot({
+    // The note as the archive now holds it goes in with the lot; an archive that cannot be read
+    // back leaves the mirror to the next levelling, and the lot is kept all the same.
+    std::string noteBytes;
+    try {
+        DeliveryNote stored;
+        if (noteRecord >= 1 && context_.archive.ReadNote(noteRecord, stored)) {
+            noteBytes = NoteRecord(stored);
+        }
+    } catch (const std::exception&) {
+        noteBytes.clear();
+    }
+    const ClosedLot lot = MakeClosedLot({
         .End = end,
         .ClosedAt = context_.clock(),
         .NoteRecord = noteRecord,
@@ -107,7 +118,8 @@ void NoteOperations::RecordClosedLot(LotEnd end, int noteRecord, const std::stri
         .WorkProgramName = ProgramName(unit.WorkProgram()),
         .AccountingProgram = unit.AccountingProgram(),
         .AccountingProgramName = ProgramName(unit.AccountingProgram()),
-    }));
+    });
+    context_.lots.RecordClosedLot(lot, noteBytes);
 }
 
 // A program missing from the store, or a store that cannot be read, leaves no name to keep:
