@@ -26,6 +26,7 @@ constexpr MenuItemSpec kItems[] = {
     {BolleAzzeramento, Bolle, "&Azzeramento Bolle", "AzzeramentoBolle1"},
     {BolleExport, Bolle, "export bolle", "ExportBolle1"},
     {BolleOpzioniArchivio, Bolle, "&Opzioni Archivio", "OpzioniArchivio1"},
+    {BolleStorico, Bolle, "S&torico", "Storico1"},
 
     {Lavorazione, std::nullopt, "&Lavorazione", "Lavorazione1"},
     {LavorazioneProgrammaLavoro, Lavorazione, "Programma &Lavoro", "ProgrammaLavoro1"},

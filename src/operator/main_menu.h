@@ -30,6 +30,7 @@ enum class MenuItem {
     BolleAzzeramento,
     BolleExport,
     BolleOpzioniArchivio,
+    BolleStorico,
     // "&Lavorazione"
     Lavorazione,
     LavorazioneProgrammaLavoro,

@@ -73,6 +73,30 @@ std::string SortableDateTime(const LocalDateTime& when)
     return buffer;
 }
 
+std::optional<LocalDateTime> ParseShortDate(std::string_view text)
+{
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    char tail = 0;
+    const std::string copy(text);
+    if (std::sscanf(copy.c_str(), "%2d/%2d/%4d%c", &day, &month, &year, &tail) != 3 ||
+        copy.size() < 8 || year < 1900) {
+        return std::nullopt;
+    }
+    LocalDateTime when{year, month, day, 0, 0, 0};
+    LocalDateTime back;
+    if (month < 1 || month > 12 || day < 1) {
+        return std::nullopt;
+    }
+    // 31/02 comes back as another day: it is not one of the calendar.
+    CivilFromDays(DaysFromCivil(year, month, day), back);
+    if (back.day != day || back.month != month) {
+        return std::nullopt;
+    }
+    return when;
+}
+
 double MinutesSinceEpoch(const LocalDateTime& when)
 {
     const long long days = DaysFromCivil(when.year, when.month, when.day) + kEpochTo1970;

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ortavel {
 
@@ -25,6 +27,9 @@ LocalDateTime LocalNow();
 std::string ShortDate(const LocalDateTime& when);
 // "hh:mm:ss"
 std::string LongTime(const LocalDateTime& when);
+// A day written "dd/mm/yyyy" (one-digit day and month allowed), at midnight; none for anything
+// that is not a day of the calendar.
+std::optional<LocalDateTime> ParseShortDate(std::string_view text);
 
 // "yyyy-mm-dd hh:mm:ss", which sorts as it reads: the lot database's times.
 std::string SortableDateTime(const LocalDateTime& when);

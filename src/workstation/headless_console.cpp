@@ -1,9 +1,11 @@
 #include "workstation/headless_console.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "platform/local_time.h"
 #include "operator/entry_gate.h"
 
 namespace ortavel {
@@ -74,6 +76,16 @@ std::string OnOneLine(std::string_view text)
         }
     }
     return line;
+}
+
+// "dd/mm/yyyy" as the lot database sorts days.
+std::optional<std::string> SortableDay(std::string_view text)
+{
+    const std::optional<LocalDateTime> day = ParseShortDate(text);
+    if (!day) {
+        return std::nullopt;
+    }
+    return SortableDateTime(*day).substr(0, 10);
 }
 
 }  // namespace
@@ -211,8 +223,33 @@ std::optional<ConsoleCommand> HeadlessConsole::ParseCommand(const std::string& l
         diagnostics_ << "voce di menu inesistente: " << line.substr(5) << std::endl;
         return std::nullopt;
     }
+    if (line.starts_with("storico ")) {
+        return ParseHistoryCommand(line.substr(8));
+    }
     diagnostics_ << "comando sconosciuto: " << line << std::endl;
     return std::nullopt;
+}
+
+// Two days as the operator writes them, then the file, which may hold blanks.
+std::optional<ConsoleCommand> HeadlessConsole::ParseHistoryCommand(std::string_view arguments)
+{
+    std::istringstream words{std::string(arguments)};
+    std::string first;
+    std::string last;
+    words >> first >> last;
+    std::string file;
+    std::getline(words >> std::ws, file);
+    const std::optional<std::string> firstDay = SortableDay(first);
+    const std::optional<std::string> lastDay = SortableDay(last);
+    if (!firstDay || !lastDay || file.empty()) {
+        diagnostics_ << "uso: storico GG/MM/AAAA GG/MM/AAAA FILE" << std::endl;
+        return std::nullopt;
+    }
+    ConsoleCommand command{ConsoleCommand::Kind::History};
+    command.FirstDay = *firstDay;
+    command.LastDay = *lastDay;
+    command.File = Trim(file);
+    return command;
 }
 
 void HeadlessConsole::QueueLeadingAnswers()

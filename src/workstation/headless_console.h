@@ -1,6 +1,7 @@
 // The headless console: the program without windows, driven by lines. It prints one UTF-8
 // line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, FILE, VIEW, BEEP) and
-// takes one command per input line: "menu <path>", "exit", "close", and the answers "yes",
+// takes one command per input line: "menu <path>", "exit", "close", "storico <from> <to>
+// <file>" (the lot history's CSV), and the answers "yes",
 // "no", "row <n>", "none", "file <path>", "set <Component> <text>", "ok", "cancel", which are
 // queued for the questions, list choices, file choices and views of the command they follow. A
 // live view also takes "press <Button>", "wait <ms>" (the view stays open that long while the
@@ -22,9 +23,14 @@
 namespace ortavel {
 
 struct ConsoleCommand {
-    enum class Kind { Menu, Exit, Close };
+    enum class Kind { Menu, Exit, Close, History };
     Kind What = Kind::Close;
     MenuItem Item = MenuItem::FineFine;
+    // "storico GG/MM/AAAA GG/MM/AAAA FILE": the lots closed from the first day to the last
+    // ("YYYY-MM-DD"), written as CSV into the file.
+    std::string FirstDay{};
+    std::string LastDay{};
+    std::string File{};
 };
 
 // Far above any real command, but low enough that a line without an end cannot take the
@@ -96,6 +102,7 @@ private:
     std::optional<std::string> TakeAnswer(bool (*fits)(std::string_view));
     void DropUnusedAnswers();
     std::optional<ConsoleCommand> ParseCommand(const std::string& line);
+    std::optional<ConsoleCommand> ParseHistoryCommand(std::string_view arguments);
     // A view line other than "ok" and "cancel"; true when it confirmed the view.
     bool RunViewLine(ModalView& view, std::string_view line);
     bool PressButton(ModalView& view, std::string_view button);

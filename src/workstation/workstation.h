@@ -111,6 +111,10 @@ public:
     void IdlePass();
     // A menu entry chosen by the operator; entries that are not reachable do nothing.
     void RunMenu(MenuItem item);
+    // The console's "storico": the lots closed from the first day to the last ("YYYY-MM-DD")
+    // as CSV into the file.
+    void WriteHistory(const std::string& firstDay, const std::string& lastDay,
+                      const std::filesystem::path& file);
 
     // The links a running program sets after construction that are unset now, by name: the
     // desktop and the readiness watcher its runner gives, and, once the unit's port has
@@ -228,6 +232,7 @@ private:
     void StartBinReader();
     void OfferLegacyImport();
     void LoadLogo();
+    void ShowHistory();
     void ReadPreviousWorkProgram();
     void WritePreviousWorkProgram();
 

@@ -2,9 +2,17 @@
 // runs there. The window only forwards the operator's choice.
 #include "workstation/workstation.h"
 
+#include "lotdb/history_view_model.h"
 #include "supervision/menu_gate.h"
 
 namespace ortavel {
+
+namespace {
+
+constexpr std::string_view kNoLotDatabase =
+    "Database dei lotti non disponibile: lo storico non si può mostrare.";
+
+}  // namespace
 
 void Workstation::RegisterMenus()
 {
@@ -19,6 +27,7 @@ void Workstation::RegisterMenus()
     magnetRegulation_.RegisterMenus(menus_);
     colourVideo_.RegisterMenus(menus_);
     colourStatus_.RegisterMenus(menus_);
+    menus_.Add(MenuItem::BolleStorico, [this] { ShowHistory(); });
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
     // Entries some subsystem serves are available.
     for (const MenuItemSpec& entry : MainMenuItems()) {
@@ -26,6 +35,18 @@ void Workstation::RegisterMenus()
             mainWindow_.Menu.SetAvailable(entry.Item, menus_.Serves(entry.Item));
         }
     }
+}
+
+// The history reads the database as it stands; one that could not be opened has nothing to show.
+void Workstation::ShowHistory()
+{
+    LotDatabase* database = lotDatabase_.Recorder().Database();
+    if (database == nullptr) {
+        Inform(MessageKind::Error, kNoLotDatabase);
+        return;
+    }
+    HistoryViewModel view(database->Sqlite(), setup_.Clock());
+    ui_.RunModalView(view);
 }
 
 void Workstation::RunMenu(MenuItem item)

@@ -19,6 +19,16 @@ TEST(LocalTime, MinutesCountFromTheLastDayOf1899)
     EXPECT_DOUBLE_EQ(MinutesSinceEpoch({1970, 1, 1, 1, 0, 0}), 25569 * 1440.0 + 60);
 }
 
+TEST(LocalTime, AShortDateIsReadOnlyWhenItIsADayOfTheCalendar)
+{
+    EXPECT_EQ(SortableDateTime(*ParseShortDate("29/02/2024")), "2024-02-29 00:00:00");
+    EXPECT_EQ(SortableDateTime(*ParseShortDate("1/3/2026")), "2026-03-01 00:00:00");
+    for (const char* wrong : {"29/02/2026", "31/04/2026", "00/01/2026", "12/13/2026", "1/1/26",
+                              "01/01/2026x", "oggi", ""}) {
+        EXPECT_FALSE(ParseShortDate(wrong)) << wrong;
+    }
+}
+
 // The lot database keeps a lot's start as a date: the count read back gives the same second,
 // across month, leap-day and year ends.
 TEST(LocalTime, MinutesGoBackToTheDateTheyCount)
