@@ -74,10 +74,17 @@ PragmaValue ReadPragma(sqlite3* db, const char* sql)
     return value;
 }
 
-bool IsDamage(int code)
+// What a result code of SQLite says of the file's contents; empty when it tells of no damage.
+std::string DamageOfCode(int code)
 {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (code & 0xFF) {
+        case SQLITE_NOTADB:
+            return "non è un database SQLite";
+        case SQLITE_CORRUPT:
+            return "controllo di integrità fallito";
+        default:
+            return {};
+    }
 }
 
 std::string FileName(const fs::path& file)
@@ -91,8 +98,8 @@ std::string FileName(const fs::path& file)
 std::string DamageOf(SqliteDatabase& db, const fs::path& file)
 {
     const auto fail = [&file](const PragmaValue& value) -> std::string {
-        if (IsDamage(value.Code)) {
-            return "non è un database SQLite leggibile";
+        if (std::string damage = DamageOfCode(value.Code); !damage.empty()) {
+            return damage;
         }
         throw LotDatabaseError("Archivio dei lotti " + FileName(file) +
                                " non leggibile: " + sqlite3_errstr(value.Code));
@@ -277,7 +284,8 @@ LotDatabase::LotDatabase(const std::filesystem::path& folder) : file_(folder / k
         }
         RemoveCompanions(file_);
         problem_ = "Archivio dei lotti " + FileName(file_) + " danneggiato (" + damage +
-                   "): spostato in " + FileName(aside) + " e ricostruito da \"bolle.dat\"";
+                   "): messo da parte come " + FileName(aside) +
+                   ", i lotti vengono ricostruiti da \"bolle.dat\"";
         created_ = true;
         db_ = std::make_unique<SqliteDatabase>(file_);
     }

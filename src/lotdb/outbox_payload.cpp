@@ -49,18 +49,21 @@ private:
 template <std::size_t Columns>
 std::string ArraysJson(const std::array<std::array<long long, Columns>, kLotClasses>& rows)
 {
-    std::string out = "[";
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        out += row == 0 ? "[" : ",[";
+    std::string out;
+    out.reserve(rows.size() * Columns * 4);
+    std::array<char, 24> digits{};
+    for (const auto& row : rows) {
+        out += out.empty() ? "[[" : "],[";
         for (std::size_t column = 0; column < Columns; ++column) {
             if (column > 0) {
                 out += ',';
             }
-            out += std::to_string(rows[row][column]);
+            const auto written =
+                std::to_chars(digits.data(), digits.data() + digits.size(), row[column]);
+            out.append(digits.data(), written.ptr);
         }
-        out += ']';
     }
-    out += ']';
+    out += "]]";
     return out;
 }
 

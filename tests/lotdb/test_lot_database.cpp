@@ -373,8 +373,8 @@ TEST(LotDatabase, ADamagedFileIsMovedAsideAndANewOneMade)
         std::string Bytes;
         std::string Cause;
     } cases[] = {
-        {"garbage", std::string(8192, '\x5A'), "non è un database SQLite leggibile"},
-        {"truncated", TruncatedDatabase(), "danneggiato ("},
+        {"garbage", std::string(8192, '\x5A'), "non è un database SQLite"},
+        {"truncated", TruncatedDatabase(), "controllo di integrità fallito"},
         {"someone else's", OtherApplicationsDatabase(),
          "non è un archivio dei lotti di questo programma"},
     };
@@ -389,10 +389,22 @@ TEST(LotDatabase, ADamagedFileIsMovedAsideAndANewOneMade)
         EXPECT_THAT(db.Problem(), HasSubstr("\"lotti.db\""));
         EXPECT_THAT(db.Problem(), HasSubstr(each.Cause));
         EXPECT_THAT(db.Problem(), HasSubstr("\"lotti.db.danneggiato\""));
+        EXPECT_THAT(db.Problem(), HasSubstr("\"bolle.dat\""));
         EXPECT_EQ(folder.Read("lotti.db.danneggiato"), each.Bytes);
         EXPECT_EQ(db.RecordClosedLot(SmallLot(), Record(1)), "u1");
         EXPECT_EQ(db.OutboxCount(), 2);
     }
+}
+
+TEST(LotDatabase, AnEmptyFileIsMadeIntoADatabase)
+{
+    testing::TempFolder folder;
+    folder.Write("lotti.db", "");
+    LotDatabase db(folder.Path());
+    EXPECT_TRUE(db.Created());
+    EXPECT_EQ(db.Problem(), "");
+    EXPECT_FALSE(folder.Exists("lotti.db.danneggiato"));
+    EXPECT_THAT(db.DatabaseId(), MatchesRegex("[0-9a-f]{32}"));
 }
 
 TEST(LotDatabase, AFileOfANewerProgramIsRefusedAndLeftAsItIs)
