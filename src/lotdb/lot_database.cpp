@@ -145,8 +145,7 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix)
     return fs::path(file.string() + std::string(suffix));
 }
 
-// The write-ahead log and its index go with their file: left behind, they would be read into
-// the file made in its place.
+// The write-ahead log and its index belong to the file moved aside, not to the one made anew.
 void RemoveCompanions(const fs::path& file)
 {
     RemoveIfThere(WithSuffix(file, "-wal"));
@@ -267,15 +266,11 @@ void LotDatabase::MirrorNote(int record, std::string_view bytes)
 
 LotDatabase::LotDatabase(const std::filesystem::path& folder) : file_(folder / kLotDatabaseFileName)
 {
-    std::error_code error;
-    created_ = !fs::exists(file_, error) && !error;
-    if (created_) {
-        RemoveCompanions(file_);
-    }
     db_ = std::make_unique<SqliteDatabase>(file_);
     if (const std::string damage = DamageOf(*db_, file_); !damage.empty()) {
         db_.reset();
         const fs::path aside = WithSuffix(file_, kDamagedSuffix);
+        std::error_code error;
         fs::rename(file_, aside, error);
         if (error) {
             throw LotDatabaseError("Archivio dei lotti " + FileName(file_) + " danneggiato (" +
@@ -285,7 +280,6 @@ LotDatabase::LotDatabase(const std::filesystem::path& folder) : file_(folder / k
         problem_ = "Archivio dei lotti " + FileName(file_) + " danneggiato (" + damage +
                    "): messo da parte come " + FileName(aside) +
                    ", i lotti vengono ricostruiti da \"bolle.dat\"";
-        created_ = true;
         db_ = std::make_unique<SqliteDatabase>(file_);
     }
     if (ReadPragma(db_->Handle(), "PRAGMA journal_mode=WAL").Text != "wal") {
@@ -299,7 +293,7 @@ LotDatabase::LotDatabase(const std::filesystem::path& folder) : file_(folder / k
     if (id.Step()) {
         databaseId_ = id.Text(0);
     }
-    created_ = created_ || fromVersion == 0;
+    created_ = fromVersion == 0;
     pendingArchiveLots_ = created_;
 }
 
