@@ -426,21 +426,43 @@ TEST(LotDatabase, AFileOfANewerProgramIsRefusedAndLeftAsItIs)
     EXPECT_FALSE(folder.Exists("lotti.db.danneggiato"));
 }
 
-TEST(LotDatabase, AFailedRecordingLeavesNothing)
+// A write refused half-way, as a full disk refuses it: a trigger of the test's own fails the
+// last rows each call writes.
+TEST(LotDatabase, ACallThatFailsHalfWayLeavesNothing)
 {
     testing::TempFolder folder;
+    folder.Write("bolle.dat", Record(1) + Record(2));
     LotDatabase db(folder.Path());
     db.RecordClosedLot(SmallLot(), Record(1));
-    ClosedLot again = SmallLot();
-    again.NoteRecord = 2;
-    EXPECT_THROW(db.RecordClosedLot(again, Record(2)), LotDatabaseError);
+    const auto refuse = [&db](const std::string& table, const std::string& when) {
+        db.Sqlite().Execute("DROP TRIGGER IF EXISTS refuse; CREATE TEMP TRIGGER refuse BEFORE " +
+                            table + " WHEN " + when +
+                            " BEGIN SELECT RAISE(ABORT, 'disco pieno'); END;");
+    };
+    ClosedLot second = SmallLot();
+    second.LotUid = "u2";
+    second.NoteRecord = 2;
+    CountingProgress progress;
+    const std::vector<std::string> records = {Record(11), Record(2)};
+
+    refuse("INSERT ON notes", "NEW.record = 2");
+    EXPECT_THROW(db.RecordClosedLot(second, Record(2)), LotDatabaseError);
+    EXPECT_THROW(db.NoteWritten(2, Record(2)), LotDatabaseError);
+    refuse("INSERT ON outbox", "NEW.kind = 'note_removed'");
+    EXPECT_THROW(db.NoteRemoved(1), LotDatabaseError);
+    refuse("INSERT ON outbox", "NEW.kind = 'lot' AND NEW.payload LIKE '%archivio%-2\"%'");
+    EXPECT_THROW(db.LevelWithArchive(records, progress), LotDatabaseError);
+    // The lot already there clashes on its uid.
+    db.Sqlite().Execute("DROP TRIGGER refuse");
+    EXPECT_THROW(db.RecordClosedLot(SmallLot(), Record(1)), LotDatabaseError);
+
     EXPECT_THAT(LotUids(db), ElementsAre("u1"));
     EXPECT_THAT(Mirror(db), ElementsAre(Pair(1, "N1")));
     EXPECT_EQ(db.OutboxCount(), 2);
-    // And the connection goes on.
-    again.LotUid = "u2";
-    db.RecordClosedLot(again, Record(2));
-    EXPECT_EQ(db.OutboxCount(), 4);
+    // And the database goes on, the lots of the archive still owed to the next levelling.
+    db.RecordClosedLot(second, Record(2));
+    EXPECT_EQ(db.LevelWithArchive(records, progress), 1);
+    EXPECT_EQ(LotUids(db).size(), 4U);
 }
 
 }  // namespace
