@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kApplicationId = 0x4F72744C;
 constexpr std::string_view kDamagedSuffix = ".danneggiato";
 constexpr int kProgressEvery = 1000;
-// Each commit flushes the write-ahead log (recording a lot then takes about 1.5 ms in the
-// benchmark, well within its 5 ms), so a power loss keeps every lot recorded. A large import
+// Each commit flushes the write-ahead log, so a power loss keeps every lot recorded: recording a
+// lot then takes 1.5 to 2.6 ms in the benchmark on a busy machine, within its 5 ms. A large import
 // leaves a large log: past a checkpoint it is cut back to 16 MB.
 constexpr std::string_view kSettings =
     "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=16777216;";
