@@ -79,10 +79,22 @@ public:
     SqliteDatabase& Sqlite() const { return *db_; }
 
 private:
+    struct Statements;
+
+    void QueueOutbox(std::string_view kind, const std::string& payload);
+    // The lot's row and its outbox row.
+    void InsertLot(const ClosedLot& lot);
+    // Record n's mirror row, replacing any, and its outbox row.
+    void MirrorNote(int record, std::string_view bytes);
+
     std::filesystem::path file_;
     std::unique_ptr<SqliteDatabase> db_;
+    std::unique_ptr<Statements> statements_;
     bool created_ = false;
+    // The levelling after a made file still owes a lot row per note.
+    bool pendingArchiveLots_ = false;
     std::string problem_;
+    std::string databaseId_;
 };
 
 }  // namespace ortavel

@@ -27,14 +27,13 @@ constexpr int kBusyMilliseconds = 5000;
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file)
 {
-    const int opened = sqlite3_open_v2(file.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                           SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+    const int opened =
+        sqlite3_open_v2(file.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
-        const std::string message = "Archivio dei lotti \"" + file.filename().string() +
-                                    "\" non apribile: " +
-                                    (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(opened));
+        const std::string message =
+            "Archivio dei lotti \"" + file.filename().string() +
+            "\" non apribile: " + (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(opened));
         sqlite3_close(db_);
         db_ = nullptr;
         throw LotDatabaseError(message);
@@ -76,8 +75,8 @@ int SqliteDatabase::Changes() const
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db)
 {
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement_,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) !=
+        SQLITE_OK) {
         Fail(db_, "Archivio dei lotti");
     }
 }
