@@ -26,8 +26,9 @@ const std::vector<std::pair<std::string, std::string>> kConnectionDefaults = {
     {"application_name", "ortavel"},
 };
 
-// Each kind of outbox row as the server applies it: $1 the line, $2 the payload.
-constexpr std::string_view kInsertLot = R"sql(
+// Each kind of outbox row as the server applies it: $1 the line, $2 the payload. Lots go in
+// runs: $2 is a JSON array of consecutive lot rows, one statement for them all.
+constexpr std::string_view kInsertLots = R"sql(
 INSERT INTO ortavel.lots(line, lot_uid, started_at, closed_at, closing, note_record, note_number,
   producer_code, producer_name, remark, bin_code, work_program, work_program_name,
   accounting_program, accounting_program_name, calibre_grams, exit_pieces, total_grams,
@@ -36,7 +37,8 @@ SELECT $1, lot_uid, started_at, closed_at, closing, note_record, note_number, pr
   producer_name, remark, bin_code, work_program, work_program_name, accounting_program,
   accounting_program_name, calibre_grams, exit_pieces, total_grams, total_pieces,
   bench_waste_grams, selection_waste_grams, hourly_quintals, cost_per_kg_lire
-FROM jsonb_populate_record(NULL::ortavel.lots, $2::jsonb)
+FROM jsonb_array_elements($2::jsonb) AS lot,
+  jsonb_populate_record(NULL::ortavel.lots, lot)
 ON CONFLICT (line, lot_uid) DO NOTHING
 )sql";
 
@@ -276,14 +278,25 @@ void PackhouseSender::ApplyOnServer(const Batch& batch)
         // A rebuilt local database numbers its outbox from the start again.
         applied = 0;
     }
+    std::string lots;
+    const auto sendLots = [&] {
+        if (!lots.empty()) {
+            server.Execute(kInsertLots, {server_.Line, "[" + lots + "]"});
+            lots.clear();
+        }
+    };
     for (const Batch::Row& row : batch.Rows) {
         if (row.Seq <= applied) {
             continue;
         }
-        const std::vector<std::optional<std::string>> parameters = {server_.Line, row.Payload};
         if (row.Kind == "lot") {
-            server.Execute(kInsertLot, parameters);
-        } else if (row.Kind == "note") {
+            lots += lots.empty() ? "" : ",";
+            lots += row.Payload;
+            continue;
+        }
+        sendLots();
+        const std::vector<std::optional<std::string>> parameters = {server_.Line, row.Payload};
+        if (row.Kind == "note") {
             server.Execute(kUpsertNote, parameters);
         } else if (row.Kind == "note_removed") {
             server.Execute(kRemoveNote, parameters);
@@ -294,6 +307,7 @@ void PackhouseSender::ApplyOnServer(const Batch& batch)
             throw LotDatabaseError("Riga in uscita di tipo sconosciuto: \"" + row.Kind + "\"");
         }
     }
+    sendLots();
     server.Execute(
         "UPDATE ortavel.lines SET database_id = $2, applied_seq = GREATEST($3::bigint, $4::bigint) "
         "WHERE line = $1",
