@@ -172,9 +172,10 @@ void PackhouseSender::Run()
             more = SendBatch();
             retry = pace_.FirstRetry;
         } catch (const std::exception& error) {
-            // The server or the local file failed: start again from a fresh connection later,
+            // The server or the local file failed: start again from fresh connections later,
             // the rows stay in the outbox.
             remote_.reset();
+            local_.reset();
             {
                 std::lock_guard lock(mutex_);
                 lastError_ = error.what();
