@@ -6,7 +6,7 @@
 #include <QList>
 #include <QStringList>
 
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QBarSeries;
 class QValueAxis;
 
@@ -16,12 +16,19 @@ class HistoryChart : public QChartView {
 public:
     explicit HistoryChart(const QString& objectName, QWidget* parent = nullptr);
 
-    // Replaces the bars; the categories label them, one each.
-    void Draw(const QString& title, const QStringList& categories, const QList<qreal>& kilograms);
+    // Replaces the bars, one per label; on a crowded axis only every few labels show, so that
+    // none is cut short.
+    void Draw(const QString& title, const QStringList& labels, const QList<qreal>& kilograms);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlaceLabels();
+
+    QStringList texts_;
     QBarSeries* series_;
-    QBarCategoryAxis* categories_;
+    QCategoryAxis* labels_;
     QValueAxis* kilograms_;
 };
 

@@ -7,6 +7,7 @@ namespace ortavel {
 namespace {
 
 enum Column { ClosedAt, Note, Producer, Remark, Bin, Program, Kilograms, Quintals, Count };
+static_assert(Remark == HistoryTableModel::kRemarkColumn);
 
 QString Utf8(const std::string& text)
 {

@@ -13,6 +13,8 @@ class HistoryTableModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    static constexpr int kRemarkColumn = 3;
+
     void SetLots(std::vector<ClosedLot> lots);
     const std::vector<ClosedLot>& Lots() const { return lots_; }
 

@@ -95,8 +95,10 @@ HistoryView::HistoryView(SqliteDatabase& db, EntryGate& gate, WallClock today, Q
     table_->setAlternatingRowColors(true);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->horizontalHeader()->setStretchLastSection(false);
+    // The remark takes the width the other columns leave.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(HistoryTableModel::kRemarkColumn,
+                                                     QHeaderView::Stretch);
 
     totals_ = new QLabel;
     totals_->setObjectName(QStringLiteral("Totali"));
@@ -112,8 +114,8 @@ HistoryView::HistoryView(SqliteDatabase& db, EntryGate& gate, WallClock today, Q
     splitter->addWidget(lots);
     splitter->addWidget(MakeCharts());
     splitter->setChildrenCollapsible(false);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
 
     QPushButton* exportCsv = Button("EsportaCsv", QStringLiteral("Esporta CSV…"));
     QPushButton* print = Button("Stampa", QStringLiteral("Stampa…"));
@@ -257,7 +259,6 @@ void HistoryView::ShowAnswer()
                       history.GramsPerDay.empty() ? std::string() : history.GramsPerDay.back().Day};
         model_->SetLots(std::move(history.Lots));
         shown_ = std::move(history);
-        table_->resizeColumnsToContents();
         ShowTotals(shown_);
         DrawCharts(shown_);
         if (model_->rowCount() > 0) {
@@ -278,7 +279,7 @@ void HistoryView::ShowTotals(const History& history)
                          .arg(ShownDay(shownDays_.FirstDay), ShownDay(shownDays_.LastDay))
                          .arg(model_->rowCount())
                          .arg(ShownKilograms(history.TotalGrams))
-                         .arg(pieces));
+                         .arg(QLocale(QLocale::Italian, QLocale::Italy).toString(pieces)));
 }
 
 void HistoryView::DrawCharts(const History& history)
