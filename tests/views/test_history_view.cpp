@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 #include <chrono>
+#include <filesystem>
 
 #include "lotdb/history_csv.h"
 #include "lotdb/history_period.h"
@@ -210,11 +211,18 @@ TEST_F(HistoryViewTest, PrintsTheTableAndTheTotals)
     Refresh();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
     printer.setOutputFileName(QString::fromStdString((folder / "storico.pdf").string()));
     view.Print(printer);
     const std::string pdf = folder.Read("storico.pdf");
     EXPECT_TRUE(pdf.starts_with("%PDF")) << pdf.size();
     EXPECT_GT(pdf.size(), 10'000u);
+    const QString pictures = qEnvironmentVariable("ORTAVEL_SCREENSHOTS");
+    if (!pictures.isEmpty()) {
+        std::filesystem::copy_file(folder / "storico.pdf",
+                                   QDir(pictures).filePath(QStringLiteral("storico.pdf")).toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 TEST_F(HistoryViewTest, FitsASmallScreen)

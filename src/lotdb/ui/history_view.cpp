@@ -363,7 +363,7 @@ void HistoryView::Print(QPrinter& printer) const
         html += QStringLiteral("<tr>");
         const QStringList cells = HistoryTableModel::Cells(lot);
         for (int column = 0; column < cells.size(); ++column) {
-            html += QStringLiteral("<td%1>%2</td>")
+            html += QStringLiteral("<td style=\"white-space:nowrap\"%1>%2</td>")
                         .arg(HistoryTableModel::IsFigure(column) ? QStringLiteral(" align=\"right\"")
                                                                  : QString(),
                              cells[column].toHtmlEscaped());
@@ -383,6 +383,8 @@ void HistoryView::ChoosePrinter()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Storico"));
+    // The table's columns read whole across the page.
+    printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) {
         Print(printer);
