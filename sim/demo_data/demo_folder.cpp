@@ -3,6 +3,7 @@
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "archive/work_state.h"
+#include "lotdb/archive_records.h"
 #include "lotdb/lot_database.h"
 #include "platform/local_time.h"
 #include "demo_data/demo_lots.h"
@@ -70,7 +71,13 @@ std::string WriteLotInProgress(const std::filesystem::path& folder)
            ": partita in corso sul programma " + std::to_string(lot.AccountingProgram);
 }
 
-// The weeks before today, so that the history shows something on the demo's first start.
+class Unwatched final : public LevellingProgress {
+public:
+    void Progress(int, int) override {}
+};
+
+// The weeks before today, so that the history shows something on the demo's first start, and
+// the archive's notes levelled in as the workstation would at its first start with them.
 std::string WriteLotHistory(const std::filesystem::path& folder)
 {
     if (std::filesystem::exists(folder / kLotDatabaseFileName)) {
@@ -81,6 +88,8 @@ std::string WriteLotHistory(const std::filesystem::path& folder)
     for (const ClosedLot& lot : lots) {
         database.RecordClosedLot(lot);
     }
+    Unwatched progress;
+    database.LevelWithArchive(ReadArchiveRecords(folder), progress);
     return std::string(kLotDatabaseFileName) + ": " + std::to_string(lots.size()) +
            " partite chiuse nelle ultime settimane";
 }

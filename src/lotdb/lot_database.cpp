@@ -360,6 +360,15 @@ int LotDatabase::LevelWithArchive(std::span<const std::string> records, Levellin
         mirror.resize(static_cast<std::size_t>(read.Integer(0)));
         mirror.back() = read.Blob(1);
     }
+    // A lot recorded before the levelling (kept while the database could not be written, then
+    // caught up) already stands for its note: the note is not made into a lot a second time.
+    auto named = db_->Prepare("SELECT 1 FROM lots WHERE note_record = ?1 LIMIT 1");
+    const auto hasLot = [&named](int record) {
+        named.Bind(1, std::int64_t{record});
+        const bool found = named.Step();
+        named.Reset();
+        return found;
+    };
     int changed = 0;
     for (int record = 1; record <= total; ++record) {
         const std::string& bytes = records[static_cast<std::size_t>(record - 1)];
@@ -368,7 +377,7 @@ int LotDatabase::LevelWithArchive(std::span<const std::string> records, Levellin
             MirrorNote(record, bytes);
             ++changed;
         }
-        if (pendingArchiveLots_) {
+        if (pendingArchiveLots_ && !hasLot(record)) {
             if (const auto lot = ArchivedLot(databaseId_, record, bytes)) {
                 InsertLot(*lot);
             }

@@ -42,7 +42,7 @@ void LotRecorder::OpenAndLevel(LevellingProgress& progress)
             db_->RecordClosedLot(kept_.front().Lot, kept_.front().NoteRecordBytes);
             kept_.erase(kept_.begin());
         }
-        db_->LevelWithArchive(ArchiveRecords(folder_), progress);
+        db_->LevelWithArchive(ReadArchiveRecords(folder_), progress);
         reports_.OutboxFilled();
         if (inTrouble_) {
             inTrouble_ = false;
@@ -104,7 +104,7 @@ void LotRecorder::ArchiveChanged()
     }
     try {
         UnwatchedLevelling progress;
-        db_->LevelWithArchive(ArchiveRecords(folder_), progress);
+        db_->LevelWithArchive(ReadArchiveRecords(folder_), progress);
         reports_.OutboxFilled();
     } catch (const std::exception& error) {
         Trouble(error.what());

@@ -29,8 +29,12 @@ public:
     ImportBar(const ImportBar&) = delete;
     ImportBar& operator=(const ImportBar&) = delete;
 
+    // The last call of a levelling too short to report on its way brings up nothing.
     void Progress(int done, int total) override
     {
+        if (done >= total && !shown_) {
+            return;
+        }
         shown_ = true;
         ui_.ShowProgress(Utf8ToCp1252(kImportCaption), done, total);
     }

@@ -2,7 +2,10 @@
 // runs there. The window only forwards the operator's choice.
 #include "workstation/workstation.h"
 
+#include "base/text.h"
+#include "lotdb/history_csv.h"
 #include "lotdb/history_view_model.h"
+#include "lotdb/lot_history.h"
 #include "supervision/menu_gate.h"
 
 namespace ortavel {
@@ -47,6 +50,28 @@ void Workstation::ShowHistory()
     }
     HistoryViewModel view(database->Sqlite(), setup_.Clock());
     ui_.RunModalView(view);
+}
+
+void Workstation::WriteHistory(const std::string& firstDay, const std::string& lastDay,
+                               const std::filesystem::path& file)
+{
+    LotDatabase* database = lotDatabase_.Recorder().Database();
+    if (database == nullptr) {
+        Inform(MessageKind::Error, kNoLotDatabase);
+        return;
+    }
+    try {
+        HistoryFilter filter;
+        filter.FirstDay = firstDay;
+        filter.LastDay = lastDay;
+        const History history = ReadHistory(database->Sqlite(), filter);
+        WriteHistoryCsv(file, history.Lots);
+        Inform(MessageKind::Information,
+               Utf8ToCp1252("Storico: " + std::to_string(history.Lots.size()) +
+                            " partite scritte in " + file.string()));
+    } catch (const std::exception& error) {
+        Inform(MessageKind::Error, Utf8ToCp1252(error.what()));
+    }
 }
 
 void Workstation::RunMenu(MenuItem item)

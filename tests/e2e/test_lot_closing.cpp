@@ -12,6 +12,7 @@
 #include "archive/work_state.h"
 #include "base/formats.h"
 #include "control_unit/simulator.h"
+#include "lotdb/sqlite_database.h"
 #include "headless_fixture.h"
 
 namespace ortavel {
@@ -107,6 +108,27 @@ TEST_F(LotClosingScenario, TheEndOfALotStoresTheUnitsCountersAndTheLotHeader)
     EXPECT_EQ(fields[1], "P07 ");
     EXPECT_EQ(fields[4], RightAlignedNumber(counted[0], 8));
     EXPECT_EQ(fields[18], "pesche gialle                 ");
+
+    // The lot database keeps the lot as it closed, and the note as "bolle.dat" holds it.
+    SqliteDatabase lots(folder / "lotti.db");
+    SqliteStatement lot = lots.Prepare(
+        "SELECT closing, note_record, note_number, producer_code, producer_name, remark, "
+        "work_program, total_grams, calibre_grams, started_at < closed_at FROM lots");
+    ASSERT_TRUE(lot.Step());
+    EXPECT_EQ(lot.Text(0), "operatore");
+    EXPECT_EQ(lot.Integer(1), 1);
+    EXPECT_EQ(lot.Text(2) + "|" + lot.Text(3) + "|" + lot.Text(4) + "|" + lot.Text(5),
+              "A12|P07|Rossi Mario|pesche gialle");
+    EXPECT_EQ(lot.Integer(6), 5);
+    EXPECT_EQ(lot.Integer(7), grams);
+    EXPECT_TRUE(lot.Text(8).starts_with("[[" + std::to_string(counted[0]) + ",")) << lot.Text(8);
+    EXPECT_EQ(lot.Integer(9), 1) << "the lot started before it closed";
+    EXPECT_FALSE(lot.Step()) << "one lot, one row";
+    SqliteStatement mirror = lots.Prepare("SELECT record, bytes FROM notes");
+    ASSERT_TRUE(mirror.Step());
+    EXPECT_EQ(mirror.Integer(0), 1);
+    EXPECT_EQ(mirror.Blob(1), record);
+    EXPECT_FALSE(mirror.Step());
 }
 
 }  // namespace

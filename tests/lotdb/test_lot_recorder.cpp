@@ -122,8 +122,9 @@ TEST(LotRecorderTest, ADatabaseInTroubleIsSaidOnceAndCaughtUp)
     ASSERT_FALSE(recorder.InTrouble());
     EXPECT_EQ(recorder.KeptLots(), 0);
     LotDatabase& db = *recorder.Database();
-    EXPECT_THAT(Column(db, "SELECT producer_name FROM lots WHERE closing <> 'archivio' ORDER BY id"),
-                ElementsAre("PRIMO", "SECONDO"));
+    EXPECT_THAT(Column(db, "SELECT producer_name || ' ' || closing FROM lots ORDER BY id"),
+                ElementsAre("PRIMO operatore", "SECONDO operatore"))
+        << "the notes of the lots kept are not made into lots again";
     EXPECT_THAT(Column(db, "SELECT producer_name FROM notes ORDER BY record"),
                 ElementsAre("PRIMO", "SECONDO"));
     EXPECT_EQ(reports.Events.back(), "recovered");

@@ -70,8 +70,9 @@ TEST_F(WorkstationTest, StartsWithTheUnitOffAndNoLotInProgress)
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
         files.insert(entry.path().filename().string());
     }
-    // The archive is listed at start-up, which creates it empty.
-    EXPECT_EQ(files, (std::set<std::string>{"bolle.dat", "lm3.log", "ortavel.lock", "ov7.ini"}));
+    // The archive is listed at start-up, which creates it empty; the lot database follows it.
+    EXPECT_EQ(files, (std::set<std::string>{"bolle.dat", "lm3.log", "lotti.db", "lotti.db-shm",
+                                            "lotti.db-wal", "ortavel.lock", "ov7.ini"}));
     EXPECT_EQ(folder.Read("bolle.dat"), "");
 }
 

@@ -81,6 +81,11 @@ private:
             case ConsoleCommand::Kind::Close:
                 CloseWindow();
                 return;
+            case ConsoleCommand::Kind::History:
+                workstation_.Gate().Run([this, command] {
+                    workstation_.WriteHistory(command.FirstDay, command.LastDay, command.File);
+                });
+                return;
         }
     }
 

@@ -8,6 +8,7 @@
 #include "colour/ui/colour_video_views.h"
 #include "colour/ui/internal_information_dialog.h"
 #include "diagnostics/ui/diagnostic_views.h"
+#include "lotdb/ui/history_views.h"
 #include "notes/ui/note_views.h"
 #include "notes/ui/settings_views.h"
 #include "programs/ui/program_views.h"
@@ -52,6 +53,7 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     QtUi ui;
     RegisterProgramViews(ui.Views());
     RegisterNoteViews(ui.Views());
+    RegisterHistoryViews(ui.Views());
     RegisterSettingsViews(ui.Views());
     RegisterDiagnosticViews(ui.Views());
     RegisterTareViews(ui.Views());
