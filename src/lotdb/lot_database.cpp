@@ -369,6 +369,9 @@ int LotDatabase::LevelWithArchive(std::span<const std::string> records, Levellin
         named.Reset();
         return found;
     };
+    // Only the import of the archive into a new file says how far it got: levelling a file that
+    // follows the archive is quick and shows nothing.
+    const bool importing = pendingArchiveLots_;
     int changed = 0;
     for (int record = 1; record <= total; ++record) {
         const std::string& bytes = records[static_cast<std::size_t>(record - 1)];
@@ -382,7 +385,7 @@ int LotDatabase::LevelWithArchive(std::span<const std::string> records, Levellin
                 InsertLot(*lot);
             }
         }
-        if (record % kProgressEvery == 0) {
+        if (importing && record % kProgressEvery == 0) {
             progress.Progress(record, total);
         }
     }
@@ -393,7 +396,9 @@ int LotDatabase::LevelWithArchive(std::span<const std::string> records, Levellin
     }
     transaction.Commit();
     pendingArchiveLots_ = false;
-    progress.Progress(total, total);
+    if (importing) {
+        progress.Progress(total, total);
+    }
     return changed;
 }
 

@@ -459,10 +459,11 @@ TEST(LotDatabase, ACallThatFailsHalfWayLeavesNothing)
     EXPECT_THAT(LotUids(db), ElementsAre("u1"));
     EXPECT_THAT(Mirror(db), ElementsAre(Pair(1, "N1")));
     EXPECT_EQ(db.OutboxCount(), 2);
-    // And the database goes on, the lots of the archive still owed to the next levelling.
-    db.RecordClosedLot(second, Record(2));
-    EXPECT_EQ(db.LevelWithArchive(records, progress), 1);
-    EXPECT_EQ(LotUids(db).size(), 4U);
+    // And the database goes on, the lots of the archive still owed to the next levelling; a
+    // note that a lot already names is not made into a second one.
+    EXPECT_EQ(db.LevelWithArchive(records, progress), 2);
+    EXPECT_THAT(LotUids(db),
+                ::testing::UnorderedElementsAre("u1", "archivio-" + db.DatabaseId() + "-2"));
 }
 
 }  // namespace

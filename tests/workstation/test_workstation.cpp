@@ -9,6 +9,7 @@
 #include "archive/program_store.h"
 #include "archive/work_state.h"
 #include "base/text.h"
+#include "lotdb/sqlite_database.h"
 #include "support/sample_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -230,6 +231,47 @@ TEST_F(WorkstationTest, ADamagedJpegLogoIsReportedAndTheBuiltInPictureStays)
     workstation.FormShow();
     EXPECT_EQ(ui.Shown[0], "ERROR Immagine customer.jpg non leggibile");
     EXPECT_TRUE(workstation.MainWindow().CustomerLogo.BuiltIn());
+}
+
+// The first start with the lot database takes the archive in with a bar that moves, and every
+// note becomes a lot of the history; the next start finds it done and shows no bar.
+TEST_F(WorkstationTest, TheFirstStartImportsTheArchiveWithAProgressBar)
+{
+    constexpr int kNotes = 2500;
+    DeliveryNote note;
+    note.ProgramNumber = "01";
+    note.NoteDate = "11-12-26";
+    note.NoteTime = "09:15";
+    note.ProducerName = "ROSSI";
+    std::string archive;
+    for (int n = 0; n < kNotes; ++n) {
+        archive += NoteRecord(note);
+    }
+    folder.Write("bolle.dat", archive);
+
+    {
+        Workstation workstation(ui, Setup());
+        workstation.FormShow();
+    }
+    const auto progress = std::count_if(ui.Shown.begin(), ui.Shown.end(), [](const auto& line) {
+        return line.starts_with("PROGRESS Importazione dell'archivio Bolle");
+    });
+    EXPECT_EQ(progress, 3) << "at 1000, 2000 and 2500 of 2500";
+    EXPECT_NE(std::find(ui.Shown.begin(), ui.Shown.end(), "PROGRESS END"), ui.Shown.end());
+    SqliteDatabase lots(folder / "lotti.db");
+    SqliteStatement count = lots.Prepare(
+        "SELECT count(*), min(closing), max(closed_at) FROM lots WHERE producer_name = 'ROSSI'");
+    ASSERT_TRUE(count.Step());
+    EXPECT_EQ(count.Integer(0), kNotes);
+    EXPECT_EQ(count.Text(1), "archivio");
+    EXPECT_EQ(count.Text(2), "2026-12-11 09:15:00");
+
+    ScriptedUi again;
+    Workstation second(again, Setup());
+    second.FormShow();
+    EXPECT_EQ(std::count_if(again.Shown.begin(), again.Shown.end(),
+                            [](const auto& line) { return line.starts_with("PROGRESS"); }),
+              0);
 }
 
 TEST_F(WorkstationTest, AProgramThatANoteUsesCannotBeDeleted)
