@@ -177,7 +177,9 @@ DatabaseReconciliation ReconcileDatabase(const std::filesystem::path& folder,
     try {
         ReconcileServer(db, serverConnection, line, result);
     } catch (const PgError& error) {
-        result.Discrepancies.push_back(std::string("server centrale: ") + error.what());
+        // libpq's messages run over several lines; the day's report keeps one per discrepancy.
+        const std::string reason = error.what();
+        result.Discrepancies.push_back("server centrale: " + reason.substr(0, reason.find('\n')));
     }
     return result;
 }
