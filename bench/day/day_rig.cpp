@@ -76,6 +76,7 @@ DayRig::DayRig(std::uint32_t seed)
       unit_(std::make_unique<sim::PseudoTerminalServer>(UnitOptions(seed))),
       reader_(std::make_unique<sim::BarcodeReaderTerminal>()),
       colour_(std::make_unique<sim::ColourUnitSimulator>(ColourOptions(seed))),
+      server_(std::make_unique<testing::PgCluster>()),
       remotePort_(FreeLoopbackPort())
 {
     unit_->Start();
@@ -94,6 +95,7 @@ DayRig::~DayRig()
 {
     KeepConsole();
     workstation_.reset();
+    server_.reset();
     colour_->Stop();
     unit_->Stop();
 }
@@ -112,7 +114,9 @@ void DayRig::WriteSettings()
              << "\r\nporta_telnet_colore=" << colour_->TelnetPort()
              << "\r\nporta_remoto=" << remotePort_ << "\r\nindirizzo_remoto=127.0.0.1\r\n"
              << "cartella_floppy=" << folder << "/floppy\r\ncartella_traccia=" << folder
-             << "/traccia\r\nstampa_pdf=" << folder << "/stampe\r\n";
+             << "/traccia\r\nstampa_pdf=" << folder << "/stampe\r\n"
+             << "[database]\r\nserver=" << server_->ConnectionString() << "\r\nlinea=" << kLine
+             << "\r\n";
 }
 
 // The link is replaced in one step, so the workstation never finds the name missing.
@@ -148,6 +152,16 @@ void DayRig::KeepConsole()
             << "---- pid " << workstation_->Pid() << '\n'
             << workstation_->Output();
     }
+}
+
+void DayRig::StopServer()
+{
+    server_->Stop();
+}
+
+void DayRig::StartServer()
+{
+    server_->Start();
 }
 
 void DayRig::StartWorkstation()

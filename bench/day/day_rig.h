@@ -1,6 +1,7 @@
 // Everything a simulated packhouse day runs on: a scratch working folder, the simulated control
-// unit and bin reader on pseudo-terminals, the simulated colour unit on loopback, and the real
-// workstation in headless mode, started, killed and started again as the day asks.
+// unit and bin reader on pseudo-terminals, the simulated colour unit on loopback, a throwaway
+// PostgreSQL server as the packhouse's, and the real workstation in headless mode, started,
+// killed and started again as the day asks.
 #pragma once
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "barcode_reader/reader_terminal.h"
 #include "colour_unit/colour_unit_simulator.h"
 #include "control_unit/simulator.h"
+#include "support/pg_cluster.h"
 #include "support/child_process.h"
 
 namespace ortavel::day {
@@ -30,6 +32,13 @@ public:
     sim::ModelAccess Unit() { return unit_->Model(); }
     sim::ColourUnitSimulator& Colour() { return *colour_; }
     int RemotePort() const { return remotePort_; }
+    // The packhouse server the workstation sends its lots to, and its line's name there.
+    std::string ServerConnection() const { return server_->ConnectionString(); }
+    static constexpr std::string_view kLine = "giornata";
+    // The server stopped (a fast shutdown, its sessions ended) and started again on the same
+    // data, while the workstation runs.
+    void StopServer();
+    void StartServer();
 
     // A scan on the bin reader; false when the workstation left it unread for long.
     bool ScanBinCode(std::string_view code);
@@ -64,6 +73,7 @@ private:
     std::unique_ptr<sim::PseudoTerminalServer> unit_;
     std::unique_ptr<sim::BarcodeReaderTerminal> reader_;
     std::unique_ptr<sim::ColourUnitSimulator> colour_;
+    std::unique_ptr<testing::PgCluster> server_;
     std::unique_ptr<testing::ChildProcess> workstation_;
     std::size_t mark_ = 0;
     int remotePort_ = 0;

@@ -1,7 +1,8 @@
 // ortavel-giornata: a packhouse day in a minute. The real workstation in headless mode against
 // the simulated control unit, bin reader and colour unit, through a working day of lots with
-// faults injected and the workstation killed twice; at the end what the unit counted is
-// reconciled with the archive and the trace file, and a table says how the day went. With
+// faults injected, the workstation killed twice and the packhouse server restarted; at the end
+// what the unit counted is reconciled with the archive and the trace file, the lot database
+// with the archive and the server with the lot database, and a table says how the day went. With
 // --soak the days follow one another, and the workstation's memory and descriptors are shown at
 // the start and end of each.
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "day_database.h"
 #include "day_ledger.h"
 #include "day_options.h"
 #include "day_rig.h"
@@ -24,7 +27,12 @@
 namespace {
 
 using namespace std::chrono_literals;
+using ortavel::day::DatabaseFigures;
 using ortavel::day::DayReport;
+
+// The sender stops with the workstation, so the day lets it finish first; a server restarted
+// a minute before may still be in the sender's pause between tries (30 s at most).
+constexpr auto kOutboxPatience = 60s;
 
 struct ProcessUse {
     long RssKilobytes = 0;
@@ -56,7 +64,9 @@ void Row(std::string_view name, const std::string& value)
 
 // The log entries a fault of the day leaves once each, and how many the day's report makes
 // due. The link's own failures are logged once per command that failed, so a burst of wrong
-// echoes leaves as many entries as commands it spoilt: those are shown, not counted.
+// echoes leaves as many entries as commands it spoilt: those are shown, not counted. The lot
+// database logs nothing on a good day: the server's restart is over long before the outbox
+// counts as waiting too long, and "Archivio dei lotti ..." is a database that failed.
 std::vector<std::string> LogDiscrepancies(const DayReport& day,
                                           const std::vector<std::pair<std::string, int>>& tally)
 {
@@ -70,6 +80,9 @@ std::vector<std::string> LogDiscrepancies(const DayReport& day,
         {"scollegata", faults("lettore scollegato e ricollegato")},
         {"ricollegata", faults("lettore scollegato e ricollegato")},
         {"accesso remoto", day.RemoteSessions},
+        {"Database centrale non raggiungibile", 0},
+        {"Database centrale raggiunto", 0},
+        {"Archivio dei lotti", 0},
     };
     std::vector<std::string> found;
     for (const auto& [entry, count] : due) {
@@ -84,7 +97,27 @@ std::vector<std::string> LogDiscrepancies(const DayReport& day,
     return found;
 }
 
-void PrintTable(const DayReport& day, const std::vector<std::string>& discrepancies,
+// Lots closed by a bin's countdown are "cassone" in the database, the others (resumed notes
+// included) "operatore"; none is made from the archive, which is empty when the day starts.
+std::vector<std::string> LotCountDiscrepancies(const DayReport& day, const DatabaseFigures& database)
+{
+    const std::vector<std::tuple<std::string, int, int>> due{
+        {"partite", database.Lots, day.Lots},
+        {"partite \"cassone\"", database.ByCountdown, day.ByCountdown},
+        {"partite \"operatore\"", database.ByOperator, day.ByHand + day.Resumed},
+    };
+    std::vector<std::string> found;
+    for (const auto& [what, recorded, count] : due) {
+        if (recorded != count) {
+            found.push_back("lotti.db: " + std::to_string(recorded) + " " + what + " invece di " +
+                            std::to_string(count));
+        }
+    }
+    return found;
+}
+
+void PrintTable(const DayReport& day, const DatabaseFigures& database,
+                const std::vector<std::string>& discrepancies,
                 const std::vector<std::pair<std::string, int>>& tally,
                 std::chrono::duration<double> took)
 {
@@ -109,6 +142,12 @@ void PrintTable(const DayReport& day, const std::vector<std::string>& discrepanc
         Row("  " + entry, std::to_string(count));
     }
     Row("ripristini", std::to_string(day.Recoveries));
+    Row("partite in lotti.db", std::to_string(database.Lots) + " (cassone " +
+                                   std::to_string(database.ByCountdown) + ", operatore " +
+                                   std::to_string(database.ByOperator) + ")");
+    Row("bolle copiate in lotti.db", std::to_string(database.Notes));
+    Row("righe sul server centrale", "partite " + std::to_string(database.ServerLots) +
+                                         ", bolle " + std::to_string(database.ServerNotes));
     Row("discrepanze", std::to_string(discrepancies.size()));
     std::ostringstream seconds;
     seconds << std::fixed << std::setprecision(1) << took.count() << " s";
@@ -164,17 +203,27 @@ int RunDays(const ortavel::day::DayOptions& options)
         }
     }
     std::vector<std::string> discrepancies = total.Discrepancies;
+    // What is still waiting at the end is said by the reconciliation.
+    ortavel::day::WaitForEmptyOutbox(rig, kOutboxPatience);
     if (!rig.ExitWorkstation()) {
         discrepancies.push_back("la postazione non si è chiusa con \"&Fine\"");
     }
     for (std::string& each : ledger.Reconcile(rig.Folder())) {
         discrepancies.push_back(std::move(each));
     }
+    auto database = ortavel::day::ReconcileDatabase(rig.Folder(), rig.ServerConnection(),
+                                                    ortavel::day::DayRig::kLine);
+    for (std::string& each : database.Discrepancies) {
+        discrepancies.push_back(std::move(each));
+    }
+    for (std::string& each : LotCountDiscrepancies(total, database.Figures)) {
+        discrepancies.push_back(std::move(each));
+    }
     const auto tally = ortavel::day::TallyLog(rig.Folder() / "lm3.log");
     for (std::string& each : LogDiscrepancies(total, tally)) {
         discrepancies.push_back(std::move(each));
     }
-    PrintTable(total, discrepancies, tally, std::chrono::steady_clock::now() - started);
+    PrintTable(total, database.Figures, discrepancies, tally, std::chrono::steady_clock::now() - started);
     return discrepancies.empty() ? 0 : 1;
 }
 

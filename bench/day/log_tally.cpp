@@ -9,7 +9,7 @@ namespace ortavel::day {
 namespace {
 
 // Parts of the entries, without the accented letters the log writes in its own code page.
-constexpr std::array<std::string_view, 7> kEntries{
+constexpr std::array<std::string_view, 10> kEntries{
     "start LM3",
     "init Ov7 board",
     "non ha ricevuto una risposta corretta",
@@ -17,6 +17,9 @@ constexpr std::array<std::string_view, 7> kEntries{
     "scollegata",
     "ricollegata",
     "accesso remoto",
+    "Database centrale non raggiungibile",
+    "Database centrale raggiunto",
+    "Archivio dei lotti",
 };
 
 int Occurrences(const std::string& text, std::string_view part)

@@ -216,7 +216,12 @@ void PackhouseDay::RunLot(int lot)
         report_.Discrepancies.push_back("partita " + std::to_string(lot) +
                                         ": la centralina non ha contato nulla");
     }
-    if (!CloseLot(closing, resumed)) {
+    const bool closed = CloseLot(closing, resumed);
+    if (serverStopped_) {
+        serverStopped_ = false;
+        rig_.StartServer();
+    }
+    if (!closed) {
         report_.Discrepancies.push_back("partita " + std::to_string(lot) + ": non si è chiusa");
         return;
     }
@@ -314,6 +319,9 @@ void PackhouseDay::GradeWithEvents(int lot, Closing closing)
     }
     if (Is(lot, 0.5) && closing != Closing::ByCountdown) {
         ReplugReader();
+    }
+    if (Is(lot, 0.72)) {
+        StopServer();
     }
     rig_.Pause(std::chrono::milliseconds(moment(random_)));
     if (closing == Closing::ByCountdown) {
@@ -478,6 +486,15 @@ void PackhouseDay::ReplugReader()
     rig_.ReplugReader();
     readerReplugged_ = true;
     ++report_.Faults["lettore scollegato e ricollegato"];
+}
+
+// The packhouse server goes down in the middle of a lot and comes back once that lot closed, so
+// the lot's rows wait in the outbox; the reconciliation at the end finds whether they arrived.
+void PackhouseDay::StopServer()
+{
+    rig_.StopServer();
+    serverStopped_ = true;
+    ++report_.Faults["server centrale riavviato"];
 }
 
 // The restarted workstation must carry on with the header typed for this lot.

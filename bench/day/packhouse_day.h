@@ -64,6 +64,7 @@ private:
     void UnitOffAndOn();
     void ColourUnreachable();
     void ReplugReader();
+    void StopServer();
     void KillAndRestart(int lot);
     void Recovered(bool recovered, const std::string& what);
 
@@ -75,6 +76,7 @@ private:
     std::mt19937 random_;
     std::vector<int> kills_;
     bool readerReplugged_ = false;
+    bool serverStopped_ = false;
     DayReport report_;
 };
 
