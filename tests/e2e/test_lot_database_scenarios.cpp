@@ -1,0 +1,289 @@
+// The lot database as the real program keeps it, in headless mode: a lot closed with the
+// packhouse server named, a damaged or deleted "lotti.db" rebuilt from "bolle.dat", the
+// console's history CSV, and a note deleted from the archive.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "archive/note_archive.h"
+#include "control_unit/simulator.h"
+#include "headless_fixture.h"
+#include "lotdb/lot_database.h"
+#include "lotdb/pg_connection.h"
+#include "lotdb/sqlite_database.h"
+#include "support/pg_cluster.h"
+
+namespace ortavel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::kPatience;
+using testing::TempFolder;
+
+// A note as the operator stores it: program 3, two calibres weighed.
+DeliveryNote ArchivedNote(const std::string& producer, const std::string& date)
+{
+    DeliveryNote note;
+    note.ProgramNumber = "3";
+    note.NoteDate = date;
+    note.NoteTime = "08:30";
+    note.NoteNumber = "B" + producer.substr(0, 2);
+    note.ProducerCode = producer.substr(0, 3);
+    note.ProducerName = producer;
+    note.Remark = "mele";
+    note.CalibreTotal[0] = "1200";
+    note.CalibreTotal[1] = "340";
+    return note;
+}
+
+// The 195-byte records of the folder's "bolle.dat", in order.
+std::vector<std::string> ArchiveRecords(const TempFolder& folder)
+{
+    const std::string bytes = folder.Read("bolle.dat");
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at + kNoteRecordSize <= bytes.size(); at += kNoteRecordSize) {
+        records.push_back(bytes.substr(at, kNoteRecordSize));
+    }
+    return records;
+}
+
+// Each row of the query, its columns joined by "|".
+std::vector<std::string> Rows(SqliteDatabase& db, std::string_view sql, int columns)
+{
+    std::vector<std::string> rows;
+    SqliteStatement query = db.Prepare(sql);
+    while (query.Step()) {
+        std::string row;
+        for (int column = 0; column < columns; ++column) {
+            row += (column > 0 ? "|" : "") + query.Text(column);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> MirroredRecords(SqliteDatabase& db)
+{
+    std::vector<std::string> records;
+    SqliteStatement query = db.Prepare("SELECT bytes FROM notes ORDER BY record");
+    while (query.Step()) {
+        records.push_back(query.Blob(0));
+    }
+    return records;
+}
+
+class LotDatabaseScenario : public testing::HeadlessFixture {
+protected:
+    void ArchiveNotes(const std::vector<std::string>& producers)
+    {
+        NoteArchive archive(folder.Path());
+        int record = archive.ListNotes().Count;
+        for (const std::string& producer : producers) {
+            archive.WriteNote(++record, ArchivedNote(producer, "14-03-24"));
+        }
+    }
+
+    // The simulated unit grading program 5, archiving on; more settings may follow.
+    void StartUnit(std::string_view more = {})
+    {
+        sim::SimulatorOptions options;
+        options.FirmwareVersion = "OV7 4.21";
+        options.PreloadedProgram = 5;
+        options.StandbyBeforeGrading = 200ms;
+        unit = std::make_unique<sim::PseudoTerminalServer>(options);
+        unit->Start();
+        WriteSettings(folder, unit->SlavePath(),
+                      "[ov7]\r\ncom=1\r\n[custom]\r\nArchiviazione=1\r\n" + std::string(more));
+    }
+
+    // Once the unit grades, the operator ends the lot.
+    static void CloseLot(ChildProcess& program)
+    {
+        ASSERT_TRUE(program.WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program.Output();
+        program.WriteLine("menu Lavorazione/Fine Partita");
+    }
+
+    // Runs the program on the given input to its end.
+    void Run(const std::string& input)
+    {
+        auto program = Start(folder, input);
+        ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
+    }
+
+    TempFolder folder;
+    std::unique_ptr<sim::PseudoTerminalServer> unit;
+};
+
+TEST_F(LotDatabaseScenario, ALotClosedReachesThePackhouseServer)
+{
+    testing::PgCluster server;
+    StartUnit("[database]\r\nserver=" + server.ConnectionString() + "\r\nlinea=L1\r\n");
+    auto program = Start(folder);
+    CloseLot(*program);
+
+    // The sender works on while the program runs; what it has not sent at the exit waits.
+    PgConnection packhouse(server.ConnectionString());
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::vector<std::string> remote;
+    while (remote.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        try {
+            const PgResult lots = packhouse.Execute(
+                "SELECT lot_uid, closing, note_record FROM ortavel.lots WHERE line = 'L1'");
+            for (int row = 0; row < lots.Rows(); ++row) {
+                remote.push_back(lots.Text(row, 0) + "|" + lots.Text(row, 1) + "|" +
+                                 lots.Text(row, 2));
+            }
+        } catch (const PgError&) {
+            // The schema is not there until the sender first connects.
+        }
+    }
+    program->WriteLine("exit");
+    ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
+
+    SqliteDatabase lots(folder / "lotti.db");
+    const auto local = Rows(lots, "SELECT lot_uid, closing, note_record FROM lots", 3);
+    ASSERT_EQ(local.size(), 1U);
+    EXPECT_TRUE(local[0].ends_with("|operatore|1")) << local[0];
+    EXPECT_EQ(remote, local);
+
+    const DeliveryNote stored = [&] {
+        DeliveryNote note;
+        NoteArchive(folder.Path()).ReadNote(1, note);
+        return note;
+    }();
+    const PgResult notes = packhouse.Execute(
+        "SELECT record, note_date, note_time, producer_code FROM ortavel.notes WHERE line = 'L1'");
+    ASSERT_EQ(notes.Rows(), 1);
+    EXPECT_EQ(notes.Integer(0, 0), 1);
+    EXPECT_EQ(notes.Text(0, 1), stored.NoteDate);
+    EXPECT_EQ(notes.Text(0, 2), stored.NoteTime);
+}
+
+TEST_F(LotDatabaseScenario, ADamagedDatabaseIsMovedAsideRebuiltFromTheNotesAndRecordsTheNextLot)
+{
+    const std::string garbage(4096, '\x5A');
+    folder.Write("lotti.db", garbage);
+    ArchiveNotes({"Bianchi Luca", "Verdi Anna", "Neri Paolo"});
+    StartUnit();
+
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("lotti.db.danneggiato", kPatience)) << program->Output();
+    const auto notice = program->Output().rfind('\n', program->Output().find("lotti.db.danneggiato"));
+    EXPECT_EQ(program->Output().substr(notice + 1, 7), "NOTICE ") << program->Output();
+    CloseLot(*program);
+    program->WriteLine("exit");
+    ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
+
+    EXPECT_EQ(folder.Read("lotti.db.danneggiato"), garbage);
+    SqliteDatabase lots(folder / "lotti.db");
+    EXPECT_EQ(Rows(lots, "SELECT closing, note_record, producer_name FROM lots ORDER BY id", 3),
+              (std::vector<std::string>{"archivio|1|Bianchi Luca", "archivio|2|Verdi Anna",
+                                        "archivio|3|Neri Paolo", "operatore|4|"}));
+    const auto records = ArchiveRecords(folder);
+    EXPECT_EQ(records.size(), 4U);
+    EXPECT_EQ(MirroredRecords(lots), records);
+}
+
+TEST_F(LotDatabaseScenario, ADeletedDatabaseIsRebuiltFromTheNotesAtTheNextStart)
+{
+    ArchiveNotes({"Bianchi Luca", "Verdi Anna"});
+    Run("exit\n");
+    const std::string firstId = [&] {
+        SqliteDatabase lots(folder / "lotti.db");
+        return Rows(lots, "SELECT value FROM meta WHERE key = 'database_id'", 1).at(0);
+    }();
+
+    std::filesystem::remove(folder / "lotti.db");
+    ArchiveNotes({"Neri Paolo"});
+    Run("exit\n");
+
+    SqliteDatabase lots(folder / "lotti.db");
+    EXPECT_NE(Rows(lots, "SELECT value FROM meta WHERE key = 'database_id'", 1).at(0), firstId)
+        << "a rebuilt database is a new one to the packhouse server";
+    EXPECT_EQ(Rows(lots, "SELECT closing, note_record, producer_name FROM lots ORDER BY id", 3),
+              (std::vector<std::string>{"archivio|1|Bianchi Luca", "archivio|2|Verdi Anna",
+                                        "archivio|3|Neri Paolo"}));
+    EXPECT_EQ(MirroredRecords(lots), ArchiveRecords(folder));
+}
+
+TEST_F(LotDatabaseScenario, TheConsoleWritesTheHistoryOfThePeriodAsCsv)
+{
+    {
+        LotDatabase database(folder.Path());
+        for (const char* closedAt : {"2024-02-29 23:59:59", "2024-03-01 00:00:00",
+                                     "2024-03-31 23:59:59", "2024-04-01 00:00:00"}) {
+            ClosedLot lot;
+            lot.StartedAt = "2024-02-29 08:00:00";
+            lot.ClosedAt = closedAt;
+            lot.ProducerName = closedAt;
+            lot.TotalGrams = 1500;
+            database.RecordClosedLot(lot);
+        }
+    }
+    const auto march = folder / "marzo.csv";
+    const std::vector<std::string> badCommands = {
+        "storico 31/02/2024 31/03/2024 " + (folder / "a.csv").string(),
+        "storico 1-3-2024 31/03/2024 " + (folder / "b.csv").string(),
+        "storico 01/03/2024 31/03/2024",
+    };
+    std::string input = "storico 01/03/2024 31/03/2024 " + march.string() + "\n";
+    for (const std::string& command : badCommands) {
+        input += command + "\n";
+    }
+    // Standard error joined to the output, where the usage goes.
+    ChildProcess program("/bin/sh",
+                         {"-c", "exec \"$@\" 2>&1", "sh", ORTAVEL_BINARY, "--headless",
+                          "--workdir", folder.Path().string()},
+                         {lockSetting}, input + "exit\n");
+    ASSERT_EQ(program.WaitForExit(kPatience), 0) << program.Output();
+
+    EXPECT_NE(program.Output().find("INFO Storico: 2 partite scritte in " + march.string() + "\n"),
+              std::string::npos)
+        << program.Output();
+    const std::string csv = TempFolder::ReadFile(march);
+    ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF" "Chiusa il;Aperta il;Chiusura;")) << csv;
+    std::vector<std::string> lines;
+    for (std::size_t at = 3; at < csv.size();) {
+        const std::size_t end = csv.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        lines.push_back(csv.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 3U) << csv;
+    EXPECT_TRUE(lines[1].starts_with("01/03/2024 00:00;29/02/2024 08:00;operatore;")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("31/03/2024 23:59;")) << lines[2];
+    EXPECT_NE(lines[1].find(";1,500;"), std::string::npos) << lines[1];
+
+    std::size_t usages = 0;
+    for (auto at = program.Output().find("uso: storico GG/MM/AAAA GG/MM/AAAA FILE\n");
+         at != std::string::npos;
+         at = program.Output().find("uso: storico GG/MM/AAAA GG/MM/AAAA FILE\n", at + 1)) {
+        ++usages;
+    }
+    EXPECT_EQ(usages, badCommands.size()) << program.Output();
+    EXPECT_FALSE(folder.Exists("a.csv"));
+    EXPECT_FALSE(folder.Exists("b.csv"));
+}
+
+TEST_F(LotDatabaseScenario, ADeletedNoteKeepsItsLotAndTheMirrorMovesUp)
+{
+    ArchiveNotes({"Bianchi Luca", "Verdi Anna", "Neri Paolo"});
+    Run("menu Bolle/Cancella\nrow 2\nyes\nexit\n");
+
+    const auto records = ArchiveRecords(folder);
+    ASSERT_EQ(records.size(), 2U);
+    SqliteDatabase lots(folder / "lotti.db");
+    EXPECT_EQ(Rows(lots, "SELECT closing, note_record, producer_name FROM lots ORDER BY id", 3),
+              (std::vector<std::string>{"archivio|1|Bianchi Luca", "archivio|2|Verdi Anna",
+                                        "archivio|3|Neri Paolo"}));
+    EXPECT_EQ(MirroredRecords(lots), records);
+    EXPECT_EQ(Rows(lots, "SELECT record, producer_name FROM notes ORDER BY record", 2),
+              (std::vector<std::string>{"1|Bianchi Luca", "2|Neri Paolo"}));
+    EXPECT_EQ(Rows(lots, "SELECT kind, payload FROM outbox ORDER BY seq DESC LIMIT 1", 2),
+              std::vector<std::string>{"note_removed|{\"record\":2}"});
+}
+
+}  // namespace
+}  // namespace ortavel
