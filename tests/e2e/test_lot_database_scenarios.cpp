@@ -73,6 +73,43 @@ std::vector<std::string> MirroredRecords(SqliteDatabase& db)
     return records;
 }
 
+// The server's rows of the query, as Rows gives the local ones.
+std::vector<std::string> ServerRows(PgConnection& server, std::string_view sql, int columns)
+{
+    const PgResult result = server.Execute(sql);
+    std::vector<std::string> rows;
+    for (int row = 0; row < result.Rows(); ++row) {
+        std::string text;
+        for (int column = 0; column < columns; ++column) {
+            text += (column > 0 ? "|" : "") + result.Text(row, column);
+        }
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+// The server's rows once they are as wanted, or as they stand when the patience runs out: the
+// sender works on its own while the program runs.
+template <typename Wanted>
+std::vector<std::string> ServerRowsOnceThere(PgConnection& server, std::string_view sql,
+                                             int columns, Wanted wanted)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::vector<std::string> rows;
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            rows = ServerRows(server, sql, columns);
+            if (wanted(rows)) {
+                break;
+            }
+        } catch (const PgError&) {
+            // The schema is not there until the sender first connects.
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return rows;
+}
+
 class LotDatabaseScenario : public testing::HeadlessFixture {
 protected:
     void ArchiveNotes(const std::vector<std::string>& producers)
@@ -121,24 +158,10 @@ TEST_F(LotDatabaseScenario, ALotClosedReachesThePackhouseServer)
     StartUnit("[database]\r\nserver=" + server.ConnectionString() + "\r\nlinea=L1\r\n");
     auto program = Start(folder);
     CloseLot(*program);
-
-    // The sender works on while the program runs; what it has not sent at the exit waits.
     PgConnection packhouse(server.ConnectionString());
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::vector<std::string> remote;
-    while (remote.empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-        try {
-            const PgResult lots = packhouse.Execute(
-                "SELECT lot_uid, closing, note_record FROM ortavel.lots WHERE line = 'L1'");
-            for (int row = 0; row < lots.Rows(); ++row) {
-                remote.push_back(lots.Text(row, 0) + "|" + lots.Text(row, 1) + "|" +
-                                 lots.Text(row, 2));
-            }
-        } catch (const PgError&) {
-            // The schema is not there until the sender first connects.
-        }
-    }
+    const auto remote = ServerRowsOnceThere(
+        packhouse, "SELECT lot_uid, closing, note_record FROM ortavel.lots WHERE line = 'L1'", 3,
+        [](const auto& rows) { return !rows.empty(); });
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
 
@@ -148,17 +171,13 @@ TEST_F(LotDatabaseScenario, ALotClosedReachesThePackhouseServer)
     EXPECT_TRUE(local[0].ends_with("|operatore|1")) << local[0];
     EXPECT_EQ(remote, local);
 
-    const DeliveryNote stored = [&] {
-        DeliveryNote note;
-        NoteArchive(folder.Path()).ReadNote(1, note);
-        return note;
-    }();
-    const PgResult notes = packhouse.Execute(
-        "SELECT record, note_date, note_time, producer_code FROM ortavel.notes WHERE line = 'L1'");
-    ASSERT_EQ(notes.Rows(), 1);
-    EXPECT_EQ(notes.Integer(0, 0), 1);
-    EXPECT_EQ(notes.Text(0, 1), stored.NoteDate);
-    EXPECT_EQ(notes.Text(0, 2), stored.NoteTime);
+    DeliveryNote stored;
+    NoteArchive(folder.Path()).ReadNote(1, stored);
+    EXPECT_EQ(ServerRows(packhouse,
+                         "SELECT record, note_date, note_time FROM ortavel.notes "
+                         "WHERE line = 'L1'",
+                         3),
+              std::vector<std::string>{"1|" + stored.NoteDate + "|" + stored.NoteTime});
 }
 
 TEST_F(LotDatabaseScenario, ADamagedDatabaseIsMovedAsideRebuiltFromTheNotesAndRecordsTheNextLot)
@@ -267,22 +286,36 @@ TEST_F(LotDatabaseScenario, TheConsoleWritesTheHistoryOfThePeriodAsCsv)
     EXPECT_FALSE(folder.Exists("b.csv"));
 }
 
-TEST_F(LotDatabaseScenario, ADeletedNoteKeepsItsLotAndTheMirrorMovesUp)
+TEST_F(LotDatabaseScenario, ADeletedNoteKeepsItsLotAndTheMirrorsMoveUp)
 {
+    testing::PgCluster server;
+    WriteSettings(folder, {}, "[database]\r\nserver=" + server.ConnectionString() +
+                                  "\r\nlinea=L1\r\n");
     ArchiveNotes({"Bianchi Luca", "Verdi Anna", "Neri Paolo"});
-    Run("menu Bolle/Cancella\nrow 2\nyes\nexit\n");
+    auto program = Start(folder, "menu Bolle/Cancella\nrow 2\nyes\n");
+    PgConnection packhouse(server.ConnectionString());
+    const std::vector<std::string> followed{"1|Bianchi Luca", "2|Neri Paolo"};
+    const auto remoteNotes = ServerRowsOnceThere(
+        packhouse, "SELECT record, producer_name FROM ortavel.notes ORDER BY record", 2,
+        [&](const auto& rows) { return rows == followed; });
+    program->WriteLine("exit");
+    ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
 
     const auto records = ArchiveRecords(folder);
     ASSERT_EQ(records.size(), 2U);
     SqliteDatabase lots(folder / "lotti.db");
+    const std::vector<std::string> archived{"archivio|1|Bianchi Luca", "archivio|2|Verdi Anna",
+                                            "archivio|3|Neri Paolo"};
     EXPECT_EQ(Rows(lots, "SELECT closing, note_record, producer_name FROM lots ORDER BY id", 3),
-              (std::vector<std::string>{"archivio|1|Bianchi Luca", "archivio|2|Verdi Anna",
-                                        "archivio|3|Neri Paolo"}));
+              archived);
     EXPECT_EQ(MirroredRecords(lots), records);
-    EXPECT_EQ(Rows(lots, "SELECT record, producer_name FROM notes ORDER BY record", 2),
-              (std::vector<std::string>{"1|Bianchi Luca", "2|Neri Paolo"}));
-    EXPECT_EQ(Rows(lots, "SELECT kind, payload FROM outbox ORDER BY seq DESC LIMIT 1", 2),
-              std::vector<std::string>{"note_removed|{\"record\":2}"});
+    EXPECT_EQ(Rows(lots, "SELECT record, producer_name FROM notes ORDER BY record", 2), followed);
+    EXPECT_EQ(remoteNotes, followed);
+    EXPECT_EQ(ServerRows(packhouse,
+                         "SELECT closing, note_record, producer_name FROM ortavel.lots "
+                         "ORDER BY note_record",
+                         3),
+              archived);
 }
 
 }  // namespace
