@@ -37,6 +37,17 @@ DeliveryNote ArchivedNote(const std::string& producer, const std::string& date)
     return note;
 }
 
+// The whole line of the output that holds the text; empty when none does.
+std::string LineWith(const std::string& output, std::string_view text)
+{
+    const auto at = output.find(text);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = output.rfind('\n', at) + 1;  // npos + 1 is the first line
+    return output.substr(start, output.find('\n', at) - start);
+}
+
 // The 195-byte records of the folder's "bolle.dat", in order.
 std::vector<std::string> ArchiveRecords(const TempFolder& folder)
 {
@@ -189,8 +200,8 @@ TEST_F(LotDatabaseScenario, ADamagedDatabaseIsMovedAsideRebuiltFromTheNotesAndRe
 
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("lotti.db.danneggiato", kPatience)) << program->Output();
-    const auto notice = program->Output().rfind('\n', program->Output().find("lotti.db.danneggiato"));
-    EXPECT_EQ(program->Output().substr(notice + 1, 7), "NOTICE ") << program->Output();
+    EXPECT_TRUE(LineWith(program->Output(), "lotti.db.danneggiato").starts_with("NOTICE "))
+        << program->Output();
     CloseLot(*program);
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
@@ -205,10 +216,26 @@ TEST_F(LotDatabaseScenario, ADamagedDatabaseIsMovedAsideRebuiltFromTheNotesAndRe
     EXPECT_EQ(MirroredRecords(lots), records);
 }
 
-TEST_F(LotDatabaseScenario, ADeletedDatabaseIsRebuiltFromTheNotesAtTheNextStart)
+// The first run ends with "exit", or is killed and leaves the database's write-ahead log behind,
+// which must not bring the deleted database back.
+class DeletedLotDatabaseScenario : public LotDatabaseScenario,
+                                   public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DeletedLotDatabaseScenario, IsRebuiltFromTheNotesAtTheNextStart)
 {
+    const bool killed = GetParam();
     ArchiveNotes({"Bianchi Luca", "Verdi Anna"});
-    Run("exit\n");
+    {
+        // The history answers once the database is open and level.
+        auto first =
+            Start(folder, "storico 14/03/2024 14/03/2024 " + (folder / "giorno.csv").string() +
+                              "\n" + (killed ? "" : "exit\n"));
+        ASSERT_TRUE(first->WaitForOutput("INFO Storico: 2 partite", kPatience)) << first->Output();
+        if (!killed) {
+            ASSERT_EQ(first->WaitForExit(kPatience), 0) << first->Output();
+        }
+    }
+    ASSERT_EQ(folder.Exists("lotti.db-wal"), killed);
     const std::string firstId = [&] {
         SqliteDatabase lots(folder / "lotti.db");
         return Rows(lots, "SELECT value FROM meta WHERE key = 'database_id'", 1).at(0);
@@ -226,6 +253,9 @@ TEST_F(LotDatabaseScenario, ADeletedDatabaseIsRebuiltFromTheNotesAtTheNextStart)
                                         "archivio|3|Neri Paolo"}));
     EXPECT_EQ(MirroredRecords(lots), ArchiveRecords(folder));
 }
+
+INSTANTIATE_TEST_SUITE_P(AfterAnExitOrAKill, DeletedLotDatabaseScenario, ::testing::Bool(),
+                         [](const auto& run) { return run.param ? "Killed" : "Exited"; });
 
 TEST_F(LotDatabaseScenario, TheConsoleWritesTheHistoryOfThePeriodAsCsv)
 {
@@ -253,8 +283,8 @@ TEST_F(LotDatabaseScenario, TheConsoleWritesTheHistoryOfThePeriodAsCsv)
     }
     // Standard error joined to the output, where the usage goes.
     ChildProcess program("/bin/sh",
-                         {"-c", "exec \"$@\" 2>&1", "sh", ORTAVEL_BINARY, "--headless",
-                          "--workdir", folder.Path().string()},
+                         {"-c", "exec \"$@\" 2>&1", "sh", ORTAVEL_BINARY, "--headless", "--workdir",
+                          folder.Path().string()},
                          {lockSetting}, input + "exit\n");
     ASSERT_EQ(program.WaitForExit(kPatience), 0) << program.Output();
 
@@ -262,9 +292,10 @@ TEST_F(LotDatabaseScenario, TheConsoleWritesTheHistoryOfThePeriodAsCsv)
               std::string::npos)
         << program.Output();
     const std::string csv = TempFolder::ReadFile(march);
-    ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF" "Chiusa il;Aperta il;Chiusura;")) << csv;
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    ASSERT_TRUE(csv.starts_with(byteOrderMark + "Chiusa il;Aperta il;Chiusura;")) << csv;
     std::vector<std::string> lines;
-    for (std::size_t at = 3; at < csv.size();) {
+    for (std::size_t at = byteOrderMark.size(); at < csv.size();) {
         const std::size_t end = csv.find("\r\n", at);
         ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
         lines.push_back(csv.substr(at, end - at));
@@ -289,8 +320,8 @@ TEST_F(LotDatabaseScenario, TheConsoleWritesTheHistoryOfThePeriodAsCsv)
 TEST_F(LotDatabaseScenario, ADeletedNoteKeepsItsLotAndTheMirrorsMoveUp)
 {
     testing::PgCluster server;
-    WriteSettings(folder, {}, "[database]\r\nserver=" + server.ConnectionString() +
-                                  "\r\nlinea=L1\r\n");
+    WriteSettings(folder, {},
+                  "[database]\r\nserver=" + server.ConnectionString() + "\r\nlinea=L1\r\n");
     ArchiveNotes({"Bianchi Luca", "Verdi Anna", "Neri Paolo"});
     auto program = Start(folder, "menu Bolle/Cancella\nrow 2\nyes\n");
     PgConnection packhouse(server.ConnectionString());
