@@ -225,21 +225,21 @@ TEST_P(DeletedLotDatabaseScenario, IsRebuiltFromTheNotesAtTheNextStart)
 {
     const bool killed = GetParam();
     ArchiveNotes({"Bianchi Luca", "Verdi Anna"});
+    std::string firstId;
     {
-        // The history answers once the database is open and level.
-        auto first =
-            Start(folder, "storico 14/03/2024 14/03/2024 " + (folder / "giorno.csv").string() +
-                              "\n" + (killed ? "" : "exit\n"));
+        // The history answers once the database is open and level. Its identity is read while
+        // the program still holds the database, so that this reading cannot end its log.
+        auto first = Start(
+            folder, "storico 14/03/2024 14/03/2024 " + (folder / "giorno.csv").string() + "\n");
         ASSERT_TRUE(first->WaitForOutput("INFO Storico: 2 partite", kPatience)) << first->Output();
+        SqliteDatabase lots(folder / "lotti.db");
+        firstId = Rows(lots, "SELECT value FROM meta WHERE key = 'database_id'", 1).at(0);
         if (!killed) {
+            first->WriteLine("exit");
             ASSERT_EQ(first->WaitForExit(kPatience), 0) << first->Output();
         }
     }
     ASSERT_EQ(folder.Exists("lotti.db-wal"), killed);
-    const std::string firstId = [&] {
-        SqliteDatabase lots(folder / "lotti.db");
-        return Rows(lots, "SELECT value FROM meta WHERE key = 'database_id'", 1).at(0);
-    }();
 
     std::filesystem::remove(folder / "lotti.db");
     ArchiveNotes({"Neri Paolo"});
