@@ -66,6 +66,7 @@ void RemotePrint(benchmark::State& state)
                            .state = supervision,
                            .mainWindow = mainWindow,
                            .log = log,
+                           .events = events,
                            .weighingTests = weighing});
     EntryGate gate(ui);
     RemotePanel panel(session, gate);

@@ -87,7 +87,10 @@ void SettingsService::Commit(SettingOrigin origin)
     for (const auto& [key, value] : Entries(file_)) {
         const auto old = before.find(key);
         if (old != before.end() && old->second != value) {
-            events_.Record(EventKind::Setting, EventSeverity::Info,
+            // A calibration's new constants are the calibration's own event.
+            const EventKind kind = origin == SettingOrigin::Calibration ? EventKind::Calibration
+                                                                        : EventKind::Setting;
+            events_.Record(kind, EventSeverity::Info,
                            "ov7.ini " + key + ": " + old->second + " -> " + value + " (" +
                                std::string(SettingOriginText(origin)) + ")");
         }

@@ -89,6 +89,7 @@ RemoteSession::RemoteSession(RemoteContext context)
       state_(context.state),
       mainWindow_(context.mainWindow),
       log_(context.log),
+      events_(context.events),
       weighingTests_(context.weighingTests),
       fileVersion_(std::move(context.fileVersion))
 {
@@ -129,6 +130,8 @@ RemoteReply RemoteSession::Login(std::string_view line, std::string_view peer)
         return {{"accesso da remoto non autorizzato"}, true};
     }
     log_.WriteLog("accesso remoto da " + std::string(peer) + ": autorizzato\r\n");
+    events_.Record(EventKind::Remote, EventSeverity::Info,
+                   "Accesso remoto da " + std::string(peer) + ": autorizzato");
     if (loggedIn_.empty()) {
         panel_.Memo1.Clear();
     }
