@@ -21,6 +21,7 @@
 #include "supervision/main_window_model.h"
 #include "supervision/supervision_state.h"
 #include "support/temp_folder.h"
+#include "support/recording_events.h"
 
 namespace ortavel {
 namespace {
@@ -46,7 +47,8 @@ void RemotePrint(benchmark::State& state)
 
     testing::TempFolder folder;
     bench::SilentUi ui;
-    SettingsService settings(folder.Path() / "ov7.ini");
+    testing::RecordingEvents events;
+    SettingsService settings(folder.Path() / "ov7.ini", events);
     SupervisionState supervision;
     MainWindowModel mainWindow;
     const EventLog log("/dev/null", [] { return LocalDateTime{2026, 1, 1, 8, 0, 0}; });
@@ -64,6 +66,7 @@ void RemotePrint(benchmark::State& state)
                            .state = supervision,
                            .mainWindow = mainWindow,
                            .log = log,
+                           .events = events,
                            .weighingTests = weighing});
     EntryGate gate(ui);
     RemotePanel panel(session, gate);

@@ -9,7 +9,7 @@ namespace ortavel {
 void StoreColourSettings(SettingsService& settings, Ui& ui, const ColourSettings& colour)
 {
     try {
-        settings.Change([&colour](MachineConfig& config) { config.Colour = colour; });
+        settings.Change(SettingOrigin::Colour, [&colour](MachineConfig& config) { config.Colour = colour; });
     } catch (const FileError& error) {
         ui.ShowMessage(MessageKind::Error, error.what());
     }

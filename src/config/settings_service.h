@@ -11,6 +11,7 @@
 
 #include "config/machine_config.h"
 #include "config/platform_settings.h"
+#include "operator/event_sink.h"
 
 namespace ortavel {
 
@@ -23,9 +24,24 @@ protected:
     ~SettingsListener() = default;
 };
 
+// Where a change of the settings came from, as its events say.
+enum class SettingOrigin {
+    Installation,       // "installazione"
+    ProgramParameters,  // "parametri programma"
+    Colour,             // "colore"
+    MagnetRegulation,   // "regolazione magneti"
+    Calibration,        // "calibrazione"
+    Oscilloscope,       // "oscilloscopio": the encoder's zero
+    RemoteTechnician,   // "tecnico remoto"
+    LegacyImport,       // "importazione q83.cfg"
+};
+
+std::string_view SettingOriginText(SettingOrigin origin);
+
 class SettingsService {
 public:
-    explicit SettingsService(std::filesystem::path file);
+    // Every key a change rewrites with another value becomes an event of the sink.
+    SettingsService(std::filesystem::path file, EventSink& events);
     SettingsService(const SettingsService&) = delete;
     SettingsService& operator=(const SettingsService&) = delete;
 
@@ -41,17 +57,17 @@ public:
     // unit gets it, even when the file cannot be written: FileError is thrown then, with the
     // file untouched, for the caller to name to the operator.
     template <typename Edit>
-    void Change(Edit&& edit)
+    void Change(SettingOrigin origin, Edit&& edit)
     {
         std::forward<Edit>(edit)(config_);
-        Commit();
+        Commit(origin);
     }
 
     // The settings a view tunes live with the unit (the magnet table, a line's constant while
     // it is measured): the view edits them in place and its confirmation commits them.
     MachineConfig& Live() { return config_; }
     // Builds what is derived, tells the listeners and writes the file, as a change does.
-    void Commit();
+    void Commit(SettingOrigin origin);
 
     // Settings that could not be read leave the unit's port off, so that the unit is never
     // configured from defaults; the file is not written, the operator's settings are still
@@ -64,6 +80,7 @@ private:
     void Derive();
 
     std::filesystem::path file_;
+    EventSink& events_;
     MachineConfig config_;
     std::vector<SettingsListener*> listeners_;
 };

@@ -192,7 +192,7 @@ void WeighingTests::Calibrazione1Click()
 // unit as text.
 void WeighingTests::SaveCalibration()
 {
-    settings_.Change([this](MachineConfig& config) {
+    settings_.Change(SettingOrigin::Calibration, [this](MachineConfig& config) {
         for (std::size_t line = 0; line < config.LineK.size(); ++line) {
             if (const auto k = TryStrToInt(calibration_.Kappa[line])) {
                 config.LineK[line] = *k;
@@ -281,6 +281,7 @@ bool WeighingTests::RunOscilloscopeOnce()
 void WeighingTests::SaveEncoderZero()
 {
     settings_.Change(
+        SettingOrigin::Oscilloscope,
         [this](MachineConfig& config) { config.EncoderZero = oscilloscope_.SettledPhase(); });
     state_.Unit.RequestReinitialisation();
 }

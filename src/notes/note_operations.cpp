@@ -16,6 +16,7 @@
 #include "link/event_log.h"
 #include "lotdb/lot_recorder.h"
 #include "notes/closed_lot_facts.h"
+#include "operator/event_sink.h"
 #include "operator/menu_operations.h"
 #include "platform/files.h"
 #include "supervision/production_display.h"
@@ -120,6 +121,13 @@ void NoteOperations::RecordClosedLot(LotEnd end, int noteRecord, const std::stri
         .AccountingProgramName = ProgramName(unit.AccountingProgram()),
     });
     context_.lots.RecordClosedLot(lot, noteBytes);
+    std::string text = "Partita chiusa (" + std::string(ClosingKindText(lot.Closing)) + "): ";
+    text += noteRecord >= 1 ? "bolla n. " + std::to_string(noteRecord) : "non archiviata";
+    text += ", " + FormatFixedComma(static_cast<double>(lot.TotalGrams) / 1000.0, 1, 1) + " kg";
+    if (!binCode.empty()) {
+        text += ", cassone " + binCode;
+    }
+    context_.events.Record(EventKind::Lot, EventSeverity::Info, text);
 }
 
 // A program missing from the store, or a store that cannot be read, leaves no name to keep:

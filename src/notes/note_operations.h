@@ -28,6 +28,7 @@
 namespace ortavel {
 
 class EventLog;
+class EventSink;
 class LotRecorder;
 class MenuOperations;
 class NoteArchive;
@@ -57,6 +58,8 @@ struct NoteOperationsContext {
     const EventLog& log;
     // The lot database: every closed lot, and the archive's mirror.
     LotRecorder& lots;
+    // Each closed lot is an event too.
+    EventSink& events;
     // The installation's printer, made at start-up; without one nothing is printed.
     const std::unique_ptr<ReportPrinter>& printer;
     std::filesystem::path workingFolder;

@@ -116,7 +116,7 @@ bool EditProgramParameters(Ui& ui, SettingsService& settings, ProgramParametersM
     }
     // Throws before anything is stored; the switches above stay applied in memory.
     const int binDelay = StrToInt(model.ritcass);
-    settings.Change([&model, binDelay](MachineConfig& changed) {
+    settings.Change(SettingOrigin::ProgramParameters, [&model, binDelay](MachineConfig& changed) {
         changed.BinDelay = binDelay;
         changed.ColourEnableSwitch = model.EnableColor;
     });

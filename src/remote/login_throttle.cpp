@@ -24,6 +24,8 @@ void LoginThrottle::Refused(std::string_view peer)
     address.LastSeen = clock_.Now();
     if (!address.Reporting) {
         log_.WriteLog("accesso remoto da " + std::string(peer) + ": non autorizzato\r\n");
+        events_.Record(EventKind::Remote, EventSeverity::Warning,
+                       "Accesso remoto da " + std::string(peer) + ": non autorizzato");
         address.Reporting = true;
         address.ReportedAt = clock_.Now();
         return;
@@ -73,8 +75,10 @@ void LoginThrottle::Report(const std::string& name, Address& address)
         address.Reporting = false;
         return;
     }
-    log_.WriteLog(std::to_string(address.Unreported) + " accessi remoti rifiutati da " + name +
-                  "\r\n");
+    const std::string refused =
+        std::to_string(address.Unreported) + " accessi remoti rifiutati da " + name;
+    log_.WriteLog(refused + "\r\n");
+    events_.Record(EventKind::Remote, EventSeverity::Warning, refused);
     address.Unreported = 0;
     address.ReportedAt = clock_.Now();
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "link/link_clock.h"
+#include "operator/event_sink.h"
 
 namespace ortavel {
 
@@ -29,7 +30,11 @@ std::string_view PeerAddress(std::string_view peer);
 
 class LoginThrottle {
 public:
-    LoginThrottle(const EventLog& log, const LinkClock& clock) : log_(log), clock_(clock) {}
+    // Refusals go to the log and the events alike, first one by one, then counted.
+    LoginThrottle(const EventLog& log, EventSink& events, const LinkClock& clock)
+        : log_(log), events_(events), clock_(clock)
+    {
+    }
 
     // The address waits: its attempts are not served.
     bool Waiting(std::string_view address) const;
@@ -57,6 +62,7 @@ private:
     void Report(const std::string& name, Address& address);
 
     const EventLog& log_;
+    EventSink& events_;
     const LinkClock& clock_;
     std::map<std::string, Address, std::less<>> addresses_;
 };

@@ -9,8 +9,9 @@
 
 namespace ortavel {
 
-RemoteServer::RemoteServer(RemoteSession& session, const EventLog& log, const LinkClock& clock)
-    : session_(session), log_(log), clock_(clock), throttle_(log, clock)
+RemoteServer::RemoteServer(RemoteSession& session, const EventLog& log, EventSink& events,
+                           const LinkClock& clock)
+    : session_(session), log_(log), clock_(clock), throttle_(log, events, clock)
 {
 }
 

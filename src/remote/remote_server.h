@@ -43,7 +43,8 @@ constexpr LinkClock::Duration kLoginPatience = std::chrono::minutes(1);
 
 class RemoteServer {
 public:
-    RemoteServer(RemoteSession& session, const EventLog& log, const LinkClock& clock);
+    RemoteServer(RemoteSession& session, const EventLog& log, EventSink& events,
+                 const LinkClock& clock);
     ~RemoteServer();
     RemoteServer(const RemoteServer&) = delete;
     RemoteServer& operator=(const RemoteServer&) = delete;

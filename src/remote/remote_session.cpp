@@ -89,6 +89,7 @@ RemoteSession::RemoteSession(RemoteContext context)
       state_(context.state),
       mainWindow_(context.mainWindow),
       log_(context.log),
+      events_(context.events),
       weighingTests_(context.weighingTests),
       fileVersion_(std::move(context.fileVersion))
 {
@@ -129,6 +130,8 @@ RemoteReply RemoteSession::Login(std::string_view line, std::string_view peer)
         return {{"accesso da remoto non autorizzato"}, true};
     }
     log_.WriteLog("accesso remoto da " + std::string(peer) + ": autorizzato\r\n");
+    events_.Record(EventKind::Remote, EventSeverity::Info,
+                   "Accesso remoto da " + std::string(peer) + ": autorizzato");
     if (loggedIn_.empty()) {
         panel_.Memo1.Clear();
     }
@@ -340,7 +343,7 @@ RemoteSession::Replies RemoteSession::SetKappa(std::string_view line)
     const std::string_view digit = CharactersAt(line, 11, 1);
     if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '0' + kLineCount) {
         const int k = StrToInt(CharactersAt(line, 13, 4));
-        settings_.Change([&digit, k](MachineConfig& config) {
+        settings_.Change(SettingOrigin::RemoteTechnician, [&digit, k](MachineConfig& config) {
             config.LineK[static_cast<std::size_t>(digit[0] - '1')] = k;
         });
     }
@@ -379,7 +382,7 @@ RemoteSession::Replies RemoteSession::RequestConfig(std::string_view)
 
 RemoteSession::Replies RemoteSession::SetConfig(std::string_view line)
 {
-    settings_.Change([&line](MachineConfig& config) {
+    settings_.Change(SettingOrigin::RemoteTechnician, [&line](MachineConfig& config) {
         ApplyRemoteConfigText(config, CharactersAt(line, 9, line.size()));
     });
     state_.Unit.RequestReconfiguration();

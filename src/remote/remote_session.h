@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/test_frames.h"
+#include "operator/event_sink.h"
 #include "remote/remote_panel.h"
 #include "supervision/test_session.h"
 
@@ -60,6 +61,8 @@ struct RemoteContext {
     SupervisionState& state;
     const MainWindowModel& mainWindow;
     const EventLog& log;
+    // Logins and refusals, for the "Eventi" view.
+    EventSink& events;
     WeighingTests& weighingTests;
     // The program's file version for "release", compiled in.
     std::string fileVersion = "0.0.0";
@@ -88,6 +91,7 @@ public:
     RemoteTestMode TestMode() const;
     RemotePanelModel& Panel() { return panel_; }
     const EventLog& Log() const { return log_; }
+    EventSink& Events() const { return events_; }
     // The operator pressed Enter in Memo2: its lines are offered.
     void OfferOperatorLines();
 
@@ -137,6 +141,7 @@ private:
     SupervisionState& state_;
     const MainWindowModel& mainWindow_;
     const EventLog& log_;
+    EventSink& events_;
     WeighingTests& weighingTests_;
     std::string fileVersion_;
     cVX40* link_ = nullptr;

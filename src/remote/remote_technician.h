@@ -50,7 +50,7 @@ public:
 private:
     RemoteSession session_;
     SteadyLinkClock clock_;
-    RemoteServer server_{session_, session_.Log(), clock_};
+    RemoteServer server_{session_, session_.Log(), session_.Events(), clock_};
 };
 
 }  // namespace ortavel

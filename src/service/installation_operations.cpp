@@ -77,7 +77,8 @@ void ServiceInstallation::Impostazione1Click()
 void ServiceInstallation::Confirm(int previousPort)
 {
     try {
-        settings_.Change([this](MachineConfig& config) { installation_.TakeBack(config); });
+        settings_.Change(SettingOrigin::Installation,
+                         [this](MachineConfig& config) { installation_.TakeBack(config); });
     } catch (const FileError& error) {
         // The unit still gets the new settings; the operator knows they were not kept.
         ui_.ShowMessage(MessageKind::Error, error.what());

@@ -48,7 +48,7 @@ void MagnetRegulation::REgolazionemagneti1Click()
     const bool saved =
         RunThenClose([this] { return ui_.RunModalView(view_); }, [this] { view_.Close(); });
     if (saved) {
-        settings_.Commit();
+        settings_.Commit(SettingOrigin::MagnetRegulation);
     }
 }
 

@@ -165,14 +165,15 @@ std::string TemporaryNoteLine(int calibre, std::string_view total, int multiplie
 
 ProgramLoading::ProgramLoading(SupervisionState& state, const MachineConfig& config,
                                NewProgramModel& editor, ProgramStore& store, Ui& ui, cVX40* link,
-                               ProgramLoadingPorts& ports)
+                               ProgramLoadingPorts& ports, EventSink& events)
     : state_(state),
       config_(config),
       editor_(editor),
       store_(store),
       ui_(ui),
       link_(link),
-      ports_(ports)
+      ports_(ports),
+      events_(events)
 {
 }
 
@@ -289,6 +290,16 @@ void ProgramLoading::StartTransfer(int kind, int step, int index)
     if (step != kWorkLinesStep) {
         state_.Lot.ForgetAbandonedAccountingProgram();
     }
+    if (kind == kAccountingAndNoteTransfer) {
+        loading_ = "bolla con il programma contabile " + std::to_string(lines_.AccountingProgram);
+    } else if (step == kWorkLinesStep) {
+        loading_ = "programma di lavoro " + std::to_string(lines_.WorkProgram);
+    } else if (step == kAccountingLinesStep) {
+        loading_ = "programma contabile " + std::to_string(lines_.AccountingProgram);
+    } else {
+        loading_ = "programma " + std::to_string(lines_.WorkProgram) +
+                   " come programma di lavoro e contabile";
+    }
     transfer_.Kind = kind;
     transfer_.Step = step;
     transfer_.Index = index;
@@ -328,6 +339,7 @@ void ProgramLoading::ShowNameOnFrame(int frame, int program)
 
 void ProgramLoading::TransferStep()
 {
+    const bool wasRunning = TransferRunning();
     if (transfer_.Kind % 2 == 1) {
         switch (transfer_.Step) {
             case kWorkLinesStep:
@@ -352,6 +364,15 @@ void ProgramLoading::TransferStep()
         NoteLinesStep();
     }
     ui_.SetPanel(2, TransferPanelText(transfer_), PanelAlignment::Right);
+    if (wasRunning && !TransferRunning()) {
+        if (transfer_.Abandoned) {
+            events_.Record(EventKind::Download, EventSeverity::Warning,
+                           "Caricamento interrotto: " + loading_);
+        } else {
+            events_.Record(EventKind::Download, EventSeverity::Info,
+                           "Caricato nella centralina: " + loading_);
+        }
+    }
     if (!TransferRunning() && !chosenDuringTransfer_.empty()) {
         const std::function<void()> next = std::move(chosenDuringTransfer_.front());
         chosenDuringTransfer_.pop_front();

@@ -13,6 +13,7 @@
 
 #include "archive/grading_program.h"
 #include "archive/work_state.h"
+#include "operator/event_sink.h"
 #include "operator/ui_port.h"
 #include "supervision/program_transfer.h"
 
@@ -107,8 +108,10 @@ protected:
 // menus refuse to start one anyway while the unit is not on.
 class ProgramLoading {
 public:
+    // Each download that ends, whole or given up, is an event of the sink.
     ProgramLoading(SupervisionState& state, const MachineConfig& config, NewProgramModel& editor,
-                   ProgramStore& store, Ui& ui, cVX40* link, ProgramLoadingPorts& ports);
+                   ProgramStore& store, Ui& ui, cVX40* link, ProgramLoadingPorts& ports,
+                   EventSink& events);
 
     // The link to send on; null when the installation has none.
     void SetLink(cVX40* link) { link_ = link; }
@@ -163,6 +166,9 @@ private:
     Ui& ui_;
     cVX40* link_;
     ProgramLoadingPorts& ports_;
+    EventSink& events_;
+    // What the download running loads, as its event will say.
+    std::string loading_;
     ProgramTransfer transfer_;
     DownloadLines lines_;
     // Programs the operator chose while a download ran, in the order chosen.

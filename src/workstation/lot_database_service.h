@@ -25,6 +25,7 @@ public:
     LotDatabaseService& operator=(const LotDatabaseService&) = delete;
 
     LotRecorder& Recorder() { return recorder_; }
+    EventSink& Events() { return events_; }
 
     // Opens the database and levels it with "bolle.dat" (the first import with a progress bar),
     // then starts the sender when the settings name a server.

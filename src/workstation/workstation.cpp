@@ -37,9 +37,9 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       setup_(std::move(setup)),
       log_(setup_.WorkingFolder / "lm3.log", setup_.Clock),
       gate_(ui_),
-      settings_(FileInWorkingFolder(kSettingsFile)),
-      programStore_(setup_.WorkingFolder / "programmi.lm3"),
       lotDatabase_(setup_.WorkingFolder, ui_, log_),
+      settings_(FileInWorkingFolder(kSettingsFile), lotDatabase_.Events()),
+      programStore_(setup_.WorkingFolder / "programmi.lm3"),
       noteArchive_(setup_.WorkingFolder, lotDatabase_.Recorder()),
       programs_(ui_, programStore_, program_, settings_, state_.Unit.WorkProgram(),
                 state_.Unit.AccountingProgram(), *this),
@@ -322,7 +322,7 @@ void Workstation::OfferLegacyImport()
     }
     try {
         settings_.Change(
-            [&legacyFile](MachineConfig& config) { ImportLegacyConfigFile(config, legacyFile); });
+            SettingOrigin::LegacyImport, [&legacyFile](MachineConfig& config) { ImportLegacyConfigFile(config, legacyFile); });
     } catch (const std::exception& failure) {
         // "q83.cfg" is kept, so the import is offered again at the next start.
         Inform(MessageKind::Error, failure.what());

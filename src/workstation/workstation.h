@@ -249,6 +249,8 @@ private:
     std::unique_ptr<tPolling> binReader_;
     SingleInstanceLock instanceLock_;
     bool quitRequested_ = false;
+    // Before the settings, which record their changes as its events.
+    LotDatabaseService lotDatabase_;
     SettingsService settings_;
     const MachineConfig& config_ = settings_.Config();
     PlatformSettings platform_;
@@ -256,8 +258,6 @@ private:
     MainWindowModel mainWindow_;
     GradingProgram program_;
     ProgramStore programStore_;
-    // Before the archive it follows.
-    LotDatabaseService lotDatabase_;
     NoteArchive noteArchive_;
     CompanyHeader companyHeader_;
     ProductionTotals totals_;

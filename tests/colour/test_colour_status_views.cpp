@@ -13,6 +13,7 @@
 #include "support/fake_colour_link.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
+#include "support/recording_events.h"
 
 namespace ortavel {
 namespace {
@@ -68,7 +69,8 @@ protected:
 
     ScriptedUi ui;
     TempFolder folder;
-    SettingsService settings{folder / "ov7.ini"};
+    testing::RecordingEvents events;
+    SettingsService settings{folder / "ov7.ini", events};
     MachineConfig& config = settings.Live();
     testing::CountingSettingsListener saved{settings};
     FakeColourLink fakeLink;

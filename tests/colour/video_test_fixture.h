@@ -14,6 +14,7 @@
 #include "support/fake_colour_link.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
+#include "support/recording_events.h"
 
 namespace ortavel::video_tests {
 
@@ -48,7 +49,8 @@ struct VideoFixture {
 
     testing::ScriptedUi ui;
     testing::TempFolder folder;
-    SettingsService settings{folder / "ov7.ini"};
+    testing::RecordingEvents events;
+    SettingsService settings{folder / "ov7.ini", events};
     MachineConfig& config = settings.Live();
     testing::CountingSettingsListener saved{settings};
     testing::FakeColourLink link;

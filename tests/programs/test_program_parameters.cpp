@@ -10,6 +10,7 @@
 #include "config/profile_ini.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
+#include "support/recording_events.h"
 
 namespace ortavel {
 namespace {
@@ -39,7 +40,8 @@ protected:
 
     TempFolder folder;
     ScriptedUi ui;
-    SettingsService settings{folder / "ov7.ini"};
+    testing::RecordingEvents events;
+    SettingsService settings{folder / "ov7.ini", events};
     MachineConfig& config = settings.Live();
     ProgramParametersModel model;
     std::vector<std::string> captions;

@@ -57,6 +57,7 @@ protected:
                            .state = state,
                            .mainWindow = mainWindow,
                            .log = link.Log,
+                           .events = events,
                            .weighingTests = weighing,
                            .fileVersion = "0.1.0"}};
 };

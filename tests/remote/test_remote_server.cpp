@@ -137,7 +137,7 @@ protected:
     VirtualClock clock;
     PolledReadiness readiness;
     EntryGate gate{link.Operator};
-    RemoteServer server{session, link.Log, clock};
+    RemoteServer server{session, link.Log, events, clock};
 };
 
 TEST_F(RemoteServerTest, AClientLogsInAndGetsItsRepliesAsLines)

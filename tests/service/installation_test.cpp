@@ -20,6 +20,7 @@
 #include "supervision/supervision_state.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
+#include "support/recording_events.h"
 
 namespace ortavel::testing {
 namespace {
@@ -171,7 +172,8 @@ protected:
 
     TempFolder folder;
     ScriptedUi ui;
-    SettingsService settings{folder / "ov7.ini"};
+    testing::RecordingEvents events;
+    SettingsService settings{folder / "ov7.ini", events};
     MachineConfig& config = settings.Live();
     PlatformSettings platform;
     SupervisionState state;

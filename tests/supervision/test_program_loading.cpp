@@ -18,6 +18,7 @@
 #include "support/fake_serial_line.h"
 #include "support/temp_folder.h"
 #include "support/unit_answers.h"
+#include "support/recording_events.h"
 
 namespace ortavel {
 namespace {
@@ -80,7 +81,7 @@ protected:
         if (!loading) {
             editor = std::make_unique<NewProgramModel>(store, held, config);
             loading = std::make_unique<ProgramLoading>(state, config, *editor, store, link.Operator,
-                                                       &link.Unit, extensions);
+                                                       &link.Unit, extensions, events);
         }
         return *loading;
     }
@@ -123,6 +124,7 @@ protected:
     ProgramStore store{folder / "programmi.lm3"};
     SupervisionState state;
     testing::ProgramLoadingStub extensions;
+    testing::RecordingEvents events;
     std::unique_ptr<NewProgramModel> editor;
     std::unique_ptr<ProgramLoading> loading;
     std::vector<std::string> panels;
@@ -236,6 +238,8 @@ TEST_F(ProgramLoadingTest, WorkDownloadSendsOneLinePerPass)
     EXPECT_EQ(panels.front(), "Trasf.  Programma Lm3 =   6 %");
     EXPECT_EQ(panels.back(), "Trasf.  Programma Lm3 =  96 %");
     EXPECT_EQ(Loading().Transfer().Kind, kNoTransfer);
+    EXPECT_THAT(events.Lines, ElementsAre("caricamento info Caricato nella centralina: programma "
+                                          "di lavoro 7"));
 }
 
 // The unit stops echoing from the second line on; the operator answers No to the retry question.
@@ -276,6 +280,9 @@ TEST_F(ProgramLoadingTest, ALineGivenUpEndsTheWholeDownload)
         EXPECT_EQ(link.Operator.Panels[2], c.panel);
         EXPECT_EQ(state.Lot.AbandonedWorkProgram(), c.workGivenUp);
         EXPECT_EQ(state.Lot.AbandonedAccountingProgram(), c.accountingGivenUp);
+        ASSERT_FALSE(events.Lines.empty());
+        EXPECT_THAT(events.Lines.back(), ::testing::StartsWith("caricamento avviso Caricamento "
+                                                               "interrotto: programma"));
         const std::size_t afterGivingUp = Written().size();
         Loading().TransferStep();
         EXPECT_EQ(Written().size(), afterGivingUp) << "nothing more goes out";
@@ -307,6 +314,8 @@ TEST_F(ProgramLoadingTest, BothProgramsGoAccountingFirstThenWork)
     const std::vector<std::string> passes = RunTransfer();
 
     EXPECT_EQ(Letters(passes), "EEEEFFFFGGGGGGGGGGGG-");
+    EXPECT_THAT(events.Lines, ElementsAre("caricamento info Caricato nella centralina: programma "
+                                          "7 come programma di lavoro e contabile"));
     EXPECT_EQ(panels[3], "Trasf.  Programma Contabile Lm3 =  -5 %");
     EXPECT_EQ(panels.back(), "Trasf.  Programma Lm3 =  91 %");
 }

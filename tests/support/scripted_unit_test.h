@@ -11,6 +11,7 @@
 #include "reports/report_printer.h"
 #include "supervision/supervision_state.h"
 #include "support/fake_serial_line.h"
+#include "support/recording_events.h"
 
 namespace ortavel::testing {
 
@@ -20,7 +21,8 @@ protected:
 
     ScriptedLink link;
     // The settings live in the scripted folder's "ov7.ini"; tests set them up in place.
-    SettingsService settings{link.Folder.Path() / "ov7.ini"};
+    testing::RecordingEvents events;
+    SettingsService settings{link.Folder.Path() / "ov7.ini", events};
     MachineConfig& config = settings.Live();
     SupervisionState state;
     std::unique_ptr<ReportPrinter> printer;
