@@ -136,6 +136,7 @@ void Workstation::FormShow()
     }
     mainWindow_.Caption = "OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp;
     log_.WriteLog("start LM3\r\n");
+    events_.Record(EventKind::Program, EventSeverity::Info, "avvio");
     LoadSettings();
     if (!quitRequested_) {
         // What saves cut short by a crash or a kill left beside the files they replace.
@@ -405,6 +406,8 @@ void Workstation::FormClose()
         colour_.StopColourLink();
     }
     CloseControlUnitLink();
+    events_.Record(EventKind::Program, EventSeverity::Info, "uscita");
+    events_.Flush();
     lotDatabase_.Stop();
 }
 
@@ -412,6 +415,7 @@ void Workstation::Timer1Timer()
 {
     remote_.Tick();
     lotDatabase_.Tick();
+    events_.Flush();
     loop_.Timer1Timer();
 }
 

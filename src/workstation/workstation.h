@@ -31,6 +31,7 @@
 #include "link/cvx40.h"
 #include "link/event_log.h"
 #include "link/link_clock.h"
+#include "lotdb/event_journal.h"
 #include "notes/lot_totals.h"
 #include "notes/note_operations.h"
 #include "operator/entry_gate.h"
@@ -115,6 +116,11 @@ public:
     // as CSV into the file.
     void WriteHistory(const std::string& firstDay, const std::string& lastDay,
                       const std::filesystem::path& file);
+    // The console's "eventi": the chosen events, newest first; none, said to the operator,
+    // when the database cannot give them.
+    std::vector<StoredEvent> ReadEvents(const EventFilter& filter);
+    // Where every part records what happens.
+    EventSink& Events() { return events_; }
 
     // The links a running program sets after construction that are unset now, by name: the
     // desktop and the readiness watcher its runner gives, and, once the unit's port has
@@ -233,6 +239,7 @@ private:
     void OfferLegacyImport();
     void LoadLogo();
     void ShowHistory();
+    void ShowEvents();
     void ReadPreviousWorkProgram();
     void WritePreviousWorkProgram();
 
@@ -258,6 +265,7 @@ private:
     ProgramStore programStore_;
     // Before the archive it follows.
     LotDatabaseService lotDatabase_;
+    EventJournal events_{lotDatabase_.Recorder(), setup_.Clock};
     NoteArchive noteArchive_;
     CompanyHeader companyHeader_;
     ProductionTotals totals_;

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -60,6 +61,9 @@ public:
         switch (role) {
             case Qt::DisplayRole:
                 return Cell(event, index.column());
+            case Qt::ToolTipRole:
+                // A text longer than its column reads whole here.
+                return index.column() == Text ? QString::fromStdString(event.Text) : QVariant();
             case Qt::BackgroundRole:
                 if (const auto colour = SeverityColour(event.Severity)) {
                     return *colour;
@@ -202,8 +206,11 @@ EventView::EventView(SqliteDatabase& db, EntryGate& gate, WallClock today, QWidg
                           metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + padding);
     header->resizeSection(EventTableModel::Severity,
                           metrics.horizontalAdvance(QStringLiteral("Gravità")) + padding);
-    header->resizeSection(EventTableModel::Kind,
-                          metrics.horizontalAdvance(QStringLiteral("impostazione")) + padding);
+    int kindWidth = metrics.horizontalAdvance(QStringLiteral("Tipo"));
+    for (const EventKind kind : kKinds) {
+        kindWidth = std::max(kindWidth, metrics.horizontalAdvance(QString::fromLatin1(EventKindText(kind))));
+    }
+    header->resizeSection(EventTableModel::Kind, kindWidth + padding);
     header->setSectionResizeMode(EventTableModel::Text, QHeaderView::Stretch);
 
     count_ = new QLabel;
