@@ -52,7 +52,8 @@ std::vector<StoredEvent> QueryEvents(SqliteDatabase& db, const EventFilter& filt
         sql += " AND kind = :kind";
     }
     if (filter.MinimumSeverity != EventSeverity::Info) {
-        sql += " AND severity >= :severity";
+        // The literal term lets SQLite walk the index of the warnings and alarms alone.
+        sql += " AND severity > 0 AND severity >= :severity";
     }
     if (!filter.Text.empty()) {
         sql += " AND text LIKE :text ESCAPE '\\'";
