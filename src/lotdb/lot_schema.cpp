@@ -64,7 +64,26 @@ CREATE TABLE outbox(
 );
 )sql";
 
-constexpr std::array<std::string_view, 1> kSteps = {kVersion1};
+// Version 2.
+// events: what the program met, one row per event, never updated. "at" is the local time
+// "YYYY-MM-DD HH:MM:SS", "kind" the kind's text, "severity" 0 info, 1 warning, 2 alarm. The
+// viewer reads them newest first over a period: by time, or by kind and time when it filters
+// one kind (which also serves the alarms alone, the kind of their changes of state), or by
+// time among the warnings and alarms alone, which are few.
+constexpr std::string_view kVersion2 = R"sql(
+CREATE TABLE events(
+  id INTEGER PRIMARY KEY,
+  at TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  severity INTEGER NOT NULL,
+  text TEXT NOT NULL
+);
+CREATE INDEX events_by_time ON events(at);
+CREATE INDEX events_by_kind ON events(kind, at);
+CREATE INDEX events_serious ON events(at) WHERE severity > 0;
+)sql";
+
+constexpr std::array<std::string_view, 2> kSteps = {kVersion1, kVersion2};
 
 }  // namespace
 

@@ -73,6 +73,7 @@ enum class MenuItem {
     InstallazioneCosti,
     InstallazioneSalvaSuFloppy,
     InstallazioneRipristinaDaFloppy,
+    ServizioEventi,
     // "&Aiuto"
     Aiuto,
     AiutoAiuto,

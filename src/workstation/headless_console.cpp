@@ -226,6 +226,9 @@ std::optional<ConsoleCommand> HeadlessConsole::ParseCommand(const std::string& l
     if (line.starts_with("storico ")) {
         return ParseHistoryCommand(line.substr(8));
     }
+    if (line == "eventi" || line.starts_with("eventi ")) {
+        return ParseEventsCommand(std::string_view(line).substr(6));
+    }
     diagnostics_ << "comando sconosciuto: " << line << std::endl;
     return std::nullopt;
 }
@@ -250,6 +253,65 @@ std::optional<ConsoleCommand> HeadlessConsole::ParseHistoryCommand(std::string_v
     command.LastDay = *lastDay;
     command.File = Trim(file);
     return command;
+}
+
+// Words "key=value" in any order; "testo=" takes the rest of the line, blanks and all.
+std::optional<ConsoleCommand> HeadlessConsole::ParseEventsCommand(std::string_view arguments)
+{
+    ConsoleCommand command{ConsoleCommand::Kind::Events};
+    EventFilter& filter = command.Events;
+    std::string rest = Trim(arguments);
+    while (!rest.empty()) {
+        if (rest.starts_with("testo=")) {
+            filter.Text = rest.substr(6);
+            break;
+        }
+        const std::size_t blank = rest.find(' ');
+        const std::string word = rest.substr(0, blank);
+        rest = blank == std::string::npos ? std::string() : Trim(rest.substr(blank));
+        const std::size_t equals = word.find('=');
+        const std::string key = word.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : word.substr(equals + 1);
+        bool valid = equals != std::string::npos;
+        if (key == "dal" || key == "al") {
+            const std::optional<std::string> day = SortableDay(value);
+            valid = valid && day.has_value();
+            (key == "dal" ? filter.FirstDay : filter.LastDay) = day.value_or("");
+        } else if (key == "tipo") {
+            filter.Kind = EventKindFromText(value);
+            valid = valid && filter.Kind.has_value();
+        } else if (key == "gravita") {
+            valid = false;
+            for (const EventSeverity severity :
+                 {EventSeverity::Info, EventSeverity::Warning, EventSeverity::Alarm}) {
+                if (value == EventSeverityText(severity)) {
+                    filter.MinimumSeverity = severity;
+                    valid = true;
+                }
+            }
+        } else {
+            valid = false;
+        }
+        if (!valid) {
+            diagnostics_ << "uso: eventi [dal=GG/MM/AAAA] [al=GG/MM/AAAA] [tipo=TIPO] "
+                            "[gravita=info|avviso|allarme] [testo=TESTO]"
+                         << std::endl;
+            return std::nullopt;
+        }
+    }
+    return command;
+}
+
+void HeadlessConsole::PrintEvents(const std::vector<StoredEvent>& newestFirst)
+{
+    for (auto event = newestFirst.rbegin(); event != newestFirst.rend(); ++event) {
+        std::string text = event->Text;
+        // One line per event, whatever its text holds.
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; },
+                        ' ');
+        PrintLine("EVENT " + event->At + " " + std::string(EventSeverityText(event->Severity)) +
+                  " " + std::string(EventKindText(event->Kind)) + " " + text);
+    }
 }
 
 void HeadlessConsole::QueueLeadingAnswers()

@@ -1,7 +1,8 @@
 // The headless console: the program without windows, driven by lines. It prints one UTF-8
 // line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, FILE, VIEW, BEEP) and
 // takes one command per input line: "menu <path>", "exit", "close", "storico <from> <to>
-// <file>" (the lot history's CSV), and the answers "yes",
+// <file>" (the lot history's CSV), "eventi [filters]" (the events, one EVENT line each, oldest
+// first), and the answers "yes",
 // "no", "row <n>", "none", "file <path>", "set <Component> <text>", "ok", "cancel", which are
 // queued for the questions, list choices, file choices and views of the command they follow. A
 // live view also takes "press <Button>", "wait <ms>" (the view stays open that long while the
@@ -16,14 +17,16 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "lotdb/event_store.h"
 #include "operator/main_menu.h"
 #include "operator/ui_port.h"
 
 namespace ortavel {
 
 struct ConsoleCommand {
-    enum class Kind { Menu, Exit, Close, History };
+    enum class Kind { Menu, Exit, Close, History, Events };
     Kind What = Kind::Close;
     MenuItem Item = MenuItem::FineFine;
     // "storico GG/MM/AAAA GG/MM/AAAA FILE": the lots closed from the first day to the last
@@ -31,6 +34,9 @@ struct ConsoleCommand {
     std::string FirstDay{};
     std::string LastDay{};
     std::string File{};
+    // "eventi [dal=GG/MM/AAAA] [al=GG/MM/AAAA] [tipo=KIND] [gravita=info|avviso|allarme]
+    // [testo=TEXT]", the text last and to the end of the line.
+    EventFilter Events{};
 };
 
 // Far above any real command, but low enough that a line without an end cannot take the
@@ -71,6 +77,9 @@ public:
     void FeedEnd();
     // The next command to run from the input, answers met on the way being queued.
     std::optional<ConsoleCommand> NextCommand();
+    // The answer to "eventi": "EVENT <YYYY-MM-DD HH:MM:SS> <severity> <kind> <text>" per event,
+    // given newest first and printed oldest first, as a log reads.
+    void PrintEvents(const std::vector<StoredEvent>& newestFirst);
 
     void Beep() override;
     void ShowMessage(MessageKind kind, std::string_view text) override;
@@ -103,6 +112,7 @@ private:
     void DropUnusedAnswers();
     std::optional<ConsoleCommand> ParseCommand(const std::string& line);
     std::optional<ConsoleCommand> ParseHistoryCommand(std::string_view arguments);
+    std::optional<ConsoleCommand> ParseEventsCommand(std::string_view arguments);
     // A view line other than "ok" and "cancel"; true when it confirmed the view.
     bool RunViewLine(ModalView& view, std::string_view line);
     bool PressButton(ModalView& view, std::string_view button);

@@ -75,9 +75,9 @@ void LotDatabaseService::Start(const PackhouseDatabase& server)
     nextCatchUp_ = std::chrono::steady_clock::now() + kCatchUpEvery;
 }
 
-void LotDatabaseService::Tick()
+void LotDatabaseService::Tick(EventSink& events)
 {
-    ShowSenderState();
+    ShowSenderState(events);
     const auto now = std::chrono::steady_clock::now();
     if (now >= nextCatchUp_) {
         nextCatchUp_ = now + kCatchUpEvery;
@@ -126,7 +126,7 @@ void LotDatabaseService::OutboxFilled()
 }
 
 // Shown while the outbox has waited too long, and logged when it starts and when it ends.
-void LotDatabaseService::ShowSenderState()
+void LotDatabaseService::ShowSenderState(EventSink& events)
 {
     if (!sender_) {
         return;
@@ -140,11 +140,15 @@ void LotDatabaseService::ShowSenderState()
         ui_.ShowDatabaseState(kUnreachable);
         // libpq's messages run over several lines; the log keeps one line per entry.
         const std::string reason = status.LastError.substr(0, status.LastError.find('\n'));
-        log_.WriteLog(std::string(kUnreachable) +
-                      (reason.empty() ? "" : ": " + Utf8ToCp1252(reason)) + "\r\n");
+        const std::string text =
+            std::string(kUnreachable) + (reason.empty() ? "" : ": " + Utf8ToCp1252(reason));
+        log_.WriteLog(text + "\r\n");
+        events.Record(EventKind::Database, EventSeverity::Warning, text);
     } else {
         ui_.ShowDatabaseState({});
         log_.WriteLog("Database centrale raggiunto\r\n");
+        events.Record(EventKind::Database, EventSeverity::Info,
+                      "Database centrale raggiunto, partite inviate");
     }
 }
 

@@ -25,13 +25,13 @@ public:
     LotDatabaseService& operator=(const LotDatabaseService&) = delete;
 
     LotRecorder& Recorder() { return recorder_; }
-    EventSink& Events() { return events_; }
 
     // Opens the database and levels it with "bolle.dat" (the first import with a progress bar),
     // then starts the sender when the settings name a server.
     void Start(const PackhouseDatabase& server);
-    // From Timer1: the sender's state shown, and a database in trouble caught up once a minute.
-    void Tick();
+    // From Timer1: the sender's state shown (and its changes recorded as events), and a
+    // database in trouble caught up once a minute.
+    void Tick(EventSink& events);
     // The sender ends; what it has not sent waits in the outbox for the next start.
     void Stop();
 
@@ -41,7 +41,7 @@ private:
     void LotDatabaseRecovered() override;
     void OutboxFilled() override;
     void StartSender();
-    void ShowSenderState();
+    void ShowSenderState(EventSink& events);
 
     Ui& ui_;
     const EventLog& log_;

@@ -10,6 +10,7 @@
 #include "link/cport.h"
 #include "link/test_thread_classes.h"
 #include "platform/files.h"
+#include "reports/recorded_printer.h"
 #include "supervision/menu_gate.h"
 
 namespace ortavel {
@@ -38,7 +39,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       log_(setup_.WorkingFolder / "lm3.log", setup_.Clock),
       gate_(ui_),
       lotDatabase_(setup_.WorkingFolder, ui_, log_),
-      settings_(FileInWorkingFolder(kSettingsFile), lotDatabase_.Events()),
+      settings_(FileInWorkingFolder(kSettingsFile), events_),
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
       noteArchive_(setup_.WorkingFolder, lotDatabase_.Recorder()),
       programs_(ui_, programStore_, program_, settings_, state_.Unit.WorkProgram(),
@@ -46,7 +47,8 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       reports_(ui_, programStore_, programs_.Editor(), companyHeader_, config_, platform_, printer_,
                setup_.Clock, setup_.WorkingFolder, *this),
       production_(ui_, config_, state_, mainWindow_, programs_.Editor(), programStore_, totals_),
-      programLoading_(state_, config_, programs_.Editor(), programStore_, ui_, nullptr, *this),
+      programLoading_(state_, config_, programs_.Editor(), programStore_, ui_, nullptr, *this,
+                      events_),
       notes_({.ui = ui_,
               .config = config_,
               .platform = platform_,
@@ -59,6 +61,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
               .bins = traceability_,
               .log = log_,
               .lots = lotDatabase_.Recorder(),
+              .events = events_,
               .printer = printer_,
               .workingFolder = setup_.WorkingFolder,
               .clock = setup_.Clock,
@@ -95,6 +98,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                .state = state_,
                .mainWindow = mainWindow_,
                .log = log_,
+               .events = events_,
                .weighingTests = weighingTests_,
                .fileVersion = ORTAVEL_VERSION}),
       loop_(state_, config_, mainWindow_, ui_, log_, nullptr, *this)
@@ -136,6 +140,7 @@ void Workstation::FormShow()
     }
     mainWindow_.Caption = "OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp;
     log_.WriteLog("start LM3\r\n");
+    events_.Record(EventKind::Program, EventSeverity::Info, "avvio");
     LoadSettings();
     if (!quitRequested_) {
         // What saves cut short by a crash or a kill left beside the files they replace.
@@ -148,7 +153,9 @@ void Workstation::FormShow()
         lotDatabase_.Start(platform_.Database);
     }
     if (setup_.Desktop != nullptr) {
-        printer_ = setup_.Desktop->MakePrinter(platform_);
+        if (std::unique_ptr<ReportPrinter> printer = setup_.Desktop->MakePrinter(platform_)) {
+            printer_ = std::make_unique<RecordedPrinter>(std::move(printer), events_);
+        }
     }
     OfferLegacyImport();
     // Another workstation drives the machine, and the colour unit with it.
@@ -405,13 +412,16 @@ void Workstation::FormClose()
         colour_.StopColourLink();
     }
     CloseControlUnitLink();
+    events_.Record(EventKind::Program, EventSeverity::Info, "uscita");
+    events_.Flush();
     lotDatabase_.Stop();
 }
 
 void Workstation::Timer1Timer()
 {
     remote_.Tick();
-    lotDatabase_.Tick();
+    lotDatabase_.Tick(events_);
+    events_.Flush();
     loop_.Timer1Timer();
 }
 

@@ -31,6 +31,7 @@
 #include "link/cvx40.h"
 #include "link/event_log.h"
 #include "link/link_clock.h"
+#include "lotdb/event_journal.h"
 #include "notes/lot_totals.h"
 #include "notes/note_operations.h"
 #include "operator/entry_gate.h"
@@ -115,6 +116,11 @@ public:
     // as CSV into the file.
     void WriteHistory(const std::string& firstDay, const std::string& lastDay,
                       const std::filesystem::path& file);
+    // The console's "eventi": the chosen events, newest first; none, said to the operator,
+    // when the database cannot give them.
+    std::vector<StoredEvent> ReadEvents(const EventFilter& filter);
+    // Where every part records what happens.
+    EventSink& Events() { return events_; }
 
     // The links a running program sets after construction that are unset now, by name: the
     // desktop and the readiness watcher its runner gives, and, once the unit's port has
@@ -233,6 +239,7 @@ private:
     void OfferLegacyImport();
     void LoadLogo();
     void ShowHistory();
+    void ShowEvents();
     void ReadPreviousWorkProgram();
     void WritePreviousWorkProgram();
 
@@ -249,8 +256,9 @@ private:
     std::unique_ptr<tPolling> binReader_;
     SingleInstanceLock instanceLock_;
     bool quitRequested_ = false;
-    // Before the settings, which record their changes as its events.
+    // Before the settings, which record their changes as events.
     LotDatabaseService lotDatabase_;
+    EventJournal events_{lotDatabase_.Recorder(), setup_.Clock};
     SettingsService settings_;
     const MachineConfig& config_ = settings_.Config();
     PlatformSettings platform_;

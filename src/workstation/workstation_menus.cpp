@@ -3,6 +3,7 @@
 #include "workstation/workstation.h"
 
 #include "base/text.h"
+#include "lotdb/event_view_model.h"
 #include "lotdb/history_csv.h"
 #include "lotdb/history_view_model.h"
 #include "lotdb/lot_history.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr std::string_view kNoLotDatabase =
     "Database dei lotti non disponibile: lo storico non si può mostrare.";
+constexpr std::string_view kNoEventDatabase =
+    "Database dei lotti non disponibile: gli eventi non si possono mostrare.";
 
 }  // namespace
 
@@ -31,6 +34,7 @@ void Workstation::RegisterMenus()
     colourVideo_.RegisterMenus(menus_);
     colourStatus_.RegisterMenus(menus_);
     menus_.Add(MenuItem::BolleStorico, [this] { ShowHistory(); });
+    menus_.Add(MenuItem::ServizioEventi, [this] { ShowEvents(); });
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
     // Entries some subsystem serves are available.
     for (const MenuItemSpec& entry : MainMenuItems()) {
@@ -50,6 +54,35 @@ void Workstation::ShowHistory()
     }
     HistoryViewModel view(database->Sqlite(), setup_.Clock());
     ui_.RunModalView(view);
+}
+
+// The events recorded a moment ago are written first, so that the view shows them too.
+void Workstation::ShowEvents()
+{
+    events_.Flush();
+    LotDatabase* database = lotDatabase_.Recorder().Database();
+    if (database == nullptr) {
+        Inform(MessageKind::Error, Utf8ToCp1252(kNoEventDatabase));
+        return;
+    }
+    EventViewModel view(database->Sqlite(), setup_.Clock());
+    ui_.RunModalView(view);
+}
+
+std::vector<StoredEvent> Workstation::ReadEvents(const EventFilter& filter)
+{
+    events_.Flush();
+    LotDatabase* database = lotDatabase_.Recorder().Database();
+    if (database == nullptr) {
+        Inform(MessageKind::Error, Utf8ToCp1252(kNoEventDatabase));
+        return {};
+    }
+    try {
+        return QueryEvents(database->Sqlite(), filter);
+    } catch (const std::exception& error) {
+        Inform(MessageKind::Error, Utf8ToCp1252(error.what()));
+        return {};
+    }
 }
 
 void Workstation::WriteHistory(const std::string& firstDay, const std::string& lastDay,

@@ -239,7 +239,7 @@ TEST(LotDatabase, ReopensItsFileAsItLeftIt)
     EXPECT_EQ(db.DatabaseId(), id);
     EXPECT_THAT(LotUids(db), ElementsAre("u1"));
     EXPECT_EQ(Pragma(db, "journal_mode"), "wal");
-    EXPECT_EQ(Pragma(db, "user_version"), "1");
+    EXPECT_EQ(Pragma(db, "user_version"), "2");
     EXPECT_EQ(Pragma(db, "application_id"), "1332900940");
     EXPECT_EQ(Pragma(db, "synchronous"), "2");
 }
@@ -412,7 +412,7 @@ TEST(LotDatabase, AFileOfANewerProgramIsRefusedAndLeftAsItIs)
     testing::TempFolder folder;
     {
         LotDatabase db(folder.Path());
-        db.Sqlite().Execute("PRAGMA user_version=2");
+        db.Sqlite().Execute("PRAGMA user_version=3");
     }
     const std::string bytes = folder.Read("lotti.db");
     try {

@@ -86,6 +86,11 @@ private:
                     workstation_.WriteHistory(command.FirstDay, command.LastDay, command.File);
                 });
                 return;
+            case ConsoleCommand::Kind::Events:
+                workstation_.Gate().Run([this, command] {
+                    console_.PrintEvents(workstation_.ReadEvents(command.Events));
+                });
+                return;
         }
     }
 

@@ -8,6 +8,7 @@
 #include "colour/ui/colour_video_views.h"
 #include "colour/ui/internal_information_dialog.h"
 #include "diagnostics/ui/diagnostic_views.h"
+#include "lotdb/ui/event_views.h"
 #include "lotdb/ui/history_views.h"
 #include "notes/ui/note_views.h"
 #include "notes/ui/settings_views.h"
@@ -54,6 +55,7 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     RegisterProgramViews(ui.Views());
     RegisterNoteViews(ui.Views());
     RegisterHistoryViews(ui.Views());
+    RegisterEventViews(ui.Views());
     RegisterSettingsViews(ui.Views());
     RegisterDiagnosticViews(ui.Views());
     RegisterTareViews(ui.Views());

@@ -1,0 +1,71 @@
+// "Eventi": the program's events over a day, a week, a month or a range of days, of one kind or
+// all, from a minimum severity, holding a text; newest first, alarms in red and warnings in
+// amber, and the CSV of what is shown.
+//
+// Each query runs in a worker thread on a connection of its own to the lot database's file, so
+// the window never waits; what is asked meanwhile waits for it, the latest request replacing
+// an earlier one.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "lotdb/event_store.h"
+#include "lotdb/history_period.h"
+#include "platform/local_time.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QThread;
+
+namespace ortavel {
+
+class EntryGate;
+class EventTableModel;
+class SqliteDatabase;
+
+class EventView : public QDialog {
+public:
+    // `today` gives the day the view opens on.
+    EventView(SqliteDatabase& db, EntryGate& gate, WallClock today, QWidget* parent = nullptr);
+    ~EventView() override;
+
+    // Reads the events again with the period and the filters as they are set.
+    void Refresh();
+    // True while a query runs.
+    bool Busy() const { return thread_ != nullptr; }
+    // What "Esporta CSV…" does once the file is chosen.
+    void ExportCsv(const QString& file);
+
+private:
+    QWidget* MakeFilters(EntryGate& gate);
+    EventFilter Filter() const;
+    void StartNext();
+    void ShowAnswer(std::vector<StoredEvent> events, const std::string& error);
+    void ChooseCsvFile();
+
+    std::filesystem::path file_;
+    QThread* thread_ = nullptr;
+    std::optional<EventFilter> next_;
+    EventTableModel* model_;
+    QComboBox* period_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* until_ = nullptr;
+    QComboBox* kind_ = nullptr;
+    QComboBox* severity_ = nullptr;
+    QLineEdit* text_ = nullptr;
+    QTableView* table_ = nullptr;
+    QLabel* count_ = nullptr;
+    EventFilter shown_;  // the filter of the events in the table
+};
+
+// The background of an event's row: red for alarms, amber for warnings, none for the rest.
+std::optional<QColor> SeverityColour(EventSeverity severity);
+
+}  // namespace ortavel
