@@ -71,6 +71,7 @@ constexpr MenuItemSpec kItems[] = {
     {InstallazioneCosti, Installazione, "C&osti", "CostiInstallazione1"},
     {InstallazioneSalvaSuFloppy, Installazione, "&Salva su Floppy", "SalvaSetupFloppy1"},
     {InstallazioneRipristinaDaFloppy, Installazione, "&Ripristina da Floppy", "RipristinaFloppy1"},
+    {ServizioAllarmi, Servizio, "A&llarmi", "Allarmi1"},
 
     {Aiuto, std::nullopt, "&Aiuto", "Aiuto1"},
     {AiutoAiuto, Aiuto, "&Aiuto", "AiutoAiuto1"},

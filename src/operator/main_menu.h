@@ -73,6 +73,7 @@ enum class MenuItem {
     InstallazioneCosti,
     InstallazioneSalvaSuFloppy,
     InstallazioneRipristinaDaFloppy,
+    ServizioAllarmi,
     // "&Aiuto"
     Aiuto,
     AiutoAiuto,

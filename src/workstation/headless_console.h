@@ -1,7 +1,8 @@
 // The headless console: the program without windows, driven by lines. It prints one UTF-8
 // line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, FILE, VIEW, BEEP) and
 // takes one command per input line: "menu <path>", "exit", "close", "storico <from> <to>
-// <file>" (the lot history's CSV), and the answers "yes",
+// <file>" (the lot history's CSV), "ack" (every alarm acknowledged: an ALARM line each), and
+// the answers "yes",
 // "no", "row <n>", "none", "file <path>", "set <Component> <text>", "ok", "cancel", which are
 // queued for the questions, list choices, file choices and views of the command they follow. A
 // live view also takes "press <Button>", "wait <ms>" (the view stays open that long while the
@@ -23,7 +24,7 @@
 namespace ortavel {
 
 struct ConsoleCommand {
-    enum class Kind { Menu, Exit, Close, History };
+    enum class Kind { Menu, Exit, Close, History, Acknowledge };
     Kind What = Kind::Close;
     MenuItem Item = MenuItem::FineFine;
     // "storico GG/MM/AAAA GG/MM/AAAA FILE": the lots closed from the first day to the last
@@ -86,6 +87,8 @@ public:
     void ShowTransfer(std::string_view text) override;
     void ShowProgress(std::string_view text, int done, int total) override;
     void ShowDatabaseState(std::string_view text) override;
+    // "ALARM <change> <text>"
+    void ShowAlarm(std::string_view change, std::string_view text) override;
     // A live view's fields are printed when the script asks for them ("show").
     void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}

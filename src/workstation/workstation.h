@@ -53,6 +53,7 @@
 #include "supervision/supervision_loop.h"
 #include "supervision/supervision_state.h"
 #include "traceability/traceability.h"
+#include "workstation/alarm_service.h"
 #include "workstation/desktop_services.h"
 #include "workstation/lot_database_service.h"
 
@@ -137,6 +138,10 @@ public:
     RemoteTechnician& Remote() { return remote_; }
     // The colour unit's side of the program: its link, status panel, views' feed and halt.
     ColourSystem& Colour() { return colour_; }
+    // The alarms: each watcher sets its condition on the board; the operator acknowledges.
+    AlarmService& Alarms() { return alarms_; }
+    // The console's "ack": every alarm waiting for the operator is acknowledged.
+    void AcknowledgeAlarms() { alarms_.Board().AcknowledgeAll(); }
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
     // The bin barcode reader, from the end of start-up to the teardown.
@@ -258,6 +263,12 @@ private:
     ProgramStore programStore_;
     // Before the archive it follows.
     LotDatabaseService lotDatabase_;
+    // Stands in for the event journal until it is wired in: the alarms' events go nowhere yet.
+    struct UnjournalledEvents final : EventSink {
+        void Record(EventKind, EventSeverity, std::string_view) override {}
+    } unjournalledEvents_;
+    // Before every part that watches a condition.
+    AlarmService alarms_{ui_, mainWindow_, unjournalledEvents_, setup_.Clock};
     NoteArchive noteArchive_;
     CompanyHeader companyHeader_;
     ProductionTotals totals_;

@@ -31,6 +31,7 @@ void Workstation::RegisterMenus()
     colourVideo_.RegisterMenus(menus_);
     colourStatus_.RegisterMenus(menus_);
     menus_.Add(MenuItem::BolleStorico, [this] { ShowHistory(); });
+    menus_.Add(MenuItem::ServizioAllarmi, [this] { alarms_.ShowList(); });
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
     // Entries some subsystem serves are available.
     for (const MenuItemSpec& entry : MainMenuItems()) {

@@ -86,6 +86,9 @@ private:
                     workstation_.WriteHistory(command.FirstDay, command.LastDay, command.File);
                 });
                 return;
+            case ConsoleCommand::Kind::Acknowledge:
+                workstation_.Gate().Run([this] { workstation_.AcknowledgeAlarms(); });
+                return;
         }
     }
 

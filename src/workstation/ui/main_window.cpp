@@ -102,6 +102,7 @@ TMain::TMain(Workstation& workstation, QWidget* parent)
     setWindowTitle(ToQString("OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp));
     resize(kStartSize);
     BuildMenuBar();
+    BuildAlarmBanner();
     BuildStatusBar();
     BuildFrames();
     setCentralWidget(BuildCentralArea());
@@ -134,6 +135,47 @@ QAction* TMain::AddMenuItem(const MenuItemSpec& entry)
         workstation_.Gate().Run([this, item] { workstation_.RunMenu(item); });
     });
     return action;
+}
+
+// The banner sits at the right of the menu bar, always there and as high as the bar, blank
+// while no alarm waits: when one comes, nothing of the window moves, and the frames keep every
+// row they have on a 1024 x 768 screen.
+void TMain::BuildAlarmBanner()
+{
+    const int barHeight = menuBar()->sizeHint().height();
+    alarmBanner_ = new QPushButton;
+    alarmBanner_->setObjectName(QStringLiteral("BannerAllarmi"));
+    alarmBanner_->setFlat(true);
+    alarmBanner_->setFocusPolicy(Qt::NoFocus);
+    alarmBanner_->setFixedHeight(barHeight);
+    alarmBanner_->setMinimumWidth(barHeight);
+    QFont font = alarmBanner_->font();
+    font.setBold(true);
+    alarmBanner_->setFont(font);
+    connect(alarmBanner_, &QPushButton::clicked, this, [this] {
+        workstation_.Gate().Run([this] { workstation_.RunMenu(MenuItem::ServizioAllarmi); });
+    });
+    menuBar()->setCornerWidget(alarmBanner_, Qt::TopRightCorner);
+    ShowAlarmBanner({});
+}
+
+void TMain::ShowAlarmBanner(const AlarmBanner& banner)
+{
+    QString text = ToQString(banner.Text);
+    if (!banner.More.empty()) {
+        text += QStringLiteral("   ") + ToQString(banner.More);
+    }
+    alarmBanner_->setText(text);
+    alarmBanner_->setEnabled(banner.Shown());
+    // Red while the alarm holds, grey once it has cleared; white letters on both.
+    const char* background = !banner.Shown() ? "transparent"
+                             : banner.Active ? "#c00000"
+                                             : "#707070";
+    alarmBanner_->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: white; border: none; padding: 0 12px; }")
+            .arg(QLatin1String(background)));
+    shownBanner_ = banner;
 }
 
 // The large panels keep their place at any size: each as wide as its widest text.
@@ -269,6 +311,9 @@ void TMain::Refresh()
     productionFrames_.Refresh(workstation_.Production());
     traceabilityPanel_->Refresh();
     remotePanel_->Refresh();
+    if (model.Alarm != shownBanner_) {
+        ShowAlarmBanner(model.Alarm);
+    }
     ShowLogo(model.CustomerLogo);
 }
 
