@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -60,8 +61,9 @@ AlarmListDialog::AlarmListDialog(AlarmListModel& model, EntryGate& gate, QWidget
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] {
-        if (!redrawing_ && table_->currentRow() >= 0) {
-            model_.Select(table_->currentRow());
+        const QModelIndexList rows = table_->selectionModel()->selectedRows();
+        if (!redrawing_ && !rows.isEmpty()) {
+            model_.Select(rows.first().row());
         }
     });
 

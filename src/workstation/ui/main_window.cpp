@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstddef>
@@ -24,7 +26,9 @@
 #include "base/text.h"
 #include "notes/production_measure.h"
 #include "operator/entry_gate.h"
+#include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
+#include "supervision/alarm_board.h"
 #include "workstation/ui/logo_picture.h"
 #include "workstation/workstation.h"
 
@@ -35,6 +39,8 @@ using namespace ortavel::literals;
 namespace {
 
 constexpr QSize kStartSize(1280, 800);
+// Room each side of the alarm banner's text, in pixels.
+constexpr int kBannerPadding = 12;
 // Room for a heading and about nine lines in each memo; the frames keep the rest.
 constexpr int kRemotePanelHeight = 180;
 
@@ -148,14 +154,27 @@ void TMain::BuildAlarmBanner()
     alarmBanner_->setFlat(true);
     alarmBanner_->setFocusPolicy(Qt::NoFocus);
     alarmBanner_->setFixedHeight(barHeight);
-    alarmBanner_->setMinimumWidth(barHeight);
     QFont font = alarmBanner_->font();
     font.setBold(true);
     alarmBanner_->setFont(font);
+    // As wide as the longest alarm with its time and a count: the bar never lays itself out
+    // again for it.
+    QStringList widest;
+    for (std::size_t condition = 0; condition < kAlarmConditionCount; ++condition) {
+        widest << ToQString(AlarmText(static_cast<AlarmCondition>(condition))) +
+                      QStringLiteral(" (da 88:88)   +8");
+    }
+    alarmBanner_->setFixedWidth(WidestText(*alarmBanner_, widest) + 2 * kBannerPadding + 4);
     connect(alarmBanner_, &QPushButton::clicked, this, [this] {
         workstation_.Gate().Run([this] { workstation_.RunMenu(MenuItem::ServizioAllarmi); });
     });
-    menuBar()->setCornerWidget(alarmBanner_, Qt::TopRightCorner);
+    // The bar places its corner by the corner's size hint, which a layout takes from the
+    // banner's fixed size.
+    auto* corner = new QWidget;
+    auto* layout = new QHBoxLayout(corner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(alarmBanner_);
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
     ShowAlarmBanner({});
 }
 
@@ -173,8 +192,9 @@ void TMain::ShowAlarmBanner(const AlarmBanner& banner)
                                              : "#707070";
     alarmBanner_->setStyleSheet(
         QStringLiteral(
-            "QPushButton { background: %1; color: white; border: none; padding: 0 12px; }")
-            .arg(QLatin1String(background)));
+            "QPushButton { background: %1; color: white; border: none; padding: 0 %2px; }")
+            .arg(QLatin1String(background))
+            .arg(kBannerPadding));
     shownBanner_ = banner;
 }
 
