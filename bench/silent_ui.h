@@ -23,6 +23,7 @@ public:
     void ShowTransfer(std::string_view) override {}
     void ShowProgress(std::string_view, int, int) override {}
     void ShowDatabaseState(std::string_view) override {}
+    void ShowAlarm(std::string_view, std::string_view) override {}
     void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}
     void StartTimer1() override {}

@@ -72,6 +72,7 @@ constexpr MenuItemSpec kItems[] = {
     {InstallazioneSalvaSuFloppy, Installazione, "&Salva su Floppy", "SalvaSetupFloppy1"},
     {InstallazioneRipristinaDaFloppy, Installazione, "&Ripristina da Floppy", "RipristinaFloppy1"},
     {ServizioEventi, Servizio, "&Eventi", "Eventi1"},
+    {ServizioAllarmi, Servizio, "A&llarmi", "Allarmi1"},
 
     {Aiuto, std::nullopt, "&Aiuto", "Aiuto1"},
     {AiutoAiuto, Aiuto, "&Aiuto", "AiutoAiuto1"},

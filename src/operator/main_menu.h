@@ -74,6 +74,7 @@ enum class MenuItem {
     InstallazioneSalvaSuFloppy,
     InstallazioneRipristinaDaFloppy,
     ServizioEventi,
+    ServizioAllarmi,
     // "&Aiuto"
     Aiuto,
     AiutoAiuto,

@@ -108,6 +108,9 @@ public:
     // A lasting line at the end of the status bar about the lot database, up until replaced;
     // empty: none, and nothing of it shows.
     virtual void ShowDatabaseState(std::string_view text) = 0;
+    // An alarm changed its state ("attivo", "riconosciuto", "rientrato"): the console writes it
+    // down; the window shows its alarms in the banner of the main window's model.
+    virtual void ShowAlarm(std::string_view change, std::string_view text) = 0;
     // The model of the open view changed by itself (the loop fed it): redraw the view.
     virtual void ViewChanged(const ModalView& view) = 0;
     // The main window's model (menus, frames, logo) changed: redraw it.

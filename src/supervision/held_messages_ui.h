@@ -63,6 +63,10 @@ public:
         ui_.ShowProgress(text, done, total);
     }
     void ShowDatabaseState(std::string_view text) override { ui_.ShowDatabaseState(text); }
+    void ShowAlarm(std::string_view change, std::string_view text) override
+    {
+        ui_.ShowAlarm(change, text);
+    }
     void ViewChanged(const ModalView& view) override { ui_.ViewChanged(view); }
     void MainWindowChanged() override { ui_.MainWindowChanged(); }
     void StartTimer1() override { ui_.StartTimer1(); }

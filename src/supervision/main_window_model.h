@@ -9,6 +9,7 @@
 
 #include "operator/main_menu.h"
 #include "platform/jpeg_image.h"
+#include "supervision/alarm_banner.h"
 
 namespace ortavel {
 
@@ -31,6 +32,7 @@ struct MainWindowModel {
     // of both frames, shown while the unit is not grading.
     bool FeedBlockWarningVisible = false;
     std::string numtazza;  // the cup number on both frames
+    AlarmBanner Alarm;
 };
 
 }  // namespace ortavel

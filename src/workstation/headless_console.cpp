@@ -5,8 +5,8 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "platform/local_time.h"
 #include "operator/entry_gate.h"
+#include "platform/local_time.h"
 
 namespace ortavel {
 namespace {
@@ -214,6 +214,9 @@ std::optional<ConsoleCommand> HeadlessConsole::ParseCommand(const std::string& l
     }
     if (line == "close") {
         return ConsoleCommand{ConsoleCommand::Kind::Close};
+    }
+    if (line == "ack") {
+        return ConsoleCommand{ConsoleCommand::Kind::Acknowledge};
     }
     if (line.starts_with("menu ")) {
         const std::string path = Utf8ToCp1252(Trim(line.substr(5)));
@@ -498,6 +501,11 @@ void HeadlessConsole::ShowProgress(std::string_view text, int done, int total)
 void HeadlessConsole::ShowDatabaseState(std::string_view text)
 {
     PrintLine(text.empty() ? std::string("DATABASE OK") : "DATABASE " + Cp1252ToUtf8(text));
+}
+
+void HeadlessConsole::ShowAlarm(std::string_view change, std::string_view text)
+{
+    PrintLine("ALARM " + std::string(change) + " " + Cp1252ToUtf8(text));
 }
 
 void HeadlessConsole::StartTimer1()

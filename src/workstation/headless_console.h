@@ -2,7 +2,7 @@
 // line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, FILE, VIEW, BEEP) and
 // takes one command per input line: "menu <path>", "exit", "close", "storico <from> <to>
 // <file>" (the lot history's CSV), "eventi [filters]" (the events, one EVENT line each, oldest
-// first), and the answers "yes",
+// first), "ack" (every alarm acknowledged: an ALARM line each), and the answers "yes",
 // "no", "row <n>", "none", "file <path>", "set <Component> <text>", "ok", "cancel", which are
 // queued for the questions, list choices, file choices and views of the command they follow. A
 // live view also takes "press <Button>", "wait <ms>" (the view stays open that long while the
@@ -26,7 +26,7 @@
 namespace ortavel {
 
 struct ConsoleCommand {
-    enum class Kind { Menu, Exit, Close, History, Events };
+    enum class Kind { Menu, Exit, Close, History, Events, Acknowledge };
     Kind What = Kind::Close;
     MenuItem Item = MenuItem::FineFine;
     // "storico GG/MM/AAAA GG/MM/AAAA FILE": the lots closed from the first day to the last
@@ -95,6 +95,8 @@ public:
     void ShowTransfer(std::string_view text) override;
     void ShowProgress(std::string_view text, int done, int total) override;
     void ShowDatabaseState(std::string_view text) override;
+    // "ALARM <change> <text>"
+    void ShowAlarm(std::string_view change, std::string_view text) override;
     // A live view's fields are printed when the script asks for them ("show").
     void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}

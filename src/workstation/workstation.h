@@ -54,6 +54,7 @@
 #include "supervision/supervision_loop.h"
 #include "supervision/supervision_state.h"
 #include "traceability/traceability.h"
+#include "workstation/alarm_service.h"
 #include "workstation/desktop_services.h"
 #include "workstation/lot_database_service.h"
 
@@ -143,6 +144,10 @@ public:
     RemoteTechnician& Remote() { return remote_; }
     // The colour unit's side of the program: its link, status panel, views' feed and halt.
     ColourSystem& Colour() { return colour_; }
+    // The alarms: each watcher sets its condition on the board; the operator acknowledges.
+    AlarmService& Alarms() { return alarms_; }
+    // The console's "ack": every alarm waiting for the operator is acknowledged.
+    void AcknowledgeAlarms() { alarms_.Board().AcknowledgeAll(); }
     // The control-unit link; null when the installation has none.
     cVX40* Link() const { return link_.get(); }
     // The bin barcode reader, from the end of start-up to the teardown.
@@ -264,6 +269,8 @@ private:
     PlatformSettings platform_;
     SupervisionState state_;
     MainWindowModel mainWindow_;
+    // Before every part that watches a condition.
+    AlarmService alarms_{ui_, mainWindow_, events_, setup_.Clock};
     GradingProgram program_;
     ProgramStore programStore_;
     NoteArchive noteArchive_;

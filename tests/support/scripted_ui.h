@@ -109,6 +109,10 @@ public:
     {
         Shown.push_back("DATABASE " + std::string(text));
     }
+    void ShowAlarm(std::string_view change, std::string_view text) override
+    {
+        Shown.push_back("ALARM " + std::string(change) + " " + std::string(text));
+    }
     void ViewChanged(const ModalView&) override { ++ViewChanges; }
     void MainWindowChanged() override { ++MainWindowChanges; }
     void StartTimer1() override { ++Timer1Starts; }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstddef>
@@ -24,7 +26,9 @@
 #include "base/text.h"
 #include "notes/production_measure.h"
 #include "operator/entry_gate.h"
+#include "operator/ui/fitting.h"
 #include "operator/ui/qt_text.h"
+#include "supervision/alarm_board.h"
 #include "workstation/ui/logo_picture.h"
 #include "workstation/workstation.h"
 
@@ -35,6 +39,8 @@ using namespace ortavel::literals;
 namespace {
 
 constexpr QSize kStartSize(1280, 800);
+// Room each side of the alarm banner's text, in pixels.
+constexpr int kBannerPadding = 12;
 // Room for a heading and about nine lines in each memo; the frames keep the rest.
 constexpr int kRemotePanelHeight = 180;
 
@@ -102,6 +108,7 @@ TMain::TMain(Workstation& workstation, QWidget* parent)
     setWindowTitle(ToQString("OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp));
     resize(kStartSize);
     BuildMenuBar();
+    BuildAlarmBanner();
     BuildStatusBar();
     BuildFrames();
     setCentralWidget(BuildCentralArea());
@@ -134,6 +141,61 @@ QAction* TMain::AddMenuItem(const MenuItemSpec& entry)
         workstation_.Gate().Run([this, item] { workstation_.RunMenu(item); });
     });
     return action;
+}
+
+// The banner sits at the right of the menu bar, always there and as high as the bar, blank
+// while no alarm waits: when one comes, nothing of the window moves, and the frames keep every
+// row they have on a 1024 x 768 screen.
+void TMain::BuildAlarmBanner()
+{
+    const int barHeight = menuBar()->sizeHint().height();
+    alarmBanner_ = new QPushButton;
+    alarmBanner_->setObjectName(QStringLiteral("BannerAllarmi"));
+    alarmBanner_->setFlat(true);
+    alarmBanner_->setFocusPolicy(Qt::NoFocus);
+    alarmBanner_->setFixedHeight(barHeight);
+    QFont font = alarmBanner_->font();
+    font.setBold(true);
+    alarmBanner_->setFont(font);
+    // As wide as the longest alarm with its time and a count: the bar never lays itself out
+    // again for it.
+    QStringList widest;
+    for (std::size_t condition = 0; condition < kAlarmConditionCount; ++condition) {
+        widest << ToQString(AlarmText(static_cast<AlarmCondition>(condition))) +
+                      QStringLiteral(" (da 88:88)   +8");
+    }
+    alarmBanner_->setFixedWidth(WidestText(*alarmBanner_, widest) + 2 * kBannerPadding + 4);
+    connect(alarmBanner_, &QPushButton::clicked, this, [this] {
+        workstation_.Gate().Run([this] { workstation_.RunMenu(MenuItem::ServizioAllarmi); });
+    });
+    // The bar places its corner by the corner's size hint, which a layout takes from the
+    // banner's fixed size.
+    auto* corner = new QWidget;
+    auto* layout = new QHBoxLayout(corner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(alarmBanner_);
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+    ShowAlarmBanner({});
+}
+
+void TMain::ShowAlarmBanner(const AlarmBanner& banner)
+{
+    QString text = ToQString(banner.Text);
+    if (!banner.More.empty()) {
+        text += QStringLiteral("   ") + ToQString(banner.More);
+    }
+    alarmBanner_->setText(text);
+    alarmBanner_->setEnabled(banner.Shown());
+    // Red while the alarm holds, grey once it has cleared; white letters on both.
+    const char* background = !banner.Shown() ? "transparent"
+                             : banner.Active ? "#c00000"
+                                             : "#707070";
+    alarmBanner_->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: white; border: none; padding: 0 %2px; }")
+            .arg(QLatin1String(background))
+            .arg(kBannerPadding));
+    shownBanner_ = banner;
 }
 
 // The large panels keep their place at any size: each as wide as its widest text.
@@ -269,6 +331,9 @@ void TMain::Refresh()
     productionFrames_.Refresh(workstation_.Production());
     traceabilityPanel_->Refresh();
     remotePanel_->Refresh();
+    if (model.Alarm != shownBanner_) {
+        ShowAlarmBanner(model.Alarm);
+    }
     ShowLogo(model.CustomerLogo);
 }
 

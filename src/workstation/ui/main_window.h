@@ -1,9 +1,9 @@
 // TMain, the main window: the menu bar built from the menu table, the five status panels and
 // the two production frames with the customer's logo, the accounting frame carrying the bin
-// traceability and the window's "Cancella", and below the frames the remote technician's
-// panel, there while a technician is logged in. It draws the Workstation's main window
-// model and forwards the operator's menu choices and the close box, both through the
-// workstation's entry gate.
+// traceability and the window's "Cancella", below the frames the remote technician's panel,
+// there while a technician is logged in, and at the right of the menu bar the alarm banner. It
+// draws the Workstation's main window model and forwards the operator's menu choices and the close
+// box, both through the workstation's entry gate.
 #pragma once
 
 #include <QMainWindow>
@@ -20,6 +20,7 @@ class QAction;
 class QCloseEvent;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QResizeEvent;
 class QStackedWidget;
 
@@ -55,6 +56,8 @@ protected:
 
 private:
     void BuildMenuBar();
+    void BuildAlarmBanner();
+    void ShowAlarmBanner(const AlarmBanner& banner);
     QAction* AddMenuItem(const MenuItemSpec& entry);
     void BuildStatusBar();
     void ScaleStatusPanels();
@@ -73,6 +76,8 @@ private:
     ProductionFrames productionFrames_;
     TraceabilityPanel* traceabilityPanel_ = nullptr;
     RemotePanel* remotePanel_ = nullptr;
+    QPushButton* alarmBanner_ = nullptr;
+    AlarmBanner shownBanner_;
     Logo shownLogo_;
     bool logoShown_ = false;
     bool closed_ = false;

@@ -45,6 +45,8 @@ public:
     void ShowProgress(std::string_view text, int done, int total) override;
     // A label at the right of the status bar, hidden while empty.
     void ShowDatabaseState(std::string_view text) override;
+    // The banner draws the alarms from the main window's model, which changes with them.
+    void ShowAlarm(std::string_view, std::string_view) override {}
     void ViewChanged(const ModalView& view) override;
     void MainWindowChanged() override;
     void StartTimer1() override;

@@ -16,6 +16,7 @@
 #include "service/ui/magnet_views.h"
 #include "service/ui/service_installation_views.h"
 #include "service/ui/tare_views.h"
+#include "supervision/ui/alarm_list_dialog.h"
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/main_window.h"
 #include "workstation/ui/qt_descriptor_waiter.h"
@@ -56,6 +57,7 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     RegisterNoteViews(ui.Views());
     RegisterHistoryViews(ui.Views());
     RegisterEventViews(ui.Views());
+    RegisterAlarmViews(ui.Views());
     RegisterSettingsViews(ui.Views());
     RegisterDiagnosticViews(ui.Views());
     RegisterTareViews(ui.Views());

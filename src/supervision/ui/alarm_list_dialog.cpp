@@ -1,0 +1,123 @@
+#include "supervision/ui/alarm_list_dialog.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "operator/entry_gate.h"
+#include "operator/ui/qt_text.h"
+#include "supervision/alarm_board.h"
+#include "supervision/alarm_list_model.h"
+
+namespace ortavel {
+
+namespace {
+
+constexpr std::array<const char*, 4> kHeadings{"Stato", "Allarme", "Attivato", "Rientrato"};
+// Room for the six alarms and the table's heading without scrolling.
+constexpr QSize kSize(820, 320);
+
+// Active alarms in the banner's red, cleared ones in its grey.
+QColor RowColour(const AlarmRow& row)
+{
+    return row.ClearedAt.empty() ? QColor(0xb0, 0x00, 0x00) : QColor(0x60, 0x60, 0x60);
+}
+
+QPushButton* Button(const char* caption, const QString& name)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption));
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+AlarmListDialog::AlarmListDialog(AlarmListModel& model, EntryGate& gate, QWidget* parent)
+    : LiveDialog(parent), model_(model)
+{
+    setObjectName(QStringLiteral("Allarmi"));
+    setWindowTitle(ToQString(model.Caption()));
+
+    table_ = new QTableWidget(0, static_cast<int>(kHeadings.size()));
+    table_->setObjectName(QStringLiteral("Elenco"));
+    QStringList headings;
+    for (const char* heading : kHeadings) {
+        headings << QString::fromUtf8(heading);
+    }
+    table_->setHorizontalHeaderLabels(headings);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] {
+        const QModelIndexList rows = table_->selectionModel()->selectedRows();
+        if (!redrawing_ && !rows.isEmpty()) {
+            model_.Select(rows.first().row());
+        }
+    });
+
+    acknowledge_ = Button("Riconosci", QStringLiteral("Riconosci"));
+    acknowledgeAll_ = Button("Riconosci tutti", QStringLiteral("RiconosciTutti"));
+    QPushButton* close = Button("Chiudi", QStringLiteral("Chiudi"));
+    connect(acknowledge_, &QPushButton::clicked, this, [this, &gate] {
+        gate.Run([this] { model_.AcknowledgeSelected(); });
+        Redraw();
+    });
+    connect(acknowledgeAll_, &QPushButton::clicked, this, [this, &gate] {
+        gate.Run([this] { model_.AcknowledgeAll(); });
+        Redraw();
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(acknowledge_);
+    buttons->addWidget(acknowledgeAll_);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+    resize(kSize);
+    Redraw();
+}
+
+void AlarmListDialog::Redraw()
+{
+    redrawing_ = true;
+    const std::vector<AlarmRow> rows = model_.Rows();
+    table_->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const AlarmRow& row = rows[index];
+        const std::array<const std::string*, 4> cells{&row.State, &row.Text, &row.RaisedAt,
+                                                      &row.ClearedAt};
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(ToQString(*cells[column]));
+            item->setForeground(QBrush(RowColour(row)));
+            table_->setItem(static_cast<int>(index), static_cast<int>(column), item);
+        }
+    }
+    if (const int selected = model_.Selected(); selected >= 0) {
+        table_->selectRow(selected);
+    }
+    acknowledge_->setEnabled(!rows.empty());
+    acknowledgeAll_->setEnabled(!rows.empty());
+    redrawing_ = false;
+}
+
+void RegisterAlarmViews(ViewRegistry& views)
+{
+    views.RegisterDialog<AlarmListModel, AlarmListDialog>();
+}
+
+}  // namespace ortavel
