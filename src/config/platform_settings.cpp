@@ -14,6 +14,14 @@ int ReadPort(const ProfileIni& ini, std::string_view key, int defaultValue, int 
     return value && *value >= lowest && *value <= 65535 ? *value : defaultValue;
 }
 
+// Whole seconds up to a day; anything else keeps the default.
+int ReadSeconds(const ProfileIni& ini, std::string_view key, int defaultValue)
+{
+    constexpr int kDay = 24 * 60 * 60;
+    const auto value = TryStrToInt(ini.ReadString(kSection, key, ""));
+    return value && *value >= 0 && *value <= kDay ? *value : defaultValue;
+}
+
 // An empty value counts as missing: an empty device path or folder is never meant.
 std::string ReadText(const ProfileIni& ini, std::string_view key, const std::string& defaultValue)
 {
@@ -55,6 +63,8 @@ PlatformSettings LoadPlatformSettings(const ProfileIni& ini)
     settings.FloppyFolder = ReadText(ini, "cartella_floppy", settings.FloppyFolder);
     settings.TraceFolder = ReadText(ini, "cartella_traccia", settings.TraceFolder);
     settings.PdfOutput = ini.ReadString(kSection, "stampa_pdf", "");
+    settings.TotalsRefreshSeconds =
+        ReadSeconds(ini, "aggiorna_totali", settings.TotalsRefreshSeconds);
     settings.Database.Server = ini.ReadString("database", "server", "");
     settings.Database.Line = ini.ReadString("database", "linea", "");
     return settings;

@@ -1,6 +1,6 @@
 // How this installation meets Linux: device paths of the serial ports, network ports and
 // addresses, the folders that stand for the floppy and the traceability folder, and the PDF
-// output. Read from the "[piattaforma]" section of "ov7.ini", and the packhouse's lot server
+// output, and how often the lot's totals are read while the machine grades. Read from the "[piattaforma]" section of "ov7.ini", and the packhouse's lot server
 // from "[database]"; the program never writes either.
 #pragma once
 
@@ -29,6 +29,9 @@ struct PlatformSettings {
     // Relative folders lie in the working folder, where the program may always write.
     std::string TraceFolder = "traccia";
     std::string PdfOutput;  // empty: printouts go through the print dialog
+    // Seconds between the totals the loop reads by itself while the unit grades; 0: only
+    // "&Totali" reads them.
+    int TotalsRefreshSeconds = 30;
     PackhouseDatabase Database;
 
     PlatformSettings();

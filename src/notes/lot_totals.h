@@ -1,21 +1,25 @@
-// The totals of the lot in progress: the control unit's counters read back per class, the
-// hourly production and the cost per kilogram, and the resets that start a lot. Every exchange
-// runs with TestScreen at its own value, so the supervision loop keeps its polls off the line.
+// The totals of the lot in progress: the control unit's counters read back per class, on
+// "&Totali" or by themselves while the machine grades, the hourly production and the cost per
+// kilogram, and the resets that start a lot. Every exchange runs with TestScreen at its own
+// value, so the supervision loop keeps its polls off the line.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "notes/production_measure.h"
 #include "platform/local_time.h"
+#include "supervision/production_display.h"
 
 namespace ortavel {
 
 class Ui;
 class cVX40;
 struct MachineConfig;
-struct ProductionTotals;
+struct PlatformSettings;
 struct SupervisionState;
 
 // The views the totals reach.
@@ -37,7 +41,8 @@ using SettleWait = std::function<void(std::chrono::milliseconds)>;
 
 class LotTotals {
 public:
-    LotTotals(SupervisionState& state, const MachineConfig& config, ProductionTotals& totals,
+    LotTotals(SupervisionState& state, const MachineConfig& config,
+              const PlatformSettings& platform, ProductionTotals& totals,
               ProductionMeasure& measure, Ui& ui, WallClock clock, SettleWait settle,
               LotTotalsPorts& ports);
 
@@ -47,6 +52,11 @@ public:
 
     // "&Totali": reads the counters of every class and shows them with the production measure.
     void RefreshTotals();
+    // The totals kept up to date by themselves, every "aggiorna_totali" seconds: the loop calls
+    // this between two polls while the unit grades, and each call reads one class at most. The
+    // figures go on show, with the production measure, once every class of the round is in, so
+    // that they never move class by class; a class that does not answer drops its round.
+    void ReadNextClassWhenDue();
     // "&Azzeramento Contabile" and "A&zzeramento Lavoro", each after the operator's yes.
     void ResetAccountingTotals();
     void ResetWorkTotals();
@@ -59,13 +69,30 @@ public:
     const std::string& ProductionText() const { return productionText_; }
 
 private:
-    void ReadClass(int classIndex);
+    // One class's counters as the unit last reported them.
+    struct ClassCounters {
+        std::array<int, kDisplayedCalibres> CalibreWeights{};
+        std::array<int, kDisplayedExits> ExitPieces{};
+    };
+    // The automatic refresh in progress: when it began (minutes) and the classes read so far.
+    struct Round {
+        double StartedAt = 0;
+        std::array<ClassCounters, kDisplayedClasses> Classes{};
+        int ClassesRead = 0;
+    };
+
+    int ClassCount() const;
+    std::optional<ClassCounters> ReadClass(int classIndex);
+    void ShowRound(const Round& round);
+    void ShowMeasure(double now);
+    bool RefreshDue(double now) const;
     void AskAndResetCounters(bool accounting);
     void ResetCounters(bool accounting);
     double NowInMinutes() const;
 
     SupervisionState& state_;
     const MachineConfig& config_;
+    const PlatformSettings& platform_;
     ProductionTotals& totals_;
     ProductionMeasure& measure_;
     Ui& ui_;
@@ -74,6 +101,9 @@ private:
     cVX40* link_ = nullptr;
     LotTotalsPorts& ports_;
     std::string productionText_;
+    std::optional<Round> round_;
+    // When the totals were last on show from a whole refresh, either kind; none yet at start.
+    std::optional<double> lastRefresh_;
 };
 
 }  // namespace ortavel

@@ -44,8 +44,8 @@ NoteOperations::NoteOperations(NoteOperationsContext context)
     : context_(std::move(context)),
       lotUi_(context_.ui),
       noteEditor_(context_.ui, context_.archive, context_.store, note_, context_.config),
-      lotTotals_(context_.state, context_.config, context_.totals, measure_, lotUi_, context_.clock,
-                 context_.settle, *this),
+      lotTotals_(context_.state, context_.config, context_.platform, context_.totals, measure_,
+                 lotUi_, context_.clock, context_.settle, *this),
       lotClosing_(context_.state, context_.config, lotUi_, lotTotals_, measure_, noteEditor_,
                   context_.archive, lotHeader_, context_.production.Accounting(), context_.clock,
                   *this)

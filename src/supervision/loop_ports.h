@@ -45,6 +45,8 @@ public:
     virtual void ShowProduction() = 0;
     // Reads the totals back from the unit.
     virtual void RefreshTotals() = 0;
+    // The totals that follow the grading by themselves: the next class, when they are due.
+    virtual void ReadNextTotalsClass() = 0;
     // The program editor's bars by component: ScrollBar1 runs 0 to 100 and becomes the speed
     // command's first field; ScrollBar2 runs 0 to 255 like the frames' speed bar and is its
     // second field.

@@ -1,5 +1,6 @@
 // The status step: on one pass in twelve, ask the unit for its status and follow what it
-// reports: its state, the programs it holds, the programs it has lost, the machine indicators.
+// reports: its state, the programs it holds, the programs it has lost, the machine indicators;
+// on the pass after, let the totals that follow the grading read one class.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -65,8 +66,10 @@ void SupervisionLoop::StatusStep()
         return;
     }
     if (!state_.Unit.CountPollPass()) {
+        ReadTotalsBetweenPolls();
         return;
     }
+    totalsReadSincePoll_ = false;
     if (!RequestStatus()) {
         SetUnitStatePanel("off", PanelAlignment::Right);
         // The last speed read is not the speed of a unit that no longer answers.
@@ -85,6 +88,23 @@ void SupervisionLoop::StatusStep()
     if (InitialisationDue()) {
         SendInitialisationBlock(link);
     }
+}
+
+// The totals follow the grading on the pass after a poll, one class at a time, so that a poll
+// never waits for more than that one exchange. Nothing is read while the unit does anything
+// but grade, a download runs, a test or an exchange of our own holds the unit, or a lot is
+// closing: the end of a lot reads the totals itself.
+void SupervisionLoop::ReadTotalsBetweenPolls()
+{
+    if (totalsReadSincePoll_) {
+        return;
+    }
+    totalsReadSincePoll_ = true;
+    if (!state_.Unit.UnitOn() || state_.Unit.UnitState() != ControlUnitState::Working ||
+        TransferRunning() || state_.Tests.Running() || state_.Lot.Closing()) {
+        return;
+    }
+    ports_.ReadNextTotalsClass();
 }
 
 // "A1" once the board is known to carry the traceability fields; a board not read yet, or whose

@@ -1,9 +1,10 @@
 // The supervision loop: on the user-interface thread, one pass whenever the main window is idle
 // and at least every 100 ms. A pass takes in bin codes, services the colour link, gates the
 // menus, sends at most one thing to the control unit (a pending calibration, a pending speed
-// command, one line of a program download, or on one pass in twelve the status request and all
-// that follows from its reply) and ends the lot when a traced bin has emptied, never while
-// another end of lot is running.
+// command, one line of a program download, on one pass in twelve the status request and all
+// that follows from its reply, or on the pass after it one class of the totals that follow the
+// grading) and ends the lot when a traced bin has emptied, never while another end of lot is
+// running.
 //
 // The loop works on records the Workstation owns and reaches the rest of the program through
 // LoopPorts. Without a link to the unit every poll goes unanswered at once.
@@ -67,6 +68,7 @@ private:
 
     // The status step (status_step.cpp).
     void StatusStep();
+    void ReadTotalsBetweenPolls();
     bool RequestStatus();
     void TakeStatus(cVX40& link);
     void ShowState();
@@ -101,6 +103,8 @@ private:
     // alignment.
     std::string unitStatePanelText_ = "off";
     bool mainWindowChanged_ = false;
+    // One class of the automatic totals at most between two polls.
+    bool totalsReadSincePoll_ = true;
 };
 
 }  // namespace ortavel

@@ -30,6 +30,8 @@ public:
     void StopTest(Ticket ticket);
 
     bool IsCurrent(Ticket ticket) const { return ticket != 0 && ticket == current_; }
+    // A test or an exchange of our own holds the unit, a technician's one on TestScreen 0 too.
+    bool Running() const { return current_ != 0; }
     // 0 none; 1 to 6 a diagnostic view; kOwnExchangeScreen an exchange of our own.
     int TestScreen() const { return testScreen_; }
     RemoteTestMode RemoteMode() const { return remoteTestMode_; }

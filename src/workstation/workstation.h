@@ -197,6 +197,7 @@ private:
     void ShowAccountingProgram() override;
     void ShowProduction() override;
     void RefreshTotals() override;
+    void ReadNextTotalsClass() override;
     int EditorScrollBar1Position() const override;
     int EditorScrollBar2Position() const override;
     void MoveSpeedBar(int position) override;

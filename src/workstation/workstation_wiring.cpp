@@ -270,6 +270,11 @@ void Workstation::RefreshTotals()
     notes_.Totals().RefreshTotals();
 }
 
+void Workstation::ReadNextTotalsClass()
+{
+    notes_.Totals().ReadNextClassWhenDue();
+}
+
 int Workstation::EditorScrollBar1Position() const
 {
     return programs_.Editor().MachineSpeed().Position;

@@ -30,6 +30,29 @@ TEST(WakeUpPortSettingTest, AValidPortIsTakenAndAnythingElseKeepsTheDefault)
     }
 }
 
+TEST(TotalsRefreshSettingTest, WholeSecondsOrZeroAndAnythingElseKeepsTheDefault)
+{
+    struct Case {
+        const char* line;
+        int seconds;
+    } const cases[] = {{"", 30},
+                       {"aggiorna_totali=0", 0},
+                       {"aggiorna_totali=5", 5},
+                       {"aggiorna_totali=86400", 86400},
+                       {"aggiorna_totali=86401", 30},
+                       {"aggiorna_totali=-1", 30},
+                       {"aggiorna_totali=1.5", 30},
+                       {"aggiorna_totali=dieci", 30},
+                       {"aggiorna_totali=", 30}};
+    for (const Case& c : cases) {
+        testing::TempFolder folder;
+        folder.Write("ov7.ini", std::string("[piattaforma]\r\n") + c.line + "\r\n");
+        EXPECT_EQ(LoadPlatformSettings(ProfileIni(folder / "ov7.ini")).TotalsRefreshSeconds,
+                  c.seconds)
+            << c.line;
+    }
+}
+
 // The packhouse server is a section of its own, which the unit's other readers never look at;
 // a connection string keeps its "=" and blanks.
 TEST(PackhouseDatabaseSettingTest, ReadFromItsOwnSection)

@@ -18,6 +18,7 @@
 #include "base/formats.h"
 #include "base/text.h"
 #include "config/machine_config.h"
+#include "config/platform_settings.h"
 #include "notes/lot_totals.h"
 #include "notes/note_editor.h"
 #include "notes/note_printing.h"
@@ -95,6 +96,7 @@ protected:
     ScriptedLink link;
     testing::ScriptedUi& ui = link.Operator;
     MachineConfig config;
+    PlatformSettings platform;
     SupervisionState state;
     MainWindowModel mainWindow;
     GradingProgram held;
@@ -185,7 +187,7 @@ private:
         const auto clock = [] { return kEndOfLotTime; };
         ports.Display = display.get();
         totals = std::make_unique<LotTotals>(
-            state, config, counters, measure, ui, clock,
+            state, config, platform, counters, measure, ui, clock,
             [this](auto time) { settles.push_back(time); }, ports);
         totals->SetLink(&link.Unit);
         closing =

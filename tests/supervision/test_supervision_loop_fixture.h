@@ -1,5 +1,6 @@
 // A supervision loop on a scripted control unit and a virtual clock, with ports that record
-// each call, and helpers that script the unit's status replies.
+// each call (and hand the automatic totals to the lot's totals when a test gives them), and
+// helpers that script the unit's status replies.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "notes/lot_totals.h"
 #include "support/fake_serial_line.h"
 #include "supervision/supervision_loop.h"
 
@@ -67,6 +69,7 @@ protected:
     int ScrollBar1Position = 0;
     int ScrollBar2Position = 0;
     bool NoteLoadFails = false;  // a note's load throws, as a full disk would make it
+    LotTotals* Totals = nullptr;  // what reads the automatic totals; none: only recorded
     // Every call of a port, with its arguments: "LoadNoteIntoUnit 12".
     std::vector<std::string> Calls;
 
@@ -118,6 +121,13 @@ protected:
         void ShowAccountingProgram() override { test_.Record("ShowAccountingProgram"); }
         void ShowProduction() override { test_.Record("ShowProduction"); }
         void RefreshTotals() override { test_.Record("RefreshTotals"); }
+        void ReadNextTotalsClass() override
+        {
+            test_.Record("ReadNextTotalsClass");
+            if (test_.Totals != nullptr) {
+                test_.Totals->ReadNextClassWhenDue();
+            }
+        }
         int EditorScrollBar1Position() const override { return test_.ScrollBar1Position; }
         int EditorScrollBar2Position() const override { return test_.ScrollBar2Position; }
         void MoveSpeedBar(int position) override
