@@ -222,4 +222,9 @@ void ColourSystem::FillInternalInformation()
                       context_.state.Colour.ColourHoldOff());
 }
 
+bool ColourSystem::UnitReachable() const
+{
+    return link_ && (link_->LinkStatus() & kColourUnitUnreachable) == 0;
+}
+
 }  // namespace ortavel

@@ -111,6 +111,8 @@ public:
     InternalInformationModel& InternalInformation() { return information_; }
     // The halt session, while one runs or after it ended; null before "Fine".
     const HaltSession* Halt() const { return halt_.get(); }
+    // The unit answers the link; false without a link. Asks nothing of the unit.
+    bool UnitReachable() const;
 
 private:
     int ShowStatusAndConfigure();

@@ -11,6 +11,7 @@
 #include "config/platform_settings.h"
 #include "lotdb/lot_recorder.h"
 #include "lotdb/packhouse_sender.h"
+#include "operator/event_sink.h"
 
 namespace ortavel {
 
@@ -34,6 +35,8 @@ public:
     void Tick(EventSink& events);
     // The sender ends; what it has not sent waits in the outbox for the next start.
     void Stop();
+    // The packhouse server has waited too long for the outbox.
+    bool CentralUnreachable() const { return unreachableShown_; }
 
 private:
     void LotDatabaseOpened(const std::filesystem::path& file) override;

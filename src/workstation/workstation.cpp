@@ -9,6 +9,7 @@
 #include "config/profile_ini.h"
 #include "link/cport.h"
 #include "link/test_thread_classes.h"
+#include "platform/disk_space.h"
 #include "platform/files.h"
 #include "reports/recorded_printer.h"
 #include "supervision/menu_gate.h"
@@ -244,17 +245,25 @@ bool Workstation::OpenControlUnitLink()
 // reader ends (its thread joined, its port closed) before the new one opens the port.
 void Workstation::StartBinReader()
 {
-    binReader_.reset();
+    StopBinReader();
     const int readerPort = config_.AuxSerialPort;
-    binReader_ = std::make_unique<tPolling>(
-        readerPort, std::make_unique<cPort>(readerPort, tPolling::kBaudRate,
-                                            platform_.ComPath(readerPort), PollWaiter(), &log_));
+    auto port = std::make_unique<cPort>(readerPort, tPolling::kBaudRate,
+                                        platform_.ComPath(readerPort), PollWaiter(), &log_);
+    const cPort* watched = port.get();
+    binReader_ = std::make_unique<tPolling>(readerPort, std::move(port));
+    readerPort_ = readerPort >= 1 ? watched : nullptr;
+}
+
+void Workstation::StopBinReader()
+{
+    readerPort_ = nullptr;
+    binReader_.reset();
 }
 
 // The installation moved the unit to another port: the reader stops first, as at the teardown.
 bool Workstation::RestartControlUnitLink(int port)
 {
-    binReader_.reset();
+    StopBinReader();
     CloseControlUnitLink();
     if (port < 1 || port > kLastLinkPort) {
         return false;
@@ -407,7 +416,7 @@ void Workstation::FormClose()
     SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
     remote_.Stop();
     // The reader ends (its thread joined, its port closed) before the unit's link.
-    binReader_.reset();
+    StopBinReader();
     if (config_.ColourEnabled) {
         colour_.StopColourLink();
     }
@@ -421,8 +430,36 @@ void Workstation::Timer1Timer()
 {
     remote_.Tick();
     lotDatabase_.Tick(events_);
+    SampleConditions();
     events_.Flush();
     loop_.Timer1Timer();
+}
+
+// Once a second is quick enough for an alarm and cheap enough for an idle machine; the disk is
+// asked once a minute.
+void Workstation::SampleConditions()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextConditions_) {
+        return;
+    }
+    nextConditions_ = now + std::chrono::seconds(1);
+    if (now >= nextDiskCheck_) {
+        nextDiskCheck_ = now + std::chrono::minutes(1);
+        const std::optional<DiskSpace> space = DiskSpaceOf(setup_.WorkingFolder);
+        diskAlmostFull_ = space && AlmostFull(*space);
+    }
+    conditions_.Sample(
+        {.UnitOn = state_.Unit.UnitOn(),
+         .LotOpen = state_.Lot.NoteOpen(),
+         .ColourEnabled = config_.ColourEnabled,
+         .ColourReachable = colour_.UnitReachable(),
+         .ReaderInUse = readerPort_ != nullptr && readerPort_->IsOpen(),
+         .ReaderPresent = readerPort_ != nullptr && readerPort_->DevicePresent(),
+         .FeedBlocked = mainWindow_.FeedBlockWarningVisible,
+         .DiskAlmostFull = diskAlmostFull_,
+         .CentralDatabaseUnreachable = lotDatabase_.CentralUnreachable()},
+        now);
 }
 
 void Workstation::IdlePass()

@@ -28,6 +28,7 @@
 #include "config/settings_service.h"
 #include "diagnostics/weighing_tests.h"
 #include "link/bin_reader.h"
+#include "link/cport.h"
 #include "link/cvx40.h"
 #include "link/event_log.h"
 #include "link/link_clock.h"
@@ -55,6 +56,7 @@
 #include "supervision/supervision_state.h"
 #include "traceability/traceability.h"
 #include "workstation/alarm_service.h"
+#include "workstation/condition_watch.h"
 #include "workstation/desktop_services.h"
 #include "workstation/lot_database_service.h"
 
@@ -242,9 +244,11 @@ private:
     void CloseControlUnitLink();
     void SetLink(cVX40* link);
     void StartBinReader();
+    void StopBinReader();
     void OfferLegacyImport();
     void LoadLogo();
     void ShowHistory();
+    void SampleConditions();
     void ShowEvents();
     void ReadPreviousWorkProgram();
     void WritePreviousWorkProgram();
@@ -260,6 +264,8 @@ private:
     // "Stop Lm3" was written for the last link closed.
     bool linkStopLogged_ = false;
     std::unique_ptr<tPolling> binReader_;
+    // The reader's port, owned by binReader_: whether its device is there.
+    const cPort* readerPort_ = nullptr;
     SingleInstanceLock instanceLock_;
     bool quitRequested_ = false;
     // Before the settings, which record their changes as events.
@@ -272,6 +278,11 @@ private:
     MainWindowModel mainWindow_;
     // Before every part that watches a condition.
     AlarmService alarms_{ui_, mainWindow_, events_, setup_.Clock};
+    ConditionWatch conditions_{events_, alarms_.Board()};
+    // When the conditions were last sampled, and the disk last asked.
+    std::chrono::steady_clock::time_point nextConditions_{};
+    std::chrono::steady_clock::time_point nextDiskCheck_{};
+    bool diskAlmostFull_ = false;
     GradingProgram program_;
     ProgramStore programStore_;
     NoteArchive noteArchive_;

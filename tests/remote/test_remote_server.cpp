@@ -159,7 +159,7 @@ TEST_F(RemoteServerTest, APortThatCannotBeHadIsLoggedAndTheProgramGoesOn)
     PlatformSettings taken;
     taken.RemoteBindAddress = "127.0.0.1";
     taken.RemotePort = server.Port();
-    RemoteServer second(session, link.Log, clock);
+    RemoteServer second(session, link.Log, events, clock);
     second.Start(taken, readiness, gate, link.Operator);
     EXPECT_EQ(second.Port(), 0);
     EXPECT_NE(link.Logged().find("server remoto non avviato sulla porta " +

@@ -81,7 +81,7 @@ protected:
         if (!loading) {
             editor = std::make_unique<NewProgramModel>(store, held, config);
             loading = std::make_unique<ProgramLoading>(state, config, *editor, store, link.Operator,
-                                                       &link.Unit, extensions, events);
+                                                       &link.Unit, extensions, recorded);
         }
         return *loading;
     }
@@ -124,7 +124,7 @@ protected:
     ProgramStore store{folder / "programmi.lm3"};
     SupervisionState state;
     testing::ProgramLoadingStub extensions;
-    testing::RecordingEvents events;
+    testing::RecordingEvents recorded;
     std::unique_ptr<NewProgramModel> editor;
     std::unique_ptr<ProgramLoading> loading;
     std::vector<std::string> panels;
@@ -238,7 +238,7 @@ TEST_F(ProgramLoadingTest, WorkDownloadSendsOneLinePerPass)
     EXPECT_EQ(panels.front(), "Trasf.  Programma Lm3 =   6 %");
     EXPECT_EQ(panels.back(), "Trasf.  Programma Lm3 =  96 %");
     EXPECT_EQ(Loading().Transfer().Kind, kNoTransfer);
-    EXPECT_THAT(events.Lines, ElementsAre("caricamento info Caricato nella centralina: programma "
+    EXPECT_THAT(recorded.Lines, ElementsAre("caricamento info Caricato nella centralina: programma "
                                           "di lavoro 7"));
 }
 
@@ -280,8 +280,8 @@ TEST_F(ProgramLoadingTest, ALineGivenUpEndsTheWholeDownload)
         EXPECT_EQ(link.Operator.Panels[2], c.panel);
         EXPECT_EQ(state.Lot.AbandonedWorkProgram(), c.workGivenUp);
         EXPECT_EQ(state.Lot.AbandonedAccountingProgram(), c.accountingGivenUp);
-        ASSERT_FALSE(events.Lines.empty());
-        EXPECT_THAT(events.Lines.back(), ::testing::StartsWith("caricamento avviso Caricamento "
+        ASSERT_FALSE(recorded.Lines.empty());
+        EXPECT_THAT(recorded.Lines.back(), ::testing::StartsWith("caricamento avviso Caricamento "
                                                                "interrotto: programma"));
         const std::size_t afterGivingUp = Written().size();
         Loading().TransferStep();
@@ -314,7 +314,7 @@ TEST_F(ProgramLoadingTest, BothProgramsGoAccountingFirstThenWork)
     const std::vector<std::string> passes = RunTransfer();
 
     EXPECT_EQ(Letters(passes), "EEEEFFFFGGGGGGGGGGGG-");
-    EXPECT_THAT(events.Lines, ElementsAre("caricamento info Caricato nella centralina: programma "
+    EXPECT_THAT(recorded.Lines, ElementsAre("caricamento info Caricato nella centralina: programma "
                                           "7 come programma di lavoro e contabile"));
     EXPECT_EQ(panels[3], "Trasf.  Programma Contabile Lm3 =  -5 %");
     EXPECT_EQ(panels.back(), "Trasf.  Programma Lm3 =  91 %");
@@ -424,7 +424,8 @@ TEST_F(ProgramLoadingTest, WithoutALinkTheDownloadRunsItsCourseSendingNothing)
 {
     Save(7, "MELE");
     editor = std::make_unique<NewProgramModel>(store, held, config);
-    ProgramLoading unlinked(state, config, *editor, store, link.Operator, nullptr, extensions);
+    ProgramLoading unlinked(state, config, *editor, store, link.Operator, nullptr, extensions,
+                            recorded);
     unlinked.LoadAccountingProgramIntoUnit(7);
     for (int pass = 0; pass < 4; ++pass) {
         unlinked.TransferStep();

@@ -90,6 +90,7 @@ private:
                 workstation_.Gate().Run([this, command] {
                     console_.PrintEvents(workstation_.ReadEvents(command.Events));
                 });
+                return;
             case ConsoleCommand::Kind::Acknowledge:
                 workstation_.Gate().Run([this] { workstation_.AcknowledgeAlarms(); });
                 return;
