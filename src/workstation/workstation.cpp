@@ -451,7 +451,9 @@ void Workstation::SampleConditions()
     }
     conditions_.Sample(
         {.UnitOn = state_.Unit.UnitOn(),
-         .LotOpen = state_.Lot.NoteOpen(),
+         // A lot runs from the unit's programs (or a note continued) until its end.
+         .LotOpen = state_.Lot.NoteOpen() || state_.Unit.WorkProgram() >= 1 ||
+                    state_.Unit.AccountingProgram() >= 1,
          .ColourEnabled = config_.ColourEnabled,
          .ColourReachable = colour_.UnitReachable(),
          .ReaderInUse = readerPort_ != nullptr && readerPort_->IsOpen(),

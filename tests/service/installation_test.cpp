@@ -1,6 +1,7 @@
 // The installation view: what it shows of the settings, what it takes back on "Salva", the
 // restart of the serial side through the workstation's links, the printed page, the help and
 // the about view.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ namespace ortavel::testing {
 namespace {
 
 using report_tests::FixedPitchMeasure;
+using ::testing::ElementsAre;
 
 // Typed into the view, then taken back into the settings.
 MachineConfig TypedAndTakenBack(const std::vector<std::pair<std::string, std::string>>& typing)
@@ -235,6 +237,17 @@ TEST_F(ServiceInstallationTest, SalvaOnTheSamePortKeepsTheLinkAndStartsOneNewRea
     EXPECT_EQ(state.Unit.WorkProgram(), kNoProgram);
     EXPECT_NE(folder.Read("ov7.ini").find("150"), std::string::npos);
     EXPECT_NE(config.ControlUnitConfigString, MachineConfig().ControlUnitConfigString);
+}
+
+// A value changed in the view and saved is an event with its key, old and new value, and the
+// view it came from; the settings the first save only writes out are none.
+TEST_F(ServiceInstallationTest, AChangedValueIsAnEventWithItsOldAndNewValue)
+{
+    ConfirmWith({{"NumTazze1", "150"}});
+    ASSERT_TRUE(events.Lines.empty()) << events.Lines.front();
+    ConfirmWith({{"NumTazze1", "160"}});
+    EXPECT_THAT(events.Lines, ElementsAre("impostazione info ov7.ini [ov7] num_tazze: 150 -> 160 "
+                                          "(installazione)"));
 }
 
 TEST_F(ServiceInstallationTest, ANewPortRestartsTheLinkOrEndsTheProgramWhenItIsMissing)
