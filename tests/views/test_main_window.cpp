@@ -115,7 +115,8 @@ TEST_F(MainWindowTest, MenuBarAndServiceSubmenusInDisplayOrder)
         texts(window_.menuBar()->actions()),
         QStringList({"&Programmi", "&Bolle", "&Lavorazione", "&Servizio", "&Aiuto", "&Fine"}));
     EXPECT_EQ(texts(window_.findChild<QMenu*>("Servizio1")->actions()),
-              QStringList({"&Assistenza Peso", "Assistenza &Colore", "&Installazione", "&Eventi"}));
+              QStringList({"&Assistenza Peso", "Assistenza &Colore", "&Installazione", "&Eventi",
+                           "A&llarmi"}));
 }
 
 TEST_F(MainWindowTest, MenuEnabledStatesFollowTheModelAfterStartUp)
