@@ -73,6 +73,7 @@ std::vector<TourStep> GradingTour()
         Menu("ModificaBolla1",
              {Picture("lista_bolle", TourReply::Accept), Picture("editor_bolla")}),
         Menu("Storico1", {Picture("storico")}),
+        Menu("Eventi1", {Picture("eventi")}),
         Menu("AzzeramentoContabile1", {Picture("azzeramento_contabile", TourReply::No)}),
         Menu("StampaLavorazione1", {Picture("stampa_pdf", TourReply::No)}),
         Menu("Azienda1", {Picture("azienda")}),
