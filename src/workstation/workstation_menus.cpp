@@ -13,6 +13,7 @@ namespace ortavel {
 
 namespace {
 
+// UTF-8 here, Windows-1252 on their way to the operator.
 constexpr std::string_view kNoLotDatabase =
     "Database dei lotti non disponibile: lo storico non si può mostrare.";
 constexpr std::string_view kNoEventDatabase =
@@ -50,7 +51,7 @@ void Workstation::ShowHistory()
 {
     LotDatabase* database = lotDatabase_.Recorder().Database();
     if (database == nullptr) {
-        Inform(MessageKind::Error, kNoLotDatabase);
+        Inform(MessageKind::Error, Utf8ToCp1252(kNoLotDatabase));
         return;
     }
     HistoryViewModel view(database->Sqlite(), setup_.Clock());
@@ -91,7 +92,7 @@ void Workstation::WriteHistory(const std::string& firstDay, const std::string& l
 {
     LotDatabase* database = lotDatabase_.Recorder().Database();
     if (database == nullptr) {
-        Inform(MessageKind::Error, kNoLotDatabase);
+        Inform(MessageKind::Error, Utf8ToCp1252(kNoLotDatabase));
         return;
     }
     try {

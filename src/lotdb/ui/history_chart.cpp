@@ -62,7 +62,8 @@ void HistoryChart::Draw(const QString& title, const QStringList& labels,
     texts_ = labels;
     PlaceLabels();
     const qreal highest = kilograms.isEmpty() ? 0 : *std::max_element(kilograms.begin(), kilograms.end());
-    kilograms_->setRange(0, std::max<qreal>(highest, 1));
+    // Whole kilograms on the axis: an empty chart still needs room for distinct labels.
+    kilograms_->setRange(0, std::max<qreal>(highest, 10));
     kilograms_->applyNiceNumbers();
 }
 

@@ -158,6 +158,8 @@ QWidget* HistoryView::MakeFilters(EntryGate& gate)
     period_->setObjectName(QStringLiteral("Periodo"));
     period_->addItems({QStringLiteral("Giorno"), QStringLiteral("Settimana"),
                        QStringLiteral("Mese"), QStringLiteral("Intervallo")});
+    // The month so far: what the office asks first.
+    period_->setCurrentIndex(static_cast<int>(HistoryPeriod::Month));
     from_ = DateEdit("Dal");
     until_ = DateEdit("Al");
     producer_ = new QLineEdit;
