@@ -30,8 +30,9 @@ struct PlatformSettings {
     std::string TraceFolder = "traccia";
     std::string PdfOutput;  // empty: printouts go through the print dialog
     // Seconds between the totals the loop reads by itself while the unit grades; 0: only
-    // "&Totali" reads them.
-    int TotalsRefreshSeconds = 30;
+    // "&Totali" reads them. Off unless set: an installation's unit sees no request it did not
+    // see before.
+    int TotalsRefreshSeconds = 0;
     PackhouseDatabase Database;
 
     PlatformSettings();

@@ -35,15 +35,15 @@ TEST(TotalsRefreshSettingTest, WholeSecondsOrZeroAndAnythingElseKeepsTheDefault)
     struct Case {
         const char* line;
         int seconds;
-    } const cases[] = {{"", 30},
-                       {"aggiorna_totali=0", 0},
+    } const cases[] = {{"", 0},
+                       {"aggiorna_totali=30", 30},
                        {"aggiorna_totali=5", 5},
                        {"aggiorna_totali=86400", 86400},
-                       {"aggiorna_totali=86401", 30},
-                       {"aggiorna_totali=-1", 30},
-                       {"aggiorna_totali=1.5", 30},
-                       {"aggiorna_totali=dieci", 30},
-                       {"aggiorna_totali=", 30}};
+                       {"aggiorna_totali=86401", 0},
+                       {"aggiorna_totali=-1", 0},
+                       {"aggiorna_totali=1.5", 0},
+                       {"aggiorna_totali=dieci", 0},
+                       {"aggiorna_totali=", 0}};
     for (const Case& c : cases) {
         testing::TempFolder folder;
         folder.Write("ov7.ini", std::string("[piattaforma]\r\n") + c.line + "\r\n");
