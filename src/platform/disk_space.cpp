@@ -7,7 +7,7 @@ namespace ortavel {
 namespace {
 
 constexpr std::uint64_t kLeastBytes = 500ULL * 1024 * 1024;
-constexpr std::uint64_t kLeastPercent = 5;
+constexpr std::uint64_t kLeastPercent = 1;
 
 }  // namespace
 

@@ -15,7 +15,7 @@ struct DiskSpace {
 // None when the folder's file system cannot be asked.
 std::optional<DiskSpace> DiskSpaceOf(const std::filesystem::path& folder);
 
-// Under 5 % or under 500 MB left: time to make room before a save fails.
+// Under 1 % or under 500 MB left: time to make room before a save fails.
 bool AlmostFull(const DiskSpace& space);
 
 }  // namespace ortavel

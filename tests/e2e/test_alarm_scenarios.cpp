@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <thread>
 
+#include "barcode_reader/reader_terminal.h"
 #include "control_unit/simulator.h"
 #include "headless_fixture.h"
 
@@ -88,6 +91,46 @@ TEST_F(AlarmScenario, TheUnitSilentDuringALotIsRaisedAcknowledgedAndCleared)
     EXPECT_EQ(Count(events, " info allarme Allarme rientrato: Centralina non risponde\n"), 1)
         << events;
     EXPECT_EQ(Count(program->Output(), "ALARM "), 3) << "nothing raised twice";
+}
+
+// The reader's device unplugged and plugged in again under its name, as a USB adapter's: an
+// alarm while it is gone, and its two events, the second with how long it was gone.
+TEST_F(AlarmScenario, TheReaderUnpluggedAndBack)
+{
+    const std::filesystem::path name = folder / "lettore";
+    const auto pointAt = [&name](const std::string& device) {
+        const std::filesystem::path fresh = name.string() + ".nuovo";
+        std::filesystem::remove(fresh);
+        std::filesystem::create_symlink(device, fresh);
+        std::filesystem::rename(fresh, name);
+    };
+    auto reader = std::make_unique<sim::BarcodeReaderTerminal>();
+    pointAt(reader->SlavePath());
+    WriteSettings(folder, {}, "[custom]\r\naux=2\r\n");
+    std::string settings = folder.Read("ov7.ini");
+    settings.insert(settings.find("com1="), "com2=" + name.string() + "\r\n");
+    folder.Write("ov7.ini", settings);
+
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 off\n", kPatience)) << program->Output();
+    std::this_thread::sleep_for(2s);  // the reader's port is open and seen there
+    reader.reset();
+    std::filesystem::remove(name);
+    ASSERT_TRUE(program->WaitForOutput("ALARM attivo Lettore cassoni scollegato\n", kPatience))
+        << program->Output();
+    reader = std::make_unique<sim::BarcodeReaderTerminal>();
+    pointAt(reader->SlavePath());
+    ASSERT_TRUE(program->WaitForOutput("ALARM rientrato Lettore cassoni scollegato\n", kPatience))
+        << program->Output();
+    const std::size_t back = program->Output().size();
+    program->WriteLine("eventi tipo=lettore");
+    ASSERT_TRUE(program->WaitForOutput("Lettore cassoni ricollegato dopo ", kPatience, back))
+        << program->Output();
+    program->WriteLine("exit");
+    ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
+    const std::string events = program->Output().substr(back);
+    EXPECT_EQ(Count(events, " avviso lettore Lettore cassoni scollegato\n"), 1) << events;
+    EXPECT_EQ(Count(events, " info lettore Lettore cassoni ricollegato dopo "), 1) << events;
 }
 
 }  // namespace

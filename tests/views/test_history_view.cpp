@@ -152,14 +152,20 @@ protected:
     HistoryView view{*db, gate, [] { return LocalDateTime{2026, 3, 27, 18, 0, 0}; }};
 };
 
-TEST_F(HistoryViewTest, OpensOnTodayAndFollowsThePeriodAndTheFilters)
+// The view opens on the month so far, the hourly chart on the latest lot's day.
+TEST_F(HistoryViewTest, OpensOnTheMonthAndFollowsThePeriodAndTheFilters)
 {
-    HistoryFilter today{kToday, kToday, "", std::nullopt, ""};
-    const History expected = ReadHistory(*db, today);
-    ASSERT_GT(expected.Lots.size(), 0u);
-    EXPECT_EQ(Rows(), static_cast<int>(expected.Lots.size()));
+    const History opened = ReadHistory(*db, {"2026-03-01", "2026-03-31", "", std::nullopt, ""});
+    ASSERT_GT(opened.Lots.size(), 0u);
+    EXPECT_EQ(Rows(), static_cast<int>(opened.Lots.size()));
+    EXPECT_EQ(Find<QComboBox>("Periodo")->currentText(), QStringLiteral("Mese"));
     EXPECT_FALSE(Find<QDateEdit>("Al")->isEnabled());
     EXPECT_EQ(Title("Orario"), QStringLiteral("Kg per ora del 27/03/2026"));
+
+    Choose("Giorno", kToday);
+    Refresh();
+    EXPECT_EQ(Rows(), static_cast<int>(ReadHistory(*db, {kToday, kToday, "", std::nullopt, ""})
+                                           .Lots.size()));
 
     Choose("Mese", "2026-03-10");
     EXPECT_FALSE(Find<QDateEdit>("Al")->isEnabled());
