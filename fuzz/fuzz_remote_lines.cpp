@@ -41,6 +41,9 @@ public:
     void SetPanel(int, std::string_view, ortavel::PanelAlignment) override {}
     void ShowNotice(std::string_view) override {}
     void ShowTransfer(std::string_view) override {}
+    void ShowProgress(std::string_view, int, int) override {}
+    void ShowDatabaseState(std::string_view) override {}
+    void ShowAlarm(std::string_view, std::string_view) override {}
     void ViewChanged(const ortavel::ModalView&) override {}
     void MainWindowChanged() override {}
     void StartTimer1() override {}
@@ -55,9 +58,12 @@ constexpr char kGreetFirst = '\xfe';
 
 }  // namespace
 
-// The rest of the program answers nothing, and no trace is the technician's.
-class NoPorts : public ortavel::RemotePorts, public ortavel::RemoteTraceSink {
+// The rest of the program answers nothing, no trace is the technician's, and no event is kept.
+class NoPorts : public ortavel::RemotePorts,
+                public ortavel::RemoteTraceSink,
+                public ortavel::EventSink {
 public:
+    void Record(ortavel::EventKind, ortavel::EventSeverity, std::string_view) override {}
     void ReloadWorkProgram(int) override {}
     std::string PanelText(int) const override { return {}; }
     std::string ProgramPath() const override { return {}; }
@@ -68,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     SilentUi ui;
+    NoPorts ports;
     // A set_kappa or set_cfg writes the settings, as it does in the program.
-    ortavel::SettingsService settings(ortavel::fuzz::Folder() / "ov7.ini");
+    ortavel::SettingsService settings(ortavel::fuzz::Folder() / "ov7.ini", ports);
     ortavel::SupervisionState state;
     state.Unit.RecordReply({});
     ortavel::MainWindowModel mainWindow;
@@ -77,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ortavel::EventLog log("/dev/null",
                                 [] { return ortavel::LocalDateTime{2026, 1, 1, 8, 0, 0}; });
     std::unique_ptr<ortavel::ReportPrinter> printer;
-    NoPorts ports;
     ortavel::WeighingTests weighing({.ui = ui,
                                      .settings = settings,
                                      .state = state,
@@ -90,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     .state = state,
                                     .mainWindow = mainWindow,
                                     .log = log,
+                                    .events = ports,
                                     .weighingTests = weighing,
                                     .fileVersion = "0.1.0"});
 
