@@ -43,6 +43,8 @@ public:
     void ShowTransfer(std::string_view) override {}
     void ShowProgress(std::string_view, int, int) override {}
     void ShowDatabaseState(std::string_view) override {}
+    void ShowUser(std::string_view) override {}
+    void ShowRemoteAssistance(std::string_view) override {}
     void ShowAlarm(std::string_view, std::string_view) override {}
     void ViewChanged(const ortavel::ModalView&) override {}
     void MainWindowChanged() override {}

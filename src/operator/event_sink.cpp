@@ -7,7 +7,7 @@ namespace ortavel {
 
 namespace {
 
-constexpr std::array<std::pair<EventKind, std::string_view>, 12> kKindTexts{{
+constexpr std::array<std::pair<EventKind, std::string_view>, 13> kKindTexts{{
     {EventKind::Program, "programma"},
     {EventKind::Lot, "partita"},
     {EventKind::Download, "caricamento"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<EventKind, std::string_view>, 12> kKindTexts{{
     {EventKind::Print, "stampa"},
     {EventKind::Database, "database"},
     {EventKind::Alarm, "allarme"},
+    {EventKind::Access, "accesso"},
 }};
 
 }  // namespace

@@ -24,6 +24,7 @@ enum class EventKind {
     Print,        // "stampa": printouts into PDF files
     Database,     // "database": the central database unreachable and drained
     Alarm,        // "allarme": an alarm raised, acknowledged, cleared
+    Access,       // "accesso": logins, refusals and the guarded actions, with the user's name
 };
 
 std::string_view EventKindText(EventKind kind);

@@ -73,6 +73,10 @@ constexpr MenuItemSpec kItems[] = {
     {InstallazioneRipristinaDaFloppy, Installazione, "&Ripristina da Floppy", "RipristinaFloppy1"},
     {ServizioEventi, Servizio, "&Eventi", "Eventi1"},
     {ServizioAllarmi, Servizio, "A&llarmi", "Allarmi1"},
+    {ServizioUtenti, Servizio, "&Utenti", "Utenti1"},
+    {ServizioAccedi, Servizio, "Acce&di", "Accedi1"},
+    {ServizioEsciUtente, Servizio, "Esci ute&nte", "EsciUtente1"},
+    {ServizioAssistenzaRemota, Servizio, "Assistenza &remota", "AssistenzaRemota1"},
 
     {Aiuto, std::nullopt, "&Aiuto", "Aiuto1"},
     {AiutoAiuto, Aiuto, "&Aiuto", "AiutoAiuto1"},

@@ -75,6 +75,10 @@ enum class MenuItem {
     InstallazioneRipristinaDaFloppy,
     ServizioEventi,
     ServizioAllarmi,
+    ServizioUtenti,
+    ServizioAccedi,
+    ServizioEsciUtente,
+    ServizioAssistenzaRemota,
     // "&Aiuto"
     Aiuto,
     AiutoAiuto,

@@ -108,6 +108,10 @@ public:
     // A lasting line at the end of the status bar about the lot database, up until replaced;
     // empty: none, and nothing of it shows.
     virtual void ShowDatabaseState(std::string_view text) = 0;
+    // Lasting words in the status bar about who is logged in ("Mario (tecnico)"), and about the
+    // remote assistance the operator switched on; empty: none, and nothing of it shows.
+    virtual void ShowUser(std::string_view text) = 0;
+    virtual void ShowRemoteAssistance(std::string_view text) = 0;
     // An alarm changed its state ("attivo", "riconosciuto", "rientrato"): the console writes it
     // down; the window shows its alarms in the banner of the main window's model.
     virtual void ShowAlarm(std::string_view change, std::string_view text) = 0;

@@ -503,6 +503,16 @@ void HeadlessConsole::ShowDatabaseState(std::string_view text)
     PrintLine(text.empty() ? std::string("DATABASE OK") : "DATABASE " + Cp1252ToUtf8(text));
 }
 
+void HeadlessConsole::ShowUser(std::string_view text)
+{
+    PrintLine(text.empty() ? std::string("USER -") : "USER " + Cp1252ToUtf8(text));
+}
+
+void HeadlessConsole::ShowRemoteAssistance(std::string_view text)
+{
+    PrintLine(text.empty() ? std::string("ASSIST OFF") : "ASSIST " + Cp1252ToUtf8(text));
+}
+
 void HeadlessConsole::ShowAlarm(std::string_view change, std::string_view text)
 {
     PrintLine("ALARM " + std::string(change) + " " + Cp1252ToUtf8(text));

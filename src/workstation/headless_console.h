@@ -95,6 +95,8 @@ public:
     void ShowTransfer(std::string_view text) override;
     void ShowProgress(std::string_view text, int done, int total) override;
     void ShowDatabaseState(std::string_view text) override;
+    void ShowUser(std::string_view text) override;
+    void ShowRemoteAssistance(std::string_view text) override;
     // "ALARM <change> <text>"
     void ShowAlarm(std::string_view change, std::string_view text) override;
     // A live view's fields are printed when the script asks for them ("show").

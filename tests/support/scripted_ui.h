@@ -109,6 +109,11 @@ public:
     {
         Shown.push_back("DATABASE " + std::string(text));
     }
+    void ShowUser(std::string_view text) override { Shown.push_back("USER " + std::string(text)); }
+    void ShowRemoteAssistance(std::string_view text) override
+    {
+        Shown.push_back("ASSIST " + std::string(text));
+    }
     void ShowAlarm(std::string_view change, std::string_view text) override
     {
         Shown.push_back("ALARM " + std::string(change) + " " + std::string(text));

@@ -164,6 +164,7 @@ constexpr EventKind kKinds[] = {
     EventKind::Program, EventKind::Lot,    EventKind::Download,    EventKind::Unit,
     EventKind::Reader,  EventKind::Colour, EventKind::Remote,      EventKind::Setting,
     EventKind::Calibration, EventKind::Print, EventKind::Database, EventKind::Alarm,
+    EventKind::Access,
 };
 
 }  // namespace

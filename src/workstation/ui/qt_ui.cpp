@@ -140,19 +140,37 @@ void QtUi::ShowProgress(std::string_view text, int done, int total)
     progress_->setValue(done);
 }
 
-void QtUi::ShowDatabaseState(std::string_view text)
+// A lasting label at the right of the status bar, made the first time it has something to say.
+void QtUi::ShowPermanent(QPointer<QLabel>& label, const char* name, const char* style,
+                         std::string_view text)
 {
     if (!window_) {
         return;
     }
-    if (!databaseState_) {
-        databaseState_ = new QLabel(window_->statusBar());
-        databaseState_->setObjectName(QStringLiteral("StatoDatabase"));
-        databaseState_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-        window_->statusBar()->addPermanentWidget(databaseState_);
+    if (!label) {
+        label = new QLabel(window_->statusBar());
+        label->setObjectName(QLatin1String(name));
+        label->setStyleSheet(QLatin1String(style));
+        window_->statusBar()->addPermanentWidget(label);
     }
-    databaseState_->setText(ToQString(text));
-    databaseState_->setVisible(!text.empty());
+    label->setText(ToQString(text));
+    label->setVisible(!text.empty());
+}
+
+void QtUi::ShowDatabaseState(std::string_view text)
+{
+    ShowPermanent(databaseState_, "StatoDatabase", "color: #b00000; font-weight: bold;", text);
+}
+
+void QtUi::ShowUser(std::string_view text)
+{
+    ShowPermanent(user_, "UtenteCollegato", "font-weight: bold;", text);
+}
+
+void QtUi::ShowRemoteAssistance(std::string_view text)
+{
+    ShowPermanent(remoteAssistance_, "AssistenzaRemota", "color: #0050a0; font-weight: bold;",
+                  text);
 }
 
 void QtUi::MainWindowChanged()

@@ -45,6 +45,8 @@ public:
     void ShowProgress(std::string_view text, int done, int total) override;
     // A label at the right of the status bar, hidden while empty.
     void ShowDatabaseState(std::string_view text) override;
+    void ShowUser(std::string_view text) override;
+    void ShowRemoteAssistance(std::string_view text) override;
     // The banner draws the alarms from the main window's model, which changes with them.
     void ShowAlarm(std::string_view, std::string_view) override {}
     void ViewChanged(const ModalView& view) override;
@@ -65,7 +67,12 @@ private:
     bool commandWaiting_ = false;
     QPointer<TransferWindow> transfer_;
     QPointer<QProgressDialog> progress_;
+    void ShowPermanent(QPointer<QLabel>& label, const char* name, const char* style,
+                       std::string_view text);
+
     QPointer<QLabel> databaseState_;
+    QPointer<QLabel> user_;
+    QPointer<QLabel> remoteAssistance_;
 };
 
 }  // namespace ortavel
