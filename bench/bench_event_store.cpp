@@ -127,12 +127,34 @@ void BM_FilterAlarmsOverEverything(benchmark::State& state)
 }
 BENCHMARK(BM_FilterAlarmsOverEverything)->Unit(benchmark::kMillisecond);
 
-// The worst case: a text no event holds, every row read.
+// A text no event holds: the trigram index answers at once that none does.
 void BM_FilterTextFoundNowhere(benchmark::State& state)
 {
     Query(state, {"", "", std::nullopt, EventSeverity::Info, "inesistente"});
 }
 BENCHMARK(BM_FilterTextFoundNowhere)->Unit(benchmark::kMillisecond);
+
+// A text a hundred events hold, looked for over the whole database without a period.
+void BM_FilterRareTextOverEverything(benchmark::State& state)
+{
+    Query(state, {"", "", std::nullopt, EventSeverity::Info, "bolla 4242"});
+}
+BENCHMARK(BM_FilterRareTextOverEverything)->Unit(benchmark::kMillisecond);
+
+// A text one event in fifty holds, over everything: more than the index hands over, so the
+// events are walked newest first until the view's 5 000 are found.
+void BM_FilterTextOfTwentyThousand(benchmark::State& state)
+{
+    Query(state, {"", "", std::nullopt, EventSeverity::Info, "produttore P7,"});
+}
+BENCHMARK(BM_FilterTextOfTwentyThousand)->Unit(benchmark::kMillisecond);
+
+// A text every event holds, in one month two years back.
+void BM_FilterCommonTextInAnOldMonth(benchmark::State& state)
+{
+    Query(state, {"2024-02-01", "2024-02-29", std::nullopt, EventSeverity::Info, "partita"});
+}
+BENCHMARK(BM_FilterCommonTextInAnOldMonth)->Unit(benchmark::kMillisecond);
 
 void BM_FilterTextOverAYear(benchmark::State& state)
 {

@@ -16,6 +16,48 @@ std::string LikePattern(std::string_view part)
     return pattern + "%";
 }
 
+// The trigram index finds parts of three characters or more.
+bool Indexable(std::string_view part)
+{
+    std::size_t characters = 0;
+    for (const char c : part) {
+        // Every byte but UTF-8's continuation bytes starts a character.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++characters;
+        }
+    }
+    return characters >= 3;
+}
+
+// The part as one phrase of the index's query language: the text between double quotes, its
+// own double quotes doubled, so that nothing of it is read as an operator.
+std::string PhraseOf(std::string_view part)
+{
+    std::string phrase = "\"";
+    for (const char c : part) {
+        phrase += c;
+        if (c == '"') {
+            phrase += '"';
+        }
+    }
+    return phrase + "\"";
+}
+
+// Up to this many events holding a part are fetched by the index and then put in order of time.
+// A part held by more is common enough that walking the events newest first meets the ones
+// asked for soon, as it does without the index.
+constexpr std::int64_t kIndexedEvents = 10'000;
+
+bool FewEventsHold(SqliteDatabase& db, const std::string& phrase)
+{
+    // The index stops at the limit: counting a common part costs no more than a rare one.
+    SqliteStatement count = db.Prepare(
+        "SELECT count(*) FROM (SELECT rowid FROM events_text WHERE events_text MATCH ?1 LIMIT ?2)");
+    count.Bind(1, phrase).Bind(2, kIndexedEvents + 1);
+    count.Step();
+    return count.Integer(0) <= kIndexedEvents;
+}
+
 }  // namespace
 
 EventStore::EventStore(SqliteDatabase& db)
@@ -55,6 +97,12 @@ std::vector<StoredEvent> QueryEvents(SqliteDatabase& db, const EventFilter& filt
         // The literal term lets SQLite walk the index of the warnings and alarms alone.
         sql += " AND severity > 0 AND severity >= :severity";
     }
+    // The index only narrows the events down: the LIKE keeps the matching rule one, whichever
+    // way the events were found.
+    const bool indexed = Indexable(filter.Text) && FewEventsHold(db, PhraseOf(filter.Text));
+    if (indexed) {
+        sql += " AND id IN (SELECT rowid FROM events_text WHERE events_text MATCH :phrase)";
+    }
     if (!filter.Text.empty()) {
         sql += " AND text LIKE :text ESCAPE '\\'";
     }
@@ -73,6 +121,9 @@ std::vector<StoredEvent> QueryEvents(SqliteDatabase& db, const EventFilter& filt
     }
     if (filter.MinimumSeverity != EventSeverity::Info) {
         query.Bind(++parameter, static_cast<std::int64_t>(filter.MinimumSeverity));
+    }
+    if (indexed) {
+        query.Bind(++parameter, PhraseOf(filter.Text));
     }
     if (!filter.Text.empty()) {
         query.Bind(++parameter, LikePattern(filter.Text));

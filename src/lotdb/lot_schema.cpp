@@ -83,7 +83,22 @@ CREATE INDEX events_by_kind ON events(kind, at);
 CREATE INDEX events_serious ON events(at) WHERE severity > 0;
 )sql";
 
-constexpr std::array<std::string_view, 2> kSteps = {kVersion1, kVersion2};
+// Version 3.
+// events_text: a trigram index of the events' texts, so that a part of a text is found among a
+// million events without reading each. It keeps no copy of the texts (they stay in events) and
+// is filled by the trigger as events are recorded; events are never updated nor removed. A file
+// of version 2 has its events indexed by the step itself.
+constexpr std::string_view kVersion3 = R"sql(
+CREATE VIRTUAL TABLE events_text USING fts5(
+  text, content='events', content_rowid='id', tokenize='trigram'
+);
+INSERT INTO events_text(events_text) VALUES('rebuild');
+CREATE TRIGGER events_text_added AFTER INSERT ON events BEGIN
+  INSERT INTO events_text(rowid, text) VALUES(new.id, new.text);
+END;
+)sql";
+
+constexpr std::array<std::string_view, 3> kSteps = {kVersion1, kVersion2, kVersion3};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +106,72 @@ TEST_F(EventStoreTest, ABatchThatFailsKeepsNoneOfItsEvents)
     };
     EXPECT_THROW(EventStore(*db_).Record(batch), LotDatabaseError);
     EXPECT_TRUE(QueryEvents(*db_, Filter("2026-03-07", "")).empty());
+}
+
+// The index reads double quotes, words like AND and stars as its own; the operator's text is
+// looked for as typed.
+TEST_F(EventStoreTest, ATextThatReadsLikeAQueryIsLookedForAsTyped)
+{
+    const std::vector<StoredEvent> remote = {
+        {"2026-03-07 09:00:00", EventKind::Remote, EventSeverity::Info,
+         "accesso \"tecnico\" AND NOT *ospite"},
+    };
+    EventStore(*db_).Record(remote);
+    for (const char* text : {"\"tecnico\"", "AND NOT", "NOT *osp", "*o", "\"", "ospite"}) {
+        EXPECT_EQ(QueryEvents(*db_, Filter("2026-03-07", "", {}, EventSeverity::Info, text)),
+                  remote)
+            << text;
+    }
+    for (const char* text : {"OR", "tecnico OR", "\"\"", "NEAR(tecnico)"}) {
+        EXPECT_TRUE(QueryEvents(*db_, Filter("2026-03-07", "", {}, EventSeverity::Info, text))
+                        .empty())
+            << text;
+    }
+}
+
+// A text held by a great many events is found by walking them newest first, a rare one through
+// the index: the answer is the same.
+TEST(EventStore, RareAndCommonTextsGiveTheNewestEventsHoldingThem)
+{
+    testing::TempFolder folder;
+    const auto db = testing::MakeLotSchemaDatabase(folder / "lotti.db");
+    std::vector<StoredEvent> events;
+    for (int number = 0; number < 12'000; ++number) {
+        char at[32];
+        std::snprintf(at, sizeof at, "2026-03-%02d 08:%02d:%02d", 1 + number / 1000,
+                      number % 1000 / 60, number % 1000 % 60);
+        events.push_back({at, EventKind::Lot, EventSeverity::Info,
+                          "partita chiusa" + std::string(number % 4000 == 7 ? ", rara" : "")});
+    }
+    EventStore(*db).Record(events);
+    const std::vector<StoredEvent> common =
+        QueryEvents(*db, Filter("", "", {}, EventSeverity::Info, "chiusa", 3));
+    EXPECT_EQ(common, (std::vector<StoredEvent>{events[11'999], events[11'998], events[11'997]}));
+    const std::vector<StoredEvent> rare =
+        QueryEvents(*db, Filter("", "", {}, EventSeverity::Info, "RARA"));
+    EXPECT_EQ(rare, (std::vector<StoredEvent>{events[8'007], events[4'007], events[7]}));
+}
+
+// A file of the version before the index has its events indexed when it is opened.
+TEST(EventStore, EventsRecordedBeforeTheIndexAreFoundByText)
+{
+    testing::TempFolder folder;
+    const StoredEvent old = {"2026-03-05 08:00:00", EventKind::Unit, EventSeverity::Warning,
+                             "centralina silenziosa da 2 min"};
+    {
+        LotDatabase db(folder.Path());
+        db.Sqlite().Execute("DROP TRIGGER events_text_added; DROP TABLE events_text;");
+        EventStore(db.Sqlite()).Record({&old, 1});
+        db.Sqlite().Execute("PRAGMA user_version=2");
+    }
+    LotDatabase db(folder.Path());
+    EXPECT_EQ(QueryEvents(db.Sqlite(), Filter("", "", {}, EventSeverity::Info, "silenziosa")),
+              std::vector<StoredEvent>{old});
+    const StoredEvent later = {"2026-03-05 09:00:00", EventKind::Unit, EventSeverity::Info,
+                               "centralina di nuovo in linea"};
+    EventStore(db.Sqlite()).Record({&later, 1});
+    EXPECT_EQ(QueryEvents(db.Sqlite(), Filter("", "", {}, EventSeverity::Info, "in linea")),
+              std::vector<StoredEvent>{later});
 }
 
 }  // namespace
