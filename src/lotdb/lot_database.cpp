@@ -312,7 +312,8 @@ std::string LotDatabase::RecordClosedLot(const ClosedLot& lot, std::string_view 
     }
     SqliteTransaction transaction(*db_);
     InsertLot(recorded);
-    if (!noteRecordBytes.empty() && recorded.NoteRecord >= 1) {
+    if (!noteRecordBytes.empty() && recorded.NoteRecord >= 1 &&
+        MirroredBytes(*db_, recorded.NoteRecord) != noteRecordBytes) {
         MirrorNote(recorded.NoteRecord, noteRecordBytes);
     }
     transaction.Commit();

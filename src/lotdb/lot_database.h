@@ -59,7 +59,8 @@ public:
     // LotDatabaseError and leaves the database as it was.
 
     // The lot's row (a fresh LotUid when it has none), the mirror of the record it was stored
-    // under (its 195 bytes; none when the lot was not archived) and their outbox rows.
+    // under (its 195 bytes; none when the lot was not archived, nothing when the mirror holds
+    // them already) and their outbox rows.
     // Gives the lot's uid.
     std::string RecordClosedLot(const ClosedLot& lot, std::string_view noteRecordBytes = {});
     // "bolle.dat" record n was written (stored, edited, appended) with these 195 bytes.

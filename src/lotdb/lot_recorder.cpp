@@ -56,22 +56,62 @@ void LotRecorder::OpenAndLevel(LevellingProgress& progress)
     }
 }
 
-void LotRecorder::RecordClosedLot(const ClosedLot& lot, std::string_view noteRecordBytes)
+LotRecorder::ClosingLot::ClosingLot(LotRecorder& recorder) : recorder_(recorder)
 {
+    recorder_.holding_ = true;
+}
+
+LotRecorder::ClosingLot::~ClosingLot()
+{
+    recorder_.ReleaseHeldNote();
+}
+
+void LotRecorder::RecordClosedLot(const ClosedLot& lot)
+{
+    std::string noteBytes;
+    if (held_ && held_->Record == lot.NoteRecord) {
+        noteBytes = std::move(held_->Bytes);
+        held_.reset();
+    }
+    ReleaseHeldNote();
     if (inTrouble_ || !db_) {
-        kept_.push_back({lot, std::string(noteRecordBytes)});
+        kept_.push_back({lot, noteBytes});
         return;
     }
     try {
-        db_->RecordClosedLot(lot, noteRecordBytes);
+        db_->RecordClosedLot(lot, noteBytes);
         reports_.OutboxFilled();
     } catch (const LotDatabaseError& error) {
-        kept_.push_back({lot, std::string(noteRecordBytes)});
+        kept_.push_back({lot, noteBytes});
         Trouble(error.what());
     }
 }
 
 void LotRecorder::NoteRecordWritten(int record, std::string_view bytes)
+{
+    if (!holding_) {
+        WriteNote(record, bytes);
+        return;
+    }
+    WriteHeldNote();
+    held_ = HeldNote{record, std::string(bytes)};
+}
+
+void LotRecorder::NoteRecordRemoved(int record)
+{
+    WriteHeldNote();
+    if (inTrouble_ || !db_) {
+        return;
+    }
+    try {
+        db_->NoteRemoved(record);
+        reports_.OutboxFilled();
+    } catch (const LotDatabaseError& error) {
+        Trouble(error.what());
+    }
+}
+
+void LotRecorder::WriteNote(int record, std::string_view bytes)
 {
     if (inTrouble_ || !db_) {
         return;  // the catch-up levels the mirror with the archive
@@ -84,21 +124,24 @@ void LotRecorder::NoteRecordWritten(int record, std::string_view bytes)
     }
 }
 
-void LotRecorder::NoteRecordRemoved(int record)
+void LotRecorder::WriteHeldNote()
 {
-    if (inTrouble_ || !db_) {
-        return;
+    if (held_) {
+        const HeldNote note = std::move(*held_);
+        held_.reset();
+        WriteNote(note.Record, note.Bytes);
     }
-    try {
-        db_->NoteRemoved(record);
-        reports_.OutboxFilled();
-    } catch (const LotDatabaseError& error) {
-        Trouble(error.what());
-    }
+}
+
+void LotRecorder::ReleaseHeldNote()
+{
+    holding_ = false;
+    WriteHeldNote();
 }
 
 void LotRecorder::ArchiveChanged()
 {
+    WriteHeldNote();
     if (inTrouble_ || !db_) {
         return;
     }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,23 @@ public:
     // Opens the database and brings it level with the archive; the first import of an
     // existing archive reports its progress.
     void Start(LevellingProgress& progress);
-    // The lot with the 195 bytes of the record it was archived under (none when it was not), so
-    // that the lot and its note's mirror go in together.
-    void RecordClosedLot(const ClosedLot& lot, std::string_view noteRecordBytes = {});
+    // While a lot closes, the note it archives is held here rather than mirrored at once, so
+    // that the lot, its note's mirror and their outbox rows go in one transaction. The lot takes
+    // the note it names; a note no lot took is mirrored when the hold ends.
+    class ClosingLot {
+    public:
+        explicit ClosingLot(LotRecorder& recorder);
+        ~ClosingLot();
+        ClosingLot(const ClosingLot&) = delete;
+        ClosingLot& operator=(const ClosingLot&) = delete;
+
+    private:
+        LotRecorder& recorder_;
+    };
+
+    // The lot, with the note it was archived under as this recorder heard of it (none when it
+    // was not archived).
+    void RecordClosedLot(const ClosedLot& lot);
     void NoteRecordWritten(int record, std::string_view bytes) override;
     void NoteRecordRemoved(int record) override;
     // The archive changed as a whole (cleared): the mirror follows.
@@ -64,6 +79,16 @@ public:
 private:
     void OpenAndLevel(LevellingProgress& progress);
     void Trouble(const std::string& text);
+    void WriteNote(int record, std::string_view bytes);
+    // Mirrors the note held back, if any.
+    void WriteHeldNote();
+    // ... and holds no more.
+    void ReleaseHeldNote();
+
+    struct HeldNote {
+        int Record = 0;
+        std::string Bytes;
+    };
 
     std::filesystem::path folder_;
     LotRecorderReports& reports_;
@@ -74,6 +99,8 @@ private:
     };
     std::vector<KeptLot> kept_;
     bool inTrouble_ = false;
+    bool holding_ = false;           // a lot is closing
+    std::optional<HeldNote> held_;  // the note it archived, until the lot comes
 };
 
 }  // namespace ortavel

@@ -95,17 +95,6 @@ std::optional<std::string> NoteOperations::TakeFinishedBinCode()
 void NoteOperations::RecordClosedLot(LotEnd end, int noteRecord, const std::string& binCode)
 {
     const UnitRecord& unit = context_.state.Unit;
-    // The note as the archive now holds it goes in with the lot; an archive that cannot be read
-    // back leaves the mirror to the next levelling, and the lot is kept all the same.
-    std::string noteBytes;
-    try {
-        DeliveryNote stored;
-        if (noteRecord >= 1 && context_.archive.ReadNote(noteRecord, stored)) {
-            noteBytes = NoteRecord(stored);
-        }
-    } catch (const std::exception&) {
-        noteBytes.clear();
-    }
     const ClosedLot lot = MakeClosedLot({
         .End = end,
         .ClosedAt = context_.clock(),
@@ -120,7 +109,7 @@ void NoteOperations::RecordClosedLot(LotEnd end, int noteRecord, const std::stri
         .AccountingProgram = unit.AccountingProgram(),
         .AccountingProgramName = ProgramName(unit.AccountingProgram()),
     });
-    context_.lots.RecordClosedLot(lot, noteBytes);
+    context_.lots.RecordClosedLot(lot);
     std::string text = "Partita chiusa (" + std::string(ClosingKindText(lot.Closing)) + "): ";
     text += noteRecord >= 1 ? "bolla n. " + std::to_string(noteRecord) : "non archiviata";
     text += ", " + FormatFixedComma(static_cast<double>(lot.TotalGrams) / 1000.0, 1, 1) + " kg";
@@ -330,6 +319,7 @@ void NoteOperations::CloseLot(LotEnd end)
 // The end of a lot leaves the note it made in the editor's record: that is the lot's own now.
 void NoteOperations::CloseLotSteps(LotEnd end)
 {
+    const LotRecorder::ClosingLot closing(context_.lots);
     lotClosing_.EndOfLot(end);
     lotInProgress_ = note_;
     // The header is empty now and the counters zero: the next lot starts from them after a

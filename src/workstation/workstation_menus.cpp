@@ -3,9 +3,8 @@
 #include "workstation/workstation.h"
 
 #include "base/text.h"
-#include "lotdb/event_view_model.h"
+#include "lotdb/database_view_model.h"
 #include "lotdb/history_csv.h"
-#include "lotdb/history_view_model.h"
 #include "lotdb/lot_history.h"
 #include "supervision/menu_gate.h"
 

@@ -1,6 +1,6 @@
 // The lot database as the real program keeps it, in headless mode: a lot closed with the
-// packhouse server named, a damaged or deleted "lotti.db" rebuilt from "bolle.dat", the
-// console's history CSV, and a note deleted from the archive.
+// packhouse server named and without, a damaged or deleted "lotti.db" rebuilt from "bolle.dat",
+// the console's history CSV, and a note deleted from the archive.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -8,7 +8,9 @@
 #include "archive/note_archive.h"
 #include "control_unit/simulator.h"
 #include "headless_fixture.h"
+#include "lotdb/archive_records.h"
 #include "lotdb/lot_database.h"
+#include "lotdb/outbox_payload.h"
 #include "lotdb/pg_connection.h"
 #include "lotdb/sqlite_database.h"
 #include "support/pg_cluster.h"
@@ -189,6 +191,29 @@ TEST_F(LotDatabaseScenario, ALotClosedReachesThePackhouseServer)
                          "WHERE line = 'L1'",
                          3),
               std::vector<std::string>{"1|" + stored.NoteDate + "|" + stored.NoteTime});
+}
+
+// The lot, its note's mirror and their outbox rows go in once: the packhouse server is sent the
+// note the lot archived one time, as the archive holds it.
+TEST_F(LotDatabaseScenario, ALotClosedQueuesItsLotAndItsNoteOnce)
+{
+    StartUnit();
+    auto program = Start(folder);
+    CloseLot(*program);
+    program->WriteLine("exit");
+    ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
+
+    const auto records = ArchiveRecords(folder);
+    ASSERT_EQ(records.size(), 1U);
+    SqliteDatabase lots(folder / "lotti.db");
+    EXPECT_EQ(MirroredRecords(lots), records);
+    const auto uid = Rows(lots, "SELECT lot_uid FROM lots WHERE note_record = 1", 1);
+    ASSERT_EQ(uid.size(), 1U);
+    const auto outbox = Rows(lots, "SELECT kind, payload FROM outbox ORDER BY seq", 2);
+    ASSERT_EQ(outbox.size(), 2U) << ::testing::PrintToString(outbox);
+    EXPECT_TRUE(outbox[0].starts_with("lot|")) << outbox[0];
+    EXPECT_NE(outbox[0].find(uid[0]), std::string::npos) << outbox[0];
+    EXPECT_EQ(outbox[1], "note|" + NotePayload(MirroredNoteOf(1, records[0])));
 }
 
 TEST_F(LotDatabaseScenario, ADamagedDatabaseIsMovedAsideRebuiltFromTheNotesAndRecordsTheNextLot)

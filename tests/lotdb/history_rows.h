@@ -2,24 +2,13 @@
 // the history's tests, its view's tests and its benchmark, without the lot database's writer.
 #pragma once
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "lotdb/closed_lot.h"
-#include "lotdb/lot_schema.h"
 #include "lotdb/sqlite_database.h"
+#include "support/lot_schema_database.h"
 
 namespace ortavel::testing {
-
-inline std::unique_ptr<SqliteDatabase> MakeLotSchemaDatabase(const std::filesystem::path& file)
-{
-    auto db = std::make_unique<SqliteDatabase>(file);
-    for (const std::string_view step : LotSchemaSteps()) {
-        db->Execute(step);
-    }
-    return db;
-}
 
 template <class Grid>
 std::string GridJson(const Grid& grid)

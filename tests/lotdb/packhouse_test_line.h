@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "lotdb/lot_schema.h"
 #include "lotdb/pg_connection.h"
 #include "lotdb/sqlite_database.h"
+#include "support/lot_schema_database.h"
 
 namespace ortavel::testing {
 
@@ -21,10 +21,7 @@ public:
     LocalLine(const std::filesystem::path& file, const std::string& databaseId) : db_(file)
     {
         db_.Execute("PRAGMA journal_mode=WAL");
-        for (const std::string_view step : LotSchemaSteps()) {
-            db_.Execute(step);
-        }
-        db_.Execute("PRAGMA user_version=" + std::to_string(LotSchemaSteps().size()));
+        MakeLotSchema(db_);
         db_.Prepare("INSERT INTO meta VALUES ('database_id', ?)").Bind(1, databaseId).Run();
     }
 

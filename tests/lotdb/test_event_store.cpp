@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "lotdb/history_rows.h"
 #include "lotdb/lot_database.h"
+#include "support/lot_schema_database.h"
 #include "support/temp_folder.h"
 
 namespace ortavel {

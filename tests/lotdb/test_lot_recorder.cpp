@@ -130,5 +130,35 @@ TEST(LotRecorderTest, ADatabaseInTroubleIsSaidOnceAndCaughtUp)
     EXPECT_EQ(reports.Events.back(), "recovered");
 }
 
+// While a lot closes, the note it archives waits for the lot, and both are queued once; a note
+// no lot takes (the end of a lot stopped halfway) is mirrored when the closing is over.
+TEST(LotRecorderTest, AClosingLotTakesItsNoteAndLeavesNoOtherBehind)
+{
+    TempFolder folder;
+    RecordingReports reports;
+    LotRecorder recorder(folder.Path(), reports);
+    NoProgress progress;
+    recorder.Start(progress);
+    NoteArchive archive(folder.Path(), recorder);
+
+    {
+        const LotRecorder::ClosingLot closing(recorder);
+        archive.WriteNote(1, NoteOf("PRIMO"));
+        recorder.RecordClosedLot(LotOf("PRIMO", 1));
+        archive.WriteNote(1, NoteOf("PRIMO RIVISTO"));  // after the lot: followed at once
+    }
+    {
+        const LotRecorder::ClosingLot closing(recorder);
+        archive.WriteNote(2, NoteOf("SECONDO"));
+    }
+
+    LotDatabase& db = *recorder.Database();
+    EXPECT_THAT(Column(db, "SELECT kind FROM outbox ORDER BY seq"),
+                ElementsAre("lot", "note", "note", "note"));
+    EXPECT_THAT(Column(db, "SELECT producer_name FROM notes ORDER BY record"),
+                ElementsAre("PRIMO RIVISTO", "SECONDO"));
+    EXPECT_THAT(Column(db, "SELECT note_record FROM lots"), ElementsAre("1"));
+}
+
 }  // namespace
 }  // namespace ortavel

@@ -16,8 +16,8 @@
 #include <QTest>
 
 #include "lotdb/event_csv.h"
-#include "lotdb/history_rows.h"
 #include "operator/entry_gate.h"
+#include "support/lot_schema_database.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 #include "view_test_support.h"

@@ -1,7 +1,5 @@
 #include "lotdb/ui/event_view.h"
 
-#include <sqlite3.h>
-
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,6 +20,7 @@
 
 #include "lotdb/event_csv.h"
 #include "lotdb/sqlite_database.h"
+#include "lotdb/ui/period_widgets.h"
 #include "operator/ui/message_box.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/view_actions.h"
@@ -122,43 +121,6 @@ namespace {
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
-
-std::chrono::sys_days FromQDate(const QDate& date)
-{
-    return std::chrono::sys_days(std::chrono::year(date.year()) /
-                                 std::chrono::month(static_cast<unsigned>(date.month())) /
-                                 std::chrono::day(static_cast<unsigned>(date.day())));
-}
-
-QString ShownDay(const std::string& day)
-{
-    return day.size() == 10 ? QString::fromStdString(day.substr(8, 2) + "/" + day.substr(5, 2) +
-                                                     "/" + day.substr(0, 4))
-                            : QString::fromStdString(day);
-}
-
-QDateEdit* DateEdit(const char* name)
-{
-    auto* edit = new QDateEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QPushButton* Button(const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-std::filesystem::path FileOf(SqliteDatabase& db)
-{
-    const char* file = sqlite3_db_filename(db.Handle(), "main");
-    return file != nullptr ? std::filesystem::path(file) : std::filesystem::path();
-}
 
 constexpr EventKind kKinds[] = {
     EventKind::Program, EventKind::Lot,    EventKind::Download,    EventKind::Unit,

@@ -1,6 +1,6 @@
 #include "lotdb/ui/event_views.h"
 
-#include "lotdb/event_view_model.h"
+#include "lotdb/database_view_model.h"
 #include "lotdb/ui/event_view.h"
 
 namespace ortavel {

@@ -1,7 +1,5 @@
 #include "lotdb/ui/history_view.h"
 
-#include <sqlite3.h>
-
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -22,10 +20,10 @@
 #include <QVBoxLayout>
 
 #include "lotdb/history_csv.h"
-#include "lotdb/sqlite_database.h"
 #include "lotdb/ui/history_chart.h"
 #include "lotdb/ui/history_reader.h"
 #include "lotdb/ui/history_table_model.h"
+#include "lotdb/ui/period_widgets.h"
 #include "operator/ui/message_box.h"
 #include "operator/ui/qt_text.h"
 #include "operator/ui/view_actions.h"
@@ -37,44 +35,6 @@ namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
 constexpr int kHighestProgram = 9999;
-
-std::chrono::sys_days FromQDate(const QDate& date)
-{
-    return std::chrono::sys_days(std::chrono::year(date.year()) /
-                                 std::chrono::month(static_cast<unsigned>(date.month())) /
-                                 std::chrono::day(static_cast<unsigned>(date.day())));
-}
-
-QString ShownDay(const std::string& day)
-{
-    return day.size() == 10 ? QString::fromStdString(day.substr(8, 2) + "/" + day.substr(5, 2) +
-                                                     "/" + day.substr(0, 4))
-                            : QString::fromStdString(day);
-}
-
-QDateEdit* DateEdit(const char* name)
-{
-    auto* edit = new QDateEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QPushButton* Button(const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-// The file of the connection, for the reader's own connection to it.
-std::filesystem::path FileOf(SqliteDatabase& db)
-{
-    const char* file = sqlite3_db_filename(db.Handle(), "main");
-    return file != nullptr ? std::filesystem::path(file) : std::filesystem::path();
-}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "lotdb/ui/history_views.h"
 
-#include "lotdb/history_view_model.h"
+#include "lotdb/database_view_model.h"
 #include "lotdb/ui/history_view.h"
 
 namespace ortavel {
