@@ -22,6 +22,13 @@ int ReadSeconds(const ProfileIni& ini, std::string_view key, int defaultValue)
     return value && *value >= 0 && *value <= kDay ? *value : defaultValue;
 }
 
+// 0 or 1; anything else keeps the default.
+bool ReadSwitch(const ProfileIni& ini, std::string_view key, bool defaultValue)
+{
+    const auto value = TryStrToInt(ini.ReadString(kSection, key, ""));
+    return value && (*value == 0 || *value == 1) ? *value == 1 : defaultValue;
+}
+
 // An empty value counts as missing: an empty device path or folder is never meant.
 std::string ReadText(const ProfileIni& ini, std::string_view key, const std::string& defaultValue)
 {
@@ -65,6 +72,8 @@ PlatformSettings LoadPlatformSettings(const ProfileIni& ini)
     settings.PdfOutput = ini.ReadString(kSection, "stampa_pdf", "");
     settings.TotalsRefreshSeconds =
         ReadSeconds(ini, "aggiorna_totali", settings.TotalsRefreshSeconds);
+    settings.RemoteAssistanceOnConsent =
+        ReadSwitch(ini, "assistenza_su_consenso", settings.RemoteAssistanceOnConsent);
     settings.Database.Server = ini.ReadString("database", "server", "");
     settings.Database.Line = ini.ReadString("database", "linea", "");
     return settings;

@@ -33,6 +33,9 @@ struct PlatformSettings {
     // "&Totali" reads them. Off unless set: an installation's unit sees no request it did not
     // see before.
     int TotalsRefreshSeconds = 0;
+    // The remote technician logs in only while the operator has switched "Assistenza remota" on.
+    // Off unless set: an installation's technician is served as before.
+    bool RemoteAssistanceOnConsent = false;
     PackhouseDatabase Database;
 
     PlatformSettings();

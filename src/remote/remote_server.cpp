@@ -10,8 +10,8 @@
 namespace ortavel {
 
 RemoteServer::RemoteServer(RemoteSession& session, const EventLog& log, EventSink& events,
-                           const LinkClock& clock)
-    : session_(session), log_(log), clock_(clock), throttle_(log, events, clock)
+                           const LinkClock& clock, const RemoteConsent& consent)
+    : session_(session), log_(log), clock_(clock), consent_(consent), throttle_(log, events, clock)
 {
 }
 
@@ -24,6 +24,7 @@ void RemoteServer::Start(const PlatformSettings& settings, ReadinessWatcher& wat
                          EntryGate& gate, Ui& ui)
 {
     Stop();
+    consentAsked_ = settings.RemoteAssistanceOnConsent;
     if (settings.RemotePort == 0) {
         return;
     }
@@ -125,7 +126,13 @@ void RemoteServer::ReceiveFrom(RemoteConnectionId id)
                 Drop(id, Going::Unwanted);
                 break;
             }
-            Answer(id, peer, session_.Receive(id, bytes, peer));
+            // A command that comes after the consent's end, before the tick that closes its
+            // connection, is not run.
+            if (session_.LoggedIn(id) && !LoginAllowed()) {
+                Drop(id, Going::Unwanted);
+                break;
+            }
+            Answer(id, peer, session_.Receive(id, bytes, peer, LoginAllowed()));
             break;
         }
     }
@@ -219,9 +226,40 @@ void RemoteServer::Tick()
         }
     }
     throttle_.Tick();
-    if (dropped) {
+    if (DropWithoutConsent() || dropped) {
         Changed();
     }
+}
+
+void RemoteServer::CloseWithoutConsent()
+{
+    if (DropWithoutConsent()) {
+        Changed();
+    }
+}
+
+bool RemoteServer::LoginAllowed() const
+{
+    return !consentAsked_ || consent_.Allows(clock_.Now());
+}
+
+// The session hears of each, as of any connection that goes: a test the technician left
+// running ends with him.
+bool RemoteServer::DropWithoutConsent()
+{
+    if (LoginAllowed()) {
+        return false;
+    }
+    std::vector<RemoteConnectionId> loggedIn;
+    for (const Connection& connection : connections_) {
+        if (session_.LoggedIn(connection.Id)) {
+            loggedIn.push_back(connection.Id);
+        }
+    }
+    for (const RemoteConnectionId id : loggedIn) {
+        Drop(id, Going::Unwanted);
+    }
+    return !loggedIn.empty();
 }
 
 // The session hears of every connection that goes, so that a technician's test ends with him.

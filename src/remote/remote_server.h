@@ -3,7 +3,8 @@
 // Every event enters the program through the entry point the workstation gives it, as any
 // other event of the event loop does. Nothing here waits on a peer: replies that do not fit
 // the socket wait in a bounded queue, sent as the peer reads, and a peer that stops reading,
-// keeps sending wrong greetings or never logs in is closed.
+// keeps sending wrong greetings or never logs in is closed. Where the installation asks for the
+// operator's consent, a technician logs in only while it allows and is closed when it ends.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/readiness_watch.h"
 #include "platform/tcp_socket.h"
 #include "remote/login_throttle.h"
+#include "remote/remote_consent.h"
 #include "remote/remote_session.h"
 
 namespace ortavel {
@@ -44,13 +46,14 @@ constexpr LinkClock::Duration kLoginPatience = std::chrono::minutes(1);
 class RemoteServer {
 public:
     RemoteServer(RemoteSession& session, const EventLog& log, EventSink& events,
-                 const LinkClock& clock);
+                 const LinkClock& clock, const RemoteConsent& consent);
     ~RemoteServer();
     RemoteServer(const RemoteServer&) = delete;
     RemoteServer& operator=(const RemoteServer&) = delete;
 
-    // Listens as the platform settings say (port 0: no server). A port that cannot be had is
-    // logged and the program goes on without the server. The sockets' events enter the program
+    // Listens as the platform settings say (port 0: no server), asking for the operator's consent
+    // when they say so. A port that cannot be had is logged and the program goes on without the
+    // server. The sockets' events enter the program
     // through the gate, and the main window is redrawn after every event that may have changed
     // the panel.
     void Start(const PlatformSettings& settings, ReadinessWatcher& watcher, EntryGate& gate,
@@ -63,8 +66,11 @@ public:
     // Lines for the connection, each ended by CR LF; false when it is not there.
     bool SendTo(RemoteConnectionId connection, const std::vector<std::string>& lines);
     // Called often (every tenth of a second): sends what waits, and closes the peers that stopped
-    // reading and the connections that did not log in in time.
+    // reading, the connections that did not log in in time and those logged in without consent.
     void Tick();
+    // Closes the connections logged in while the consent the installation asks for does not
+    // allow it (switched off, or its hour over).
+    void CloseWithoutConsent();
 
 private:
     struct Connection {
@@ -91,10 +97,16 @@ private:
     void Drop(RemoteConnectionId id, Going why, SocketError error = 0);
     Connection* Find(RemoteConnectionId id);
     void Changed();
+    bool LoginAllowed() const;
+    // Drops the connections logged in without consent; true when there were any.
+    bool DropWithoutConsent();
 
     RemoteSession& session_;
     const EventLog& log_;
     const LinkClock& clock_;
+    const RemoteConsent& consent_;
+    // Given by Start: whether logins need the operator's consent.
+    bool consentAsked_ = false;
     LoginThrottle throttle_;
     ReadinessWatcher* watcher_ = nullptr;
     // Both given by Start, before any event can arrive.

@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::string_view kOk = "OK";
 constexpr std::string_view kUnknown = "Unknown command..";
+constexpr std::string_view kNotAuthorised = "accesso da remoto non autorizzato";
 constexpr std::string_view kNotConnected = "Centralina non collegata";
 constexpr std::size_t kKappaWidth = 4;
 constexpr std::size_t kTraceHalf = 50;
@@ -96,7 +97,7 @@ RemoteSession::RemoteSession(RemoteContext context)
 }
 
 RemoteReply RemoteSession::Receive(RemoteConnectionId connection, std::string_view bytes,
-                                   std::string_view peer)
+                                   std::string_view peer, bool loginAllowed)
 {
     const auto line = EventLine(bytes);
     if (!line) {
@@ -106,7 +107,7 @@ RemoteReply RemoteSession::Receive(RemoteConnectionId connection, std::string_vi
     if (LoggedIn(connection)) {
         return {Run(*line)};
     }
-    return Login(*line, peer);
+    return Login(*line, peer, loginAllowed);
 }
 
 bool RemoteSession::LoggedIn(RemoteConnectionId connection) const
@@ -122,12 +123,19 @@ std::optional<RemoteConnectionId> RemoteSession::FirstLoggedIn() const
     return loggedIn_.front();
 }
 
-// A wrong greeting is left to the server to log: it knows how often the address tried.
+// A wrong greeting, and a right one without the operator's consent, is left to the server to
+// log and count as any refusal: it knows how often the address tried.
 // Memo1 starts afresh when the panel shows; a second technician joins what the first sees.
-RemoteReply RemoteSession::Login(std::string_view line, std::string_view peer)
+RemoteReply RemoteSession::Login(std::string_view line, std::string_view peer, bool allowed)
 {
     if (line != kRemoteGreeting) {
-        return {{"accesso da remoto non autorizzato"}, true};
+        return {{std::string(kNotAuthorised)}, true};
+    }
+    if (!allowed) {
+        events_.Record(EventKind::Remote, EventSeverity::Warning,
+                       "Accesso remoto rifiutato: assistenza non attivata (" + std::string(peer) +
+                           ")");
+        return {{std::string(kNotAuthorised)}, true};
     }
     log_.WriteLog("accesso remoto da " + std::string(peer) + ": autorizzato\r\n");
     events_.Record(EventKind::Remote, EventSeverity::Info,

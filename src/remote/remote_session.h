@@ -76,8 +76,10 @@ public:
     cVX40* Link() const { return link_; }
 
     // One receive event of a connection. The peer names the connection in the log of logins.
+    // Without the operator's consent the greeting is refused as a wrong one would be, so that
+    // the wire does not tell a guesser he had it right.
     RemoteReply Receive(RemoteConnectionId connection, std::string_view bytes,
-                        std::string_view peer);
+                        std::string_view peer, bool loginAllowed = true);
     // The connection is gone: it is logged out, and a remote test it started is ended.
     void ConnectionClosed(RemoteConnectionId connection);
     void SocketError(SocketErrorKind kind, int code);
@@ -103,7 +105,7 @@ private:
     struct Command;
     static const std::vector<Command>& Commands();
 
-    RemoteReply Login(std::string_view line, std::string_view peer);
+    RemoteReply Login(std::string_view line, std::string_view peer, bool allowed);
     void LogOut(RemoteConnectionId connection);
     Replies Run(std::string_view line);
     Replies RunCommand(const Command& command, std::string_view line);

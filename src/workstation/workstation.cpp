@@ -143,6 +143,9 @@ void Workstation::FormShow()
     log_.WriteLog("start LM3\r\n");
     events_.Record(EventKind::Program, EventSeverity::Info, "avvio");
     LoadSettings();
+    // The operator's consent is asked only where the installation says so.
+    mainWindow_.Menu.SetAvailable(MenuItem::ServizioAssistenzaRemota,
+                                  platform_.RemoteAssistanceOnConsent);
     if (!quitRequested_) {
         // What saves cut short by a crash or a kill left beside the files they replace.
         for (const std::filesystem::path& folder :
@@ -444,6 +447,9 @@ void Workstation::SampleConditions()
         return;
     }
     nextConditions_ = now + std::chrono::seconds(1);
+    if (remote_.EndConsentIfDue()) {
+        ui_.ShowRemoteAssistance({});
+    }
     if (now >= nextDiskCheck_) {
         nextDiskCheck_ = now + std::chrono::minutes(1);
         const std::optional<DiskSpace> space = DiskSpaceOf(setup_.WorkingFolder);

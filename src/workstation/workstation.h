@@ -239,6 +239,7 @@ private:
     void ReloadWorkProgram(int program) override;
     std::string PanelText(int panel) const override;
     std::string ProgramPath() const override;
+    void ToggleRemoteAssistance();
     // True when a link was opened on the unit's port.
     bool OpenControlUnitLink();
     void CloseControlUnitLink();

@@ -36,6 +36,7 @@ void Workstation::RegisterMenus()
     menus_.Add(MenuItem::BolleStorico, [this] { ShowHistory(); });
     menus_.Add(MenuItem::ServizioEventi, [this] { ShowEvents(); });
     menus_.Add(MenuItem::ServizioAllarmi, [this] { alarms_.ShowList(); });
+    menus_.Add(MenuItem::ServizioAssistenzaRemota, [this] { ToggleRemoteAssistance(); });
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
     // Entries some subsystem serves are available.
     for (const MenuItemSpec& entry : MainMenuItems()) {

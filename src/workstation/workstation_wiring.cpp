@@ -123,6 +123,13 @@ std::string Workstation::ProgramPath() const
     return setup_.ProgramPath.string();
 }
 
+// The operator's consent to remote assistance; the status bar says until when.
+void Workstation::ToggleRemoteAssistance()
+{
+    remote_.ToggleConsent(setup_.Clock());
+    ui_.ShowRemoteAssistance(remote_.Consent().StatusText());
+}
+
 // The colour unit's link is made by the start-up; its socket events enter through the gate.
 ColourSystemContext Workstation::MakeColourContext()
 {

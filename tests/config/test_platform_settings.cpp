@@ -53,6 +53,26 @@ TEST(TotalsRefreshSettingTest, WholeSecondsOrZeroAndAnythingElseKeepsTheDefault)
     }
 }
 
+TEST(RemoteAssistanceOnConsentSettingTest, OneAsksForConsentAndAnythingElseKeepsItOff)
+{
+    struct Case {
+        const char* line;
+        bool onConsent;
+    } const cases[] = {{"", false},
+                       {"assistenza_su_consenso=1", true},
+                       {"assistenza_su_consenso=0", false},
+                       {"assistenza_su_consenso=2", false},
+                       {"assistenza_su_consenso=si", false},
+                       {"assistenza_su_consenso=", false}};
+    for (const Case& c : cases) {
+        testing::TempFolder folder;
+        folder.Write("ov7.ini", std::string("[piattaforma]\r\n") + c.line + "\r\n");
+        EXPECT_EQ(LoadPlatformSettings(ProfileIni(folder / "ov7.ini")).RemoteAssistanceOnConsent,
+                  c.onConsent)
+            << c.line;
+    }
+}
+
 // The packhouse server is a section of its own, which the unit's other readers never look at;
 // a connection string keeps its "=" and blanks.
 TEST(PackhouseDatabaseSettingTest, ReadFromItsOwnSection)

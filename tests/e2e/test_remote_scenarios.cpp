@@ -75,6 +75,22 @@ public:
         }
         return received_;
     }
+    // Whether the program closes the connection (what comes before is dropped).
+    bool ClosedByServer()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd wait{descriptor_, POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0) {
+                continue;
+            }
+            char buffer[4096];
+            if (::recv(descriptor_, buffer, sizeof buffer, 0) <= 0) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The exchange of one command: what it got back, and the buffer emptied for the next.
     std::string Exchange(std::string_view line, std::string_view last = "OK\r\n")
     {
@@ -213,6 +229,34 @@ TEST_F(RemoteScenario, ClientsThatNeverReadAreClosedAndTheTechnicianIsStillAnswe
     // Last: its address then waits, and a newcomer from it would be closed at once.
     EXPECT_TRUE(FloodUntilClosed(remotePort, "", "wrong\r\n"));
     EXPECT_EQ(client->Exchange("req_kappa"), "REQ KAPPA\r\n   0    0    0    0 \r\nOK\r\n");
+    Exit(*program);
+}
+
+// Where the installation asks for the operator's consent, the technician is refused until the
+// operator switches "Assistenza remota" on from the menu, and closed when it is switched off.
+TEST_F(RemoteScenario, TheTechnicianLogsInOnlyWhileTheOperatorConsents)
+{
+    const std::string section = "[piattaforma]\r\n";
+    std::string settings = testing::LoopbackSettings(unit->SlavePath(), remotePort);
+    settings.insert(section.size(), "assistenza_su_consenso=1\r\n");
+    folder.Write("ov7.ini", settings + "[ov7]\r\ncom=1\r\n");
+    auto program = Start(folder);
+    ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
+    const std::string greeting = "GX6 Pwyscp emhdht j3.2";
+
+    TechnicianClient client(remotePort);
+    EXPECT_EQ(client.Exchange(greeting, "\r\n"), "accesso da remoto non autorizzato\r\n");
+    program->WriteLine("menu Servizio/Assistenza remota");
+    ASSERT_TRUE(program->WaitForOutput("ASSIST Assistenza remota attiva fino alle ", kPatience))
+        << program->Output();
+    EXPECT_EQ(client.Exchange(greeting, "\r\n"), "accesso da remoto autorizzato\r\n");
+    EXPECT_TRUE(client.Exchange("rundir").ends_with("OK\r\n"));
+
+    program->WriteLine("menu Servizio/Assistenza remota");
+    EXPECT_TRUE(program->WaitForOutput("ASSIST OFF\n", kPatience)) << program->Output();
+    EXPECT_TRUE(client.ClosedByServer());
+    TechnicianClient later(remotePort);
+    EXPECT_EQ(later.Exchange(greeting, "\r\n"), "accesso da remoto non autorizzato\r\n");
     Exit(*program);
 }
 

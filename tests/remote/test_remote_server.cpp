@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -137,7 +138,8 @@ protected:
     VirtualClock clock;
     PolledReadiness readiness;
     EntryGate gate{link.Operator};
-    RemoteServer server{session, link.Log, events, clock};
+    RemoteConsent consent{events};
+    RemoteServer server{session, link.Log, events, clock, consent};
 };
 
 TEST_F(RemoteServerTest, AClientLogsInAndGetsItsRepliesAsLines)
@@ -159,7 +161,7 @@ TEST_F(RemoteServerTest, APortThatCannotBeHadIsLoggedAndTheProgramGoesOn)
     PlatformSettings taken;
     taken.RemoteBindAddress = "127.0.0.1";
     taken.RemotePort = server.Port();
-    RemoteServer second(session, link.Log, events, clock);
+    RemoteServer second(session, link.Log, events, clock, consent);
     second.Start(taken, readiness, gate, link.Operator);
     EXPECT_EQ(second.Port(), 0);
     EXPECT_NE(link.Logged().find("server remoto non avviato sulla porta " +
@@ -323,6 +325,93 @@ TEST_F(RemoteServerTest, ConnectionsThatDoNotLogInGiveWay)
     EXPECT_TRUE(idle.back()->ClosedByServer(Pumping()));
     technician.Send("rundir\r\n");
     EXPECT_EQ(technician.ReceiveUntil("OK\r\n", Pumping()), "/opt/ortavel/bin/ortavel\r\nOK\r\n");
+}
+
+// The installation asks for the operator's consent: the server listens anew so.
+class RemoteConsentServerTest : public RemoteServerTest {
+protected:
+    RemoteConsentServerTest()
+    {
+        PlatformSettings platform;
+        platform.RemoteBindAddress = "127.0.0.1";
+        platform.RemotePort = FreePort();
+        platform.RemoteAssistanceOnConsent = true;
+        server.Start(platform, readiness, gate, link.Operator);
+    }
+
+    void SwitchOn() { consent.SwitchOn(clock.Now(), {2026, 5, 4, 10, 32, 0}); }
+    std::size_t Recorded(std::string_view text) const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(events.Lines.begin(), events.Lines.end(), [text](const std::string& line) {
+                return line.find(text) != std::string::npos;
+            }));
+    }
+};
+
+// Without the consent the right greeting gets what a wrong one gets, so the wire tells a
+// guesser nothing; the log has the refusal as for a wrong greeting and the events say why.
+TEST_F(RemoteConsentServerTest, RefusedWhileOffAcceptedWhileOnAndClosedWhenTheHourEnds)
+{
+    Client early(server.Port());
+    EXPECT_EQ(LogIn(early), "accesso da remoto non autorizzato\r\n");
+    EXPECT_FALSE(session.Panel().Visible);
+    EXPECT_EQ(Logged("accesso remoto da 127.0.0.1:"), 1U);
+    EXPECT_EQ(Logged(": non autorizzato\r\n"), 1U);
+    EXPECT_EQ(Recorded("remoto avviso Accesso remoto rifiutato: assistenza non attivata "
+                       "(127.0.0.1:"),
+              1U);
+
+    SwitchOn();
+    Client technician(server.Port());
+    ASSERT_EQ(LogIn(technician), "accesso da remoto autorizzato\r\n");
+    Wait(kRemoteConsentLength - std::chrono::seconds(1));
+    technician.Send("rundir\r\n");
+    EXPECT_EQ(technician.ReceiveUntil("OK\r\n", Pumping()), "/opt/ortavel/bin/ortavel\r\nOK\r\n");
+
+    Wait(std::chrono::seconds(1));
+    EXPECT_TRUE(technician.ClosedByServer(Pumping())) << "the hour is over";
+    EXPECT_FALSE(session.Panel().Visible);
+    Client late(server.Port());
+    EXPECT_EQ(LogIn(late), "accesso da remoto non autorizzato\r\n");
+    EXPECT_EQ(Recorded("assistenza non attivata"), 2U);
+}
+
+// Switching off closes every technician logged in at once, and a test he left running ends.
+TEST_F(RemoteConsentServerTest, SwitchingOffClosesTheTechniciansAndTheirTest)
+{
+    SwitchOn();
+    Client first(server.Port());
+    Client second(server.Port());
+    Client stranger(server.Port());
+    ASSERT_EQ(LogIn(first), "accesso da remoto autorizzato\r\n");
+    ASSERT_EQ(LogIn(second), "accesso da remoto autorizzato\r\n");
+    first.Send("test_celle\r\n");
+    first.ReceiveUntil("OK\r\n", Pumping());
+    ASSERT_EQ(session.TestMode(), RemoteTestMode::LoadCells);
+
+    consent.SwitchOff();
+    server.CloseWithoutConsent();
+    EXPECT_EQ(server.ConnectionCount(), 1U) << "a connection not logged in has nothing to lose";
+    EXPECT_TRUE(first.ClosedByServer(Pumping()));
+    EXPECT_TRUE(second.ClosedByServer(Pumping()));
+    EXPECT_EQ(session.TestMode(), RemoteTestMode::None);
+    EXPECT_FALSE(session.Panel().Visible);
+    EXPECT_EQ(LogIn(stranger), "accesso da remoto non autorizzato\r\n");
+}
+
+// A refusal for want of consent counts as a wrong greeting: three close the connection and the
+// address waits, as the wire would show for a guesser.
+TEST_F(RemoteConsentServerTest, RefusalsWithoutConsentCountAsWrongGreetings)
+{
+    Client technician(server.Port());
+    for (int attempt = 0; attempt < kMostLoginFailures; ++attempt) {
+        EXPECT_EQ(LogIn(technician), "accesso da remoto non autorizzato\r\n");
+    }
+    EXPECT_TRUE(technician.ClosedByServer(Pumping()));
+    SwitchOn();
+    Client again(server.Port());
+    EXPECT_TRUE(again.ClosedByServer(Pumping())) << "the address waits";
 }
 
 }  // namespace
