@@ -17,14 +17,18 @@
 namespace ortavel {
 
 // A request refused by the rules (a name taken, empty or too long, a bad PIN, the last
-// tecnico); what() is the Italian text the operator reads. A database that cannot be read or
-// written throws LotDatabaseError instead.
+// tecnico); what() is the Italian text the operator reads, in Windows-1252. A database that
+// cannot be read or written throws LotDatabaseError instead (its text in UTF-8, as lotdb's).
 class UserError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 inline constexpr std::size_t kMaxUserNameLength = 20;
+
+// The name as it would be kept (blanks around removed): 1 to 20 printable characters. Throws
+// UserError, so that a dialogue can refuse a bad name before asking the PIN.
+std::string CheckedUserName(std::string_view name);
 
 struct UserRecord {
     std::string Name;  // as it was written when added

@@ -11,6 +11,7 @@
 #include "archive/note_archive.h"
 #include "base/text.h"
 #include "lotdb/archive_records.h"
+#include "lotdb/lot_schema.h"
 #include "lotdb/outbox_payload.h"
 #include "lotdb/sqlite_database.h"
 #include "support/temp_folder.h"
@@ -239,7 +240,7 @@ TEST(LotDatabase, ReopensItsFileAsItLeftIt)
     EXPECT_EQ(db.DatabaseId(), id);
     EXPECT_THAT(LotUids(db), ElementsAre("u1"));
     EXPECT_EQ(Pragma(db, "journal_mode"), "wal");
-    EXPECT_EQ(Pragma(db, "user_version"), "2");
+    EXPECT_EQ(Pragma(db, "user_version"), std::to_string(LotSchemaSteps().size()));
     EXPECT_EQ(Pragma(db, "application_id"), "1332900940");
     EXPECT_EQ(Pragma(db, "synchronous"), "2");
 }
@@ -412,7 +413,7 @@ TEST(LotDatabase, AFileOfANewerProgramIsRefusedAndLeftAsItIs)
     testing::TempFolder folder;
     {
         LotDatabase db(folder.Path());
-        db.Sqlite().Execute("PRAGMA user_version=3");
+        db.Sqlite().Execute("PRAGMA user_version=" + std::to_string(LotSchemaSteps().size() + 1));
     }
     const std::string bytes = folder.Read("lotti.db");
     try {
