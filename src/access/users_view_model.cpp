@@ -98,7 +98,13 @@ void UsersViewModel::AddUser()
     const std::string name = name_;
     const std::string level = level_;
     const std::string pin = TakePin();
+    const bool first = !access_.LevelsOn();
     access_.AddUser(name, LevelNamed(level), pin);
+    // The first user switches the levels on, and only a tecnico may see the list: whoever made
+    // that tecnico, PIN and all, goes on as that user.
+    if (first) {
+        access_.Login(name, pin);
+    }
     Reload();
     const auto added = std::find_if(rows_.begin(), rows_.end(), [&](const UserRow& row) {
         return SameName(row.Name, name);

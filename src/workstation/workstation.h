@@ -291,7 +291,6 @@ private:
     // minutes do not count as idle.
     std::string shownUser_;
     bool guardedActionRunning_ = false;
-    std::chrono::steady_clock::time_point nextIdleCheck_{};
     SettingsService settings_;
     const MachineConfig& config_ = settings_.Config();
     PlatformSettings platform_;

@@ -75,6 +75,8 @@ void Workstation::ShowUsers()
 {
     UsersViewModel users(access_, ui_, setup_.Clock);
     ui_.RunModalView(users);
+    // The first user made here logs in; removing every user logs out.
+    UserChanged();
 }
 
 void Workstation::LogIn(const std::string& name, const std::string& pin)
@@ -90,15 +92,10 @@ void Workstation::LogOut()
     UserChanged();
 }
 
-// Once a second, from Timer1, as the alarms are watched.
+// From Timer1: a look at the clock, cheap enough for every tick.
 void Workstation::WatchIdleUser()
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (guardedActionRunning_ || now < nextIdleCheck_) {
-        return;
-    }
-    nextIdleCheck_ = now + std::chrono::seconds(1);
-    if (access_.Tick()) {
+    if (!guardedActionRunning_ && access_.Tick()) {
         UserChanged();
     }
 }

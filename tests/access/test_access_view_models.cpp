@@ -122,6 +122,7 @@ TEST_F(AccessViewModelTest, TheFirstUserIsMadeFromAnEmptyListAndTheFieldsAreChec
     TypeNewUser(users, "Mario", "tecnico", "1111", "1111");
     EXPECT_EQ(users.Press(kNewUserButton), PressOutcome::Done);
     EXPECT_TRUE(access.LevelsOn());
+    EXPECT_EQ(access.StatusText(), "Mario (tecnico)");
     EXPECT_EQ(Texts(users), (std::vector<std::string>{"Riga1 Mario | tecnico | "}));
 }
 

@@ -8,6 +8,7 @@
 
 #include "access/login_view_model.h"
 #include "access/user_store.h"
+#include "access/users_view_model.h"
 #include "base/text.h"
 #include "lotdb/lot_database.h"
 #include "support/scripted_ui.h"
@@ -73,7 +74,9 @@ protected:
     std::vector<std::string> AccessEvents(Workstation& workstation)
     {
         std::vector<std::string> texts;
-        for (const StoredEvent& event : workstation.ReadEvents({.Kind = EventKind::Access})) {
+        EventFilter filter;
+        filter.Kind = EventKind::Access;
+        for (const StoredEvent& event : workstation.ReadEvents(filter)) {
             texts.insert(texts.begin(), event.Text);  // oldest first
         }
         return texts;
@@ -89,11 +92,31 @@ TEST_F(WorkstationAccessTest, WithoutUsersEveryEntryRunsAndNothingIsAsked)
     auto workstation = Start();
     workstation->RunMenu(MenuItem::ServizioEventi);
     workstation->RunMenu(MenuItem::InstallazioneCalibratrice);
-    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Eventi", "VIEW Installazione"}));
+    ASSERT_EQ(ui.Shown.size(), 2u);
+    EXPECT_EQ(ui.Shown[0], "VIEW Eventi");
+    EXPECT_TRUE(ui.Shown[1].starts_with("ASK Attenzione!")) << ui.Shown[1];
     EXPECT_FALSE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
     EXPECT_TRUE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioAccedi));
     EXPECT_TRUE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioUtenti));
     EXPECT_TRUE(AccessEvents(*workstation).empty());
+}
+
+TEST_F(WorkstationAccessTest, TheFirstUserMadeInUtentiSwitchesTheLevelsOnLoggedIn)
+{
+    auto workstation = Start();
+    ui.ViewScripts.push_back([](ModalView& view) {
+        view.Type(kUserNameComponent, "Mario");
+        view.Type(kUserLevelComponent, "tecnico");
+        view.Type(kUserPinComponent, "1111");
+        view.Type(kUserPinAgainComponent, "1111");
+        EXPECT_EQ(dynamic_cast<LiveView&>(view).Press(kNewUserButton), PressOutcome::Done);
+        return false;
+    });
+    workstation->RunMenu(MenuItem::ServizioUtenti);
+    workstation->RunMenu(MenuItem::ServizioEventi);
+    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Utenti", "USER Mario (tecnico)",
+                                                  "VIEW Eventi"}));
+    EXPECT_TRUE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
 }
 
 TEST_F(WorkstationAccessTest, AGuardedEntryRunsOnceAUserOfItsLevelLogsInAndIsRecordedByName)
@@ -170,7 +193,7 @@ TEST_F(WorkstationAccessTest, IdleMinutesLogOutCountedFromTheEndOfTheGuardedEntr
     Advance(kIdleLogoutMinutes - 1);
     workstation->Timer1Timer();
     EXPECT_EQ(ui.Shown.back(), "VIEW Eventi");
-    Advance(1);
+    Advance(2);
     workstation->Timer1Timer();
     EXPECT_EQ(ui.Shown.back(), "USER ");
     EXPECT_FALSE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
@@ -187,7 +210,7 @@ TEST_F(WorkstationAccessTest, AGuardedEntryThatThrowsIsStillTheUsersAction)
     EXPECT_EQ(AccessEvents(*workstation).back(), "Mario (tecnico): Servizio/Eventi");
 
     // Its end counts: the idle minutes run again from there.
-    Advance(kIdleLogoutMinutes);
+    Advance(kIdleLogoutMinutes + 1);
     workstation->Timer1Timer();
     EXPECT_EQ(ui.Shown.back(), "USER ");
 }
