@@ -1,5 +1,7 @@
 #include "access/access_control.h"
 
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "access/menu_levels.h"
@@ -22,6 +24,12 @@ std::string NameAndLevel(std::string_view name, UserLevel level)
 std::string TimeOf(const std::string& sortable)
 {
     return sortable.size() > 11 ? sortable.substr(11) : sortable;
+}
+
+// Whole seconds, so that five minutes are five minutes whatever the rounding of the minutes.
+std::int64_t Seconds(const LocalDateTime& when)
+{
+    return std::llround(MinutesSinceEpoch(when) * 60);
 }
 
 std::string AttemptsLeft(int left)
@@ -106,7 +114,7 @@ LoginOutcome AccessControl::Login(std::string_view name, std::string_view pin)
             Event(EventSeverity::Info, "Uscita: " + current_->Name);
         }
         current_ = CurrentUser{.Name = user.Name, .Level = user.Level};
-        lastActionMinutes_ = MinutesSinceEpoch(now);
+        lastActionSeconds_ = Seconds(now);
         const std::string text = "Accesso: " + NameAndLevel(user.Name, user.Level);
         Event(EventSeverity::Info, text);
         return {.Accepted = true, .Text = text};
@@ -149,12 +157,12 @@ void AccessControl::RecordAction(MenuItem item)
 
 void AccessControl::ActionDone()
 {
-    lastActionMinutes_ = MinutesSinceEpoch(clock_());
+    lastActionSeconds_ = Seconds(clock_());
 }
 
 bool AccessControl::Tick()
 {
-    if (!current_ || MinutesSinceEpoch(clock_()) - lastActionMinutes_ < kIdleLogoutMinutes) {
+    if (!current_ || Seconds(clock_()) - lastActionSeconds_ < kIdleLogoutMinutes * 60) {
         return false;
     }
     Event(EventSeverity::Info, "Uscita per inattivit\xE0: " + current_->Name);

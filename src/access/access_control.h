@@ -5,6 +5,7 @@
 // is an event of kind "accesso" with the user's name. Texts are Windows-1252, as every Ui text.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,7 +106,7 @@ private:
     WallClock clock_;
     EventSink& events_;
     std::optional<CurrentUser> current_;
-    double lastActionMinutes_ = 0;
+    std::int64_t lastActionSeconds_ = 0;
     bool levelsOn_ = false;
 };
 
