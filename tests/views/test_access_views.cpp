@@ -21,6 +21,7 @@
 #include "access/ui/users_dialog.h"
 #include "access/users_view_model.h"
 #include "lotdb/lot_database.h"
+#include "operator/entry_gate.h"
 #include "support/recording_events.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -126,7 +127,7 @@ void FillNextForm(const QString& name, const QString& level, const QString& pin,
                   const QString& again)
 {
     QTimer::singleShot(0, [=] {
-        auto* form = qobject_cast<UserFormDialog*>(QApplication::activeModalWidget());
+        auto* form = dynamic_cast<UserFormDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         if (auto* entry = form->findChild<QLineEdit*>(QStringLiteral("Nome"))) {
             entry->setText(name);
