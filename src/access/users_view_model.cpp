@@ -18,13 +18,6 @@ UserLevel LevelNamed(std::string_view text)
     return *level;
 }
 
-// Names are unique regardless of the case of their ASCII letters, as the database compares them.
-bool SameName(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::ranges::equal(Trim(a), Trim(b), {}, lower, lower);
-}
-
 // A lock already over shows nothing: the next login clears it.
 std::string LockState(const UserRecord& user, const LocalDateTime& now)
 {
@@ -107,7 +100,7 @@ void UsersViewModel::AddUser()
     }
     Reload();
     const auto added = std::find_if(rows_.begin(), rows_.end(), [&](const UserRow& row) {
-        return SameName(row.Name, name);
+        return EqualsIgnoreCase(row.Name, Trim(name));
     });
     Select(static_cast<int>(added - rows_.begin()));
 }

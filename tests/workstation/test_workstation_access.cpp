@@ -185,7 +185,7 @@ TEST_F(WorkstationAccessTest, IdleMinutesLogOutCountedFromTheEndOfTheGuardedEntr
     ui.ViewScripts.push_back([&](ModalView&) {
         Advance(kIdleLogoutMinutes + 2);
         workstation->Timer1Timer();
-        EXPECT_EQ(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente), true);
+        EXPECT_TRUE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
         return false;
     });
     workstation->RunMenu(MenuItem::ServizioEventi);
