@@ -174,8 +174,8 @@ std::vector<ViewField> UsersViewModel::Fields() const
     std::vector<ViewField> fields;
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         const UserRow& row = rows_[index];
-        fields.push_back({"Riga" + std::to_string(index + 1),
-                          row.Name + " | " + row.Level + " | " + row.State});
+        fields.push_back(
+            {"Riga" + std::to_string(index + 1), row.Name + " | " + row.Level + " | " + row.State});
     }
     return fields;
 }

@@ -135,8 +135,9 @@ TEST_F(AccessViewModelTest, ATecnicoManagesTheUsersAndSeesWhoIsLocked)
     }
     ASSERT_TRUE(access.Login("Mario", "1111").Accepted);
     UsersViewModel users(access, ui, [this] { return now; });
-    EXPECT_EQ(Texts(users), (std::vector<std::string>{"Riga1 Anna | capoturno | bloccato fino alle 10:31:05",
-                                                      "Riga2 Mario | tecnico | "}));
+    EXPECT_EQ(Texts(users),
+              (std::vector<std::string>{"Riga1 Anna | capoturno | bloccato fino alle 10:31:05",
+                                        "Riga2 Mario | tecnico | "}));
 
     // A new one is selected once added; a new PIN for Anna unlocks her.
     TypeNewUser(users, "  Bruno", "operatore", "4444", "4444");
@@ -148,9 +149,9 @@ TEST_F(AccessViewModelTest, ATecnicoManagesTheUsersAndSeesWhoIsLocked)
     users.Press(kChangePinButton);
     users.Type(kUserLevelComponent, "Tecnico");
     users.Press(kChangeLevelButton);
-    EXPECT_EQ(Texts(users), (std::vector<std::string>{"Riga1 Anna | tecnico | ",
-                                                      "Riga2 Bruno | operatore | ",
-                                                      "Riga3 Mario | tecnico | "}));
+    EXPECT_EQ(Texts(users),
+              (std::vector<std::string>{"Riga1 Anna | tecnico | ", "Riga2 Bruno | operatore | ",
+                                        "Riga3 Mario | tecnico | "}));
 
     // Removal asks, No by default; No keeps the user.
     users.Select(1);

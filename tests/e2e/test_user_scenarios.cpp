@@ -45,9 +45,11 @@ TEST_F(UserScenario, AServiceViewOpensOnlyAfterATecnicosLoginAndFiveWrongPinsLoc
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
     const std::string& output = program->Output();
 
-    const std::size_t refused = output.find("ACCESS negato: serve il livello tecnico\nVIEW Accedi\n");
+    const std::size_t refused =
+        output.find("ACCESS negato: serve il livello tecnico\nVIEW Accedi\n");
     ASSERT_NE(refused, std::string::npos) << output;
-    const std::size_t loggedIn = output.find("INFO Accesso: Mario (tecnico)\nUSER Mario (tecnico)\n", refused);
+    const std::size_t loggedIn =
+        output.find("INFO Accesso: Mario (tecnico)\nUSER Mario (tecnico)\n", refused);
     ASSERT_NE(loggedIn, std::string::npos) << output;
     const std::size_t opened = output.find("VIEW Eventi\n", loggedIn);
     ASSERT_NE(opened, std::string::npos) << output;

@@ -357,7 +357,8 @@ TEST_F(HeadlessConsoleTest, ALoginViewForAnEntrySaysWhichLevelIsMissing)
     EXPECT_FALSE(console.RunModalView(forEntry));
     LoginViewModel fromMenu(access, std::nullopt);
     EXPECT_FALSE(console.RunModalView(fromMenu));
-    EXPECT_EQ(output.str(), "ACCESS negato: serve il livello capoturno\nVIEW Accedi\nVIEW Accedi\n");
+    EXPECT_EQ(output.str(),
+              "ACCESS negato: serve il livello capoturno\nVIEW Accedi\nVIEW Accedi\n");
 }
 
 }  // namespace

@@ -114,8 +114,8 @@ TEST_F(WorkstationAccessTest, TheFirstUserMadeInUtentiSwitchesTheLevelsOnLoggedI
     });
     workstation->RunMenu(MenuItem::ServizioUtenti);
     workstation->RunMenu(MenuItem::ServizioEventi);
-    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Utenti", "USER Mario (tecnico)",
-                                                  "VIEW Eventi"}));
+    EXPECT_EQ(ui.Shown,
+              (std::vector<std::string>{"VIEW Utenti", "USER Mario (tecnico)", "VIEW Eventi"}));
     EXPECT_TRUE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
 }
 
@@ -133,8 +133,8 @@ TEST_F(WorkstationAccessTest, AGuardedEntryRunsOnceAUserOfItsLevelLogsInAndIsRec
     LogInThroughView({{"mario", "1112"}, {"mario", "1111"}}, &messages);
     workstation->RunMenu(MenuItem::ServizioEventi);
     EXPECT_EQ(messages, (std::vector<std::string>{"PIN errato: ancora 4 tentativi"}));
-    EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Accedi", "USER Mario (tecnico)",
-                                                  "VIEW Eventi"}));
+    EXPECT_EQ(ui.Shown,
+              (std::vector<std::string>{"VIEW Accedi", "USER Mario (tecnico)", "VIEW Eventi"}));
     EXPECT_TRUE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
 
     // Logged in: nothing more is asked, and the operator's entries are not recorded.
@@ -146,11 +146,11 @@ TEST_F(WorkstationAccessTest, AGuardedEntryRunsOnceAUserOfItsLevelLogsInAndIsRec
     workstation->RunMenu(MenuItem::ServizioEsciUtente);
     EXPECT_EQ(ui.Shown.back(), "USER ");
     EXPECT_FALSE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
-    EXPECT_EQ(AccessEvents(*workstation),
-              (std::vector<std::string>{"Accesso rifiutato: Mario, PIN errato (1 di 5)",
-                                        "Accesso: Mario (tecnico)",
-                                        "Mario (tecnico): Servizio/Eventi",
-                                        "Mario (tecnico): Servizio/Eventi", "Uscita: Mario"}));
+    EXPECT_EQ(
+        AccessEvents(*workstation),
+        (std::vector<std::string>{"Accesso rifiutato: Mario, PIN errato (1 di 5)",
+                                  "Accesso: Mario (tecnico)", "Mario (tecnico): Servizio/Eventi",
+                                  "Mario (tecnico): Servizio/Eventi", "Uscita: Mario"}));
 }
 
 TEST_F(WorkstationAccessTest, AUserOfTooLowALevelIsToldAndTheViewWaitsForOneOfTheLevel)

@@ -31,8 +31,7 @@ QLineEdit* PinEntry(const QString& name)
 
 }  // namespace
 
-UserFormDialog::UserFormDialog(const QString& title, int fields, QWidget* parent)
-    : QDialog(parent)
+UserFormDialog::UserFormDialog(const QString& title, int fields, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SchedaUtente"));
     setWindowTitle(title);
@@ -46,7 +45,8 @@ UserFormDialog::UserFormDialog(const QString& title, int fields, QWidget* parent
     if ((fields & Level) != 0) {
         level_ = new QComboBox;
         level_->setObjectName(ToQString(kUserLevelComponent));
-        for (const UserLevel level : {UserLevel::Operatore, UserLevel::Capoturno, UserLevel::Tecnico}) {
+        for (const UserLevel level :
+             {UserLevel::Operatore, UserLevel::Capoturno, UserLevel::Tecnico}) {
             level_->addItem(ToQString(UserLevelText(level)));
         }
         form->addRow(QStringLiteral("Livello"), level_);

@@ -98,11 +98,14 @@ UsersDialog::UsersDialog(UsersViewModel& model, EntryGate& gate, QWidget* parent
 void UsersDialog::ChangeThroughForm(const QString& title, int fields,
                                     void (UsersViewModel::*change)())
 {
-    const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    const QString name = rows.isEmpty() || (fields & UserFormDialog::Name) != 0
-                             ? title
-                             : title + QStringLiteral(": ") + table_->item(rows.first().row(), 0)->text();
-    UserFormDialog form(name, fields, this);
+    // A change names the user it is for.
+    const int selected = model_.Selected();
+    const QString caption =
+        (fields & UserFormDialog::Name) != 0 || selected < 0
+            ? title
+            : title + QStringLiteral(": ") +
+                  ToQString(model_.Rows()[static_cast<std::size_t>(selected)].Name);
+    UserFormDialog form(caption, fields, this);
     if (form.exec() != QDialog::Accepted) {
         return;
     }
