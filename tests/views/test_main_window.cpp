@@ -116,7 +116,8 @@ TEST_F(MainWindowTest, MenuBarAndServiceSubmenusInDisplayOrder)
         QStringList({"&Programmi", "&Bolle", "&Lavorazione", "&Servizio", "&Aiuto", "&Fine"}));
     EXPECT_EQ(texts(window_.findChild<QMenu*>("Servizio1")->actions()),
               QStringList({"&Assistenza Peso", "Assistenza &Colore", "&Installazione", "&Eventi",
-                           "A&llarmi"}));
+                           "A&llarmi", "&Utenti", "Acce&di", "Esci ute&nte",
+                           "Assistenza &remota"}));
 }
 
 TEST_F(MainWindowTest, MenuEnabledStatesFollowTheModelAfterStartUp)
