@@ -1,7 +1,7 @@
 # Sources are gathered by folder: each subsystem folder holds core files, and its ui/
 # subfolder holds the only files that may include Qt.
 # Listed from the ground up, as docs/ARCHITECTURE.md orders the floors.
-set(ORTAVEL_SUBSYSTEMS base platform operator config link archive lotdb programs reports supervision
+set(ORTAVEL_SUBSYSTEMS base platform operator config link archive lotdb access programs reports supervision
                        notes traceability diagnostics colour remote service workstation)
 
 function(ortavel_core_sources out)

@@ -8,7 +8,7 @@ ORTAVEL_PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libegl-dev qt6-qpa-plugins
   qt6-translations-l10n
   libjpeg-dev libtelnet-dev
-  libsqlite3-dev libpq-dev postgresql
+  libsqlite3-dev libpq-dev postgresql libsodium-dev
   fonts-dejavu-core poppler-utils telnet
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

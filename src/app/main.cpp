@@ -1,11 +1,12 @@
 // Ortavel: the operator's workstation of a fruit and vegetable grading machine.
 //
-//   ortavel [--headless] [--workdir DIR] [--help] [--version]
+//   ortavel [--headless] [--workdir DIR] [--aggiungi-utente] [--help] [--version]
 //
 // Without a display the program runs as the headless console; without "--workdir" it works in
 // a folder of its own (app/working_folder). The command line is read before anything else, so
 // "--help" and "--version" answer without a display and without taking the single-instance
-// lock. The "--help" text is also the source of the manual page (cmake/OrtavelManPage.cmake).
+// lock; "--aggiungi-utente" asks for a user on the terminal and ends, without a display either.
+// The "--help" text is also the source of the manual page (cmake/OrtavelManPage.cmake).
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/add_user_command.h"
 #include "app/working_folder.h"
 #include "workstation/ui/headless_program.h"
 #include "workstation/ui/translations.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-enum class Request { Run, Help, Version, Invalid };
+enum class Request { Run, AddUser, Help, Version, Invalid };
 
 struct CommandLine {
     Request Action = Request::Run;
@@ -32,7 +34,7 @@ struct CommandLine {
 };
 
 constexpr std::string_view kUsage =
-    "uso: ortavel [--headless] [--workdir CARTELLA] [--help] [--version]";
+    "uso: ortavel [--headless] [--workdir CARTELLA] [--aggiungi-utente] [--help] [--version]";
 
 constexpr std::string_view kHelp =
     "Postazione operatore della calibratrice di frutta e verdura.\n"
@@ -40,6 +42,7 @@ constexpr std::string_view kHelp =
     "Opzioni:\n"
     "  --headless          nessuna finestra: la console su standard input e output\n"
     "  --workdir CARTELLA  la cartella di lavoro (predefinita: ~/.local/share/ortavel)\n"
+    "  --aggiungi-utente   aggiunge un utente chiedendo nome, livello e PIN, ed esce\n"
     "  --help              mostra questo aiuto ed esce\n"
     "  --version           mostra la versione ed esce\n"
     "\n"
@@ -47,7 +50,11 @@ constexpr std::string_view kHelp =
     "delle bolle, il registro \"lm3.log\", la cartella di tracciabilità \"traccia\" e le\n"
     "stampe in PDF \"stampe\". Senza --workdir il programma usa la cartella\n"
     "$XDG_DATA_HOME/ortavel, cioè di solito ~/.local/share/ortavel, e la crea al primo avvio.\n"
-    "Senza uno schermo il programma avvia la console senza finestre, come con --headless.\n";
+    "Senza uno schermo il programma avvia la console senza finestre, come con --headless.\n"
+    "Gli utenti stanno nell'archivio dei lotti \"lotti.db\" della cartella di lavoro. Finché\n"
+    "non ce n'è alcuno ogni voce dei menu è libera; il primo, un tecnico, si aggiunge con\n"
+    "--aggiungi-utente, anche mentre il programma è in funzione: livello operatore,\n"
+    "capoturno o tecnico, PIN da 4 a 8 cifre, chiesto due volte senza mostrarlo.\n";
 
 CommandLine ParseCommandLine(int argc, char** argv)
 {
@@ -58,6 +65,8 @@ CommandLine ParseCommandLine(int argc, char** argv)
             options.Headless = true;
         } else if (argument == "--workdir" && index + 1 < argc) {
             options.WorkingFolder = argv[++index];
+        } else if (argument == "--aggiungi-utente") {
+            options.Action = Request::AddUser;
         } else if (argument == "--help") {
             options.Action = Request::Help;
         } else if (argument == "--version") {
@@ -95,6 +104,7 @@ int main(int argc, char** argv)
             std::cout << "ortavel " << ORTAVEL_VERSION << "\n";
             return 0;
         case Request::Run:
+        case Request::AddUser:
             break;
     }
     if (options.WorkingFolder.empty()) {
@@ -110,6 +120,10 @@ int main(int argc, char** argv)
         std::cerr << "cartella di lavoro non accessibile: " << options.WorkingFolder.string()
                   << "\n";
         return 2;
+    }
+    if (options.Action == Request::AddUser) {
+        return ortavel::AddUserFromTerminal(std::filesystem::current_path(), std::cin, std::cout,
+                                            std::cerr);
     }
     if (!options.Headless && !HasDisplay()) {
         std::cerr << "nessuno schermo disponibile: avvio della console senza finestre\n";

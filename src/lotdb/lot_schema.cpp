@@ -98,7 +98,25 @@ CREATE TRIGGER events_text_added AFTER INSERT ON events BEGIN
 END;
 )sql";
 
-constexpr std::array<std::string_view, 3> kSteps = {kVersion1, kVersion2, kVersion3};
+// Version 4.
+// users: who may log in at the workstation and at what level ("operatore", "capoturno",
+// "tecnico"). The PIN is kept only as libsodium's salted hash. "failures" counts the wrong PINs
+// in a row and "locked_until" (local time, "" when none) the lock they led to, here so that a
+// restart does not lift them. Names are unique regardless of case. Users stay on this machine:
+// no outbox rows.
+constexpr std::string_view kVersion4 = R"sql(
+CREATE TABLE users(
+  name TEXT PRIMARY KEY COLLATE NOCASE,
+  level TEXT NOT NULL,
+  pin_hash TEXT NOT NULL,
+  failures INTEGER NOT NULL DEFAULT 0,
+  locked_until TEXT NOT NULL DEFAULT '',
+  created_at TEXT NOT NULL
+);
+)sql";
+
+constexpr std::array<std::string_view, 4> kSteps = {kVersion1, kVersion2, kVersion3,
+                                                     kVersion4};
 
 }  // namespace
 

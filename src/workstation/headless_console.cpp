@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "access/login_view_model.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "operator/entry_gate.h"
@@ -218,6 +219,12 @@ std::optional<ConsoleCommand> HeadlessConsole::ParseCommand(const std::string& l
     if (line == "ack") {
         return ConsoleCommand{ConsoleCommand::Kind::Acknowledge};
     }
+    if (line == "logout") {
+        return ConsoleCommand{ConsoleCommand::Kind::Logout};
+    }
+    if (line == "login" || line.starts_with("login ")) {
+        return ParseLoginCommand(std::string_view(line).substr(5));
+    }
     if (line.starts_with("menu ")) {
         const std::string path = Utf8ToCp1252(Trim(line.substr(5)));
         if (const auto item = FindMenuItem(path)) {
@@ -305,6 +312,21 @@ std::optional<ConsoleCommand> HeadlessConsole::ParseEventsCommand(std::string_vi
     return command;
 }
 
+// A name may hold blanks; a PIN never does.
+std::optional<ConsoleCommand> HeadlessConsole::ParseLoginCommand(std::string_view arguments)
+{
+    const std::string words = Trim(arguments);
+    const std::size_t blank = words.rfind(' ');
+    if (blank == std::string::npos) {
+        diagnostics_ << "uso: login NOME PIN" << std::endl;
+        return std::nullopt;
+    }
+    ConsoleCommand command{ConsoleCommand::Kind::Login};
+    command.UserName = Utf8ToCp1252(Trim(std::string_view(words).substr(0, blank)));
+    command.Pin = words.substr(blank + 1);
+    return command;
+}
+
 void HeadlessConsole::PrintEvents(const std::vector<StoredEvent>& newestFirst)
 {
     for (auto event = newestFirst.rbegin(); event != newestFirst.rend(); ++event) {
@@ -368,6 +390,11 @@ std::optional<std::size_t> HeadlessConsole::SelectFromList(ListSelection& select
 
 bool HeadlessConsole::RunModalView(ModalView& view)
 {
+    // A script logs in with "login" beforehand; the refusal says which level was missing.
+    if (const auto* login = dynamic_cast<const LoginViewModel*>(&view); login && login->Needed()) {
+        PrintLine("ACCESS negato: serve il livello " +
+                  std::string(UserLevelText(*login->Needed())));
+    }
     PrintLine("VIEW " + Cp1252ToUtf8(view.Caption()));
     QueueLeadingAnswers();
     while (const auto answer = TakeAnswer(IsViewLine)) {

@@ -2,12 +2,15 @@
 // line per event on its output (PANEL, INFO, WARNING, ERROR, ASK, LIST, FILE, VIEW, BEEP) and
 // takes one command per input line: "menu <path>", "exit", "close", "storico <from> <to>
 // <file>" (the lot history's CSV), "eventi [filters]" (the events, one EVENT line each, oldest
-// first), "ack" (every alarm acknowledged: an ALARM line each), and the answers "yes",
+// first), "ack" (every alarm acknowledged: an ALARM line each), "login <name> <PIN>" and
+// "logout" (who is logged in: a USER line when it changes), and the answers "yes",
 // "no", "row <n>", "none", "file <path>", "set <Component> <text>", "ok", "cancel", which are
 // queued for the questions, list choices, file choices and views of the command they follow. A
 // live view also takes "press <Button>", "wait <ms>" (the view stays open that long while the
 // loop feeds it) and "show" (its fields, one FIELD line each). Answers that command leaves
 // unused are dropped when the next command comes, so that they never answer for another one.
+// An entry that needs a user of a higher level than the one logged in prints "ACCESS negato:
+// serve il livello <level>"; the login view it opens then takes view lines as any view does.
 #pragma once
 
 #include <array>
@@ -26,7 +29,7 @@
 namespace ortavel {
 
 struct ConsoleCommand {
-    enum class Kind { Menu, Exit, Close, History, Events, Acknowledge };
+    enum class Kind { Menu, Exit, Close, History, Events, Acknowledge, Login, Logout };
     Kind What = Kind::Close;
     MenuItem Item = MenuItem::FineFine;
     // "storico GG/MM/AAAA GG/MM/AAAA FILE": the lots closed from the first day to the last
@@ -37,6 +40,9 @@ struct ConsoleCommand {
     // "eventi [dal=GG/MM/AAAA] [al=GG/MM/AAAA] [tipo=KIND] [gravita=info|avviso|allarme]
     // [testo=TEXT]", the text last and to the end of the line.
     EventFilter Events{};
+    // "login NOME PIN": the PIN is the last word, the name every word before it (Windows-1252).
+    std::string UserName{};
+    std::string Pin{};
 };
 
 // Far above any real command, but low enough that a line without an end cannot take the
@@ -117,6 +123,7 @@ private:
     std::optional<ConsoleCommand> ParseCommand(const std::string& line);
     std::optional<ConsoleCommand> ParseHistoryCommand(std::string_view arguments);
     std::optional<ConsoleCommand> ParseEventsCommand(std::string_view arguments);
+    std::optional<ConsoleCommand> ParseLoginCommand(std::string_view arguments);
     // A view line other than "ok" and "cancel"; true when it confirmed the view.
     bool RunViewLine(ModalView& view, std::string_view line);
     bool PressButton(ModalView& view, std::string_view button);

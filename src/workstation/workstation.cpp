@@ -434,6 +434,7 @@ void Workstation::Timer1Timer()
     remote_.Tick();
     lotDatabase_.Tick(events_);
     SampleConditions();
+    WatchIdleUser();
     events_.Flush();
     loop_.Timer1Timer();
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "access/access_control.h"
 #include "archive/company_files.h"
 #include "archive/grading_program.h"
 #include "archive/note_archive.h"
@@ -113,8 +114,12 @@ public:
     void Timer1Timer();
     // The idle pass of the supervision loop.
     void IdlePass();
-    // A menu entry chosen by the operator; entries that are not reachable do nothing.
+    // A menu entry chosen by the operator; entries that are not reachable do nothing. With
+    // users defined, an entry above the operator's level asks for a user of its level first.
     void RunMenu(MenuItem item);
+    // The console's "login" and "logout": who is logged in, said as the login view says it.
+    void LogIn(const std::string& name, const std::string& pin);
+    void LogOut();
     // The console's "storico": the lots closed from the first day to the last ("YYYY-MM-DD")
     // as CSV into the file.
     void WriteHistory(const std::string& firstDay, const std::string& lastDay,
@@ -251,6 +256,14 @@ private:
     void ShowHistory();
     void SampleConditions();
     void ShowEvents();
+    // Users and levels, in workstation_access.cpp.
+    void RegisterAccessMenus();
+    bool LogInFor(MenuItem item);
+    void GuardedActionEnded(MenuItem item);
+    void ShowLogin();
+    void ShowUsers();
+    void WatchIdleUser();
+    void UserChanged();
     void ReadPreviousWorkProgram();
     void WritePreviousWorkProgram();
 
@@ -272,6 +285,13 @@ private:
     // Before the settings, which record their changes as events.
     LotDatabaseService lotDatabase_;
     EventJournal events_{lotDatabase_.Recorder(), setup_.Clock};
+    // Who is logged in; the users live in the lot database.
+    RecorderUserDatabase userDatabase_{lotDatabase_.Recorder()};
+    AccessControl access_{userDatabase_, setup_.Clock, events_};
+    // What the status bar shows of the user, and whether a guarded entry is running: its
+    // minutes do not count as idle.
+    std::string shownUser_;
+    bool guardedActionRunning_ = false;
     SettingsService settings_;
     const MachineConfig& config_ = settings_.Config();
     PlatformSettings platform_;

@@ -38,6 +38,7 @@ void Workstation::RegisterMenus()
     menus_.Add(MenuItem::ServizioAllarmi, [this] { alarms_.ShowList(); });
     menus_.Add(MenuItem::ServizioAssistenzaRemota, [this] { ToggleRemoteAssistance(); });
     menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
+    RegisterAccessMenus();
     // Entries some subsystem serves are available.
     for (const MenuItemSpec& entry : MainMenuItems()) {
         if (!HasChildren(entry.Item)) {
@@ -106,13 +107,6 @@ void Workstation::WriteHistory(const std::string& firstDay, const std::string& l
                             " partite scritte in " + file.string()));
     } catch (const std::exception& error) {
         Inform(MessageKind::Error, Utf8ToCp1252(error.what()));
-    }
-}
-
-void Workstation::RunMenu(MenuItem item)
-{
-    if (menus_.Serves(item) && mainWindow_.Menu.Reachable(item)) {
-        menus_.Run(item);
     }
 }
 

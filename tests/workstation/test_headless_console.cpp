@@ -7,7 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "access/access_control.h"
+#include "access/login_view_model.h"
 #include "base/text.h"
+#include "support/recording_events.h"
 
 namespace ortavel {
 namespace {
@@ -306,6 +309,56 @@ TEST_F(HeadlessConsoleTest, AskPullsWaitingInputFirst)
     runner.Waiting = [this] { console.FeedLine("yes\r"); };
     console.SetRunner(runner);
     EXPECT_TRUE(console.Ask(MessageKind::Information, "Importazione? ", DefaultAnswer::Yes));
+}
+
+TEST_F(HeadlessConsoleTest, LoginTakesTheLastWordAsThePinAndLogoutNothing)
+{
+    const struct {
+        const char* Line;
+        const char* Name;  // nullptr: refused
+        const char* Pin;
+    } cases[] = {
+        {"login Mario 1234", "Mario", "1234"},
+        {"login  Gian Luca   5678 ", "Gian Luca", "5678"},
+        {"login Niccolò 0001", "Niccol\xF2", "0001"},
+        {"login Mario", nullptr, nullptr},
+        {"login", nullptr, nullptr},
+    };
+    for (const auto& each : cases) {
+        diagnostics.str("");
+        Feed({each.Line});
+        const auto command = console.NextCommand();
+        if (each.Name == nullptr) {
+            EXPECT_FALSE(command) << each.Line;
+            EXPECT_EQ(diagnostics.str(), "uso: login NOME PIN\n") << each.Line;
+            continue;
+        }
+        ASSERT_TRUE(command) << each.Line;
+        EXPECT_EQ(command->What, ConsoleCommand::Kind::Login);
+        EXPECT_EQ(command->UserName, each.Name);
+        EXPECT_EQ(command->Pin, each.Pin);
+    }
+    Feed({"logout"});
+    EXPECT_EQ(console.NextCommand()->What, ConsoleCommand::Kind::Logout);
+}
+
+// No lot database: a login view can be made, and nobody can log in through it.
+class NoUserDatabase final : public UserDatabaseSource {
+public:
+    SqliteDatabase* UserDatabase() override { return nullptr; }
+};
+
+TEST_F(HeadlessConsoleTest, ALoginViewForAnEntrySaysWhichLevelIsMissing)
+{
+    NoUserDatabase users;
+    testing::RecordingEvents events;
+    AccessControl access(users, LocalNow, events);
+    LoginViewModel forEntry(access, UserLevel::Capoturno);
+    EXPECT_FALSE(console.RunModalView(forEntry));
+    LoginViewModel fromMenu(access, std::nullopt);
+    EXPECT_FALSE(console.RunModalView(fromMenu));
+    EXPECT_EQ(output.str(),
+              "ACCESS negato: serve il livello capoturno\nVIEW Accedi\nVIEW Accedi\n");
 }
 
 }  // namespace

@@ -94,6 +94,13 @@ private:
             case ConsoleCommand::Kind::Acknowledge:
                 workstation_.Gate().Run([this] { workstation_.AcknowledgeAlarms(); });
                 return;
+            case ConsoleCommand::Kind::Login:
+                workstation_.Gate().Run(
+                    [this, command] { workstation_.LogIn(command.UserName, command.Pin); });
+                return;
+            case ConsoleCommand::Kind::Logout:
+                workstation_.Gate().Run([this] { workstation_.LogOut(); });
+                return;
         }
     }
 

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "access/ui/access_views.h"
 #include "colour/ui/colour_status_dialogs.h"
 #include "colour/ui/colour_video_views.h"
 #include "colour/ui/internal_information_dialog.h"
@@ -66,6 +67,7 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     RegisterColourVideoViews(ui.Views());
     RegisterColourStatusViews(ui.Views());
     RegisterInternalInformationView(ui.Views());
+    RegisterAccessViews(ui.Views());
     QWidget* mainWindow = nullptr;
     QtDesktop desktop(setup.WorkingFolder, ui, [&mainWindow] { return mainWindow; });
     QtReadiness readiness;
