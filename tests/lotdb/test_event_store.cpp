@@ -160,7 +160,8 @@ TEST(EventStore, EventsRecordedBeforeTheIndexAreFoundByText)
                              "centralina silenziosa da 2 min"};
     {
         LotDatabase db(folder.Path());
-        db.Sqlite().Execute("DROP TRIGGER events_text_added; DROP TABLE events_text; DROP TABLE users;");
+        db.Sqlite().Execute(
+            "DROP TRIGGER events_text_added; DROP TABLE events_text; DROP TABLE users;");
         EventStore(db.Sqlite()).Record({&old, 1});
         db.Sqlite().Execute("PRAGMA user_version=2");
     }
