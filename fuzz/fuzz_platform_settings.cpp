@@ -17,7 +17,7 @@ using ortavel::fuzz::Check;
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kKeys = {
+constexpr std::array<std::string_view, 15> kKeys = {
     "com1",
     "com2",
     "com32",
@@ -30,6 +30,9 @@ constexpr std::array<std::string_view, 12> kKeys = {
     "cartella_traccia",
     "stampa_pdf",
     "com33",
+    "porta_risveglio",
+    "aggiorna_totali",
+    "assistenza_su_consenso",
 };
 
 std::string SectionFrom(std::string_view bytes)
@@ -76,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(settings.RemotePort == 0 || PortInRange(settings.RemotePort));
     Check(PortInRange(settings.ColourPort));
     Check(PortInRange(settings.ColourTelnetPort));
+    Check(PortInRange(settings.WakeUpPort));
+    // The interval of the totals stays within a day whatever the file holds.
+    Check(settings.TotalsRefreshSeconds >= 0 && settings.TotalsRefreshSeconds <= 24 * 60 * 60);
     Check(!settings.WakeUpAddress.empty());
     Check(!settings.FloppyFolder.empty() && !settings.TraceFolder.empty());
     Check(settings.ComPath(0).empty() && settings.ComPath(33).empty());
