@@ -1,7 +1,6 @@
 #include "access/ui/users_dialog.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,6 +10,7 @@
 #include "access/ui/user_form_dialog.h"
 #include "access/users_view_model.h"
 #include "operator/ui/qt_text.h"
+#include "operator/ui/row_table.h"
 #include "operator/ui/view_actions.h"
 
 namespace ortavel {
@@ -23,10 +23,7 @@ constexpr QSize kSize(620, 400);
 
 QPushButton* Button(const char* caption, std::string_view name)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption));
-    button->setObjectName(ToQString(name));
-    button->setAutoDefault(false);
-    return button;
+    return NewListButton(caption, ToQString(name));
 }
 
 }  // namespace
@@ -37,19 +34,7 @@ UsersDialog::UsersDialog(UsersViewModel& model, EntryGate& gate, QWidget* parent
     setObjectName(QStringLiteral("Utenti"));
     setWindowTitle(ToQString(model.Caption()));
 
-    table_ = new QTableWidget(0, static_cast<int>(kHeadings.size()));
-    table_->setObjectName(ToQString(kUserRowsComponent));
-    QStringList headings;
-    for (const char* heading : kHeadings) {
-        headings << QString::fromUtf8(heading);
-    }
-    table_->setHorizontalHeaderLabels(headings);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_ = NewRowTable(ToQString(kUserRowsComponent), kHeadings, 0);
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] {
         const QModelIndexList rows = table_->selectionModel()->selectedRows();
         if (!redrawing_ && !rows.isEmpty()) {

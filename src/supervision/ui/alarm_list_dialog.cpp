@@ -3,7 +3,6 @@
 #include <QBrush>
 #include <QColor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -14,6 +13,7 @@
 
 #include "operator/entry_gate.h"
 #include "operator/ui/qt_text.h"
+#include "operator/ui/row_table.h"
 #include "supervision/alarm_board.h"
 #include "supervision/alarm_list_model.h"
 
@@ -31,14 +31,6 @@ QColor RowColour(const AlarmRow& row)
     return row.ClearedAt.empty() ? QColor(0xb0, 0x00, 0x00) : QColor(0x60, 0x60, 0x60);
 }
 
-QPushButton* Button(const char* caption, const QString& name)
-{
-    auto* button = new QPushButton(QString::fromUtf8(caption));
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 AlarmListDialog::AlarmListDialog(AlarmListModel& model, EntryGate& gate, QWidget* parent)
@@ -47,19 +39,7 @@ AlarmListDialog::AlarmListDialog(AlarmListModel& model, EntryGate& gate, QWidget
     setObjectName(QStringLiteral("Allarmi"));
     setWindowTitle(ToQString(model.Caption()));
 
-    table_ = new QTableWidget(0, static_cast<int>(kHeadings.size()));
-    table_->setObjectName(QStringLiteral("Elenco"));
-    QStringList headings;
-    for (const char* heading : kHeadings) {
-        headings << QString::fromUtf8(heading);
-    }
-    table_->setHorizontalHeaderLabels(headings);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table_ = NewRowTable(QStringLiteral("Elenco"), kHeadings, 1);
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] {
         const QModelIndexList rows = table_->selectionModel()->selectedRows();
         if (!redrawing_ && !rows.isEmpty()) {
@@ -67,9 +47,9 @@ AlarmListDialog::AlarmListDialog(AlarmListModel& model, EntryGate& gate, QWidget
         }
     });
 
-    acknowledge_ = Button("Riconosci", QStringLiteral("Riconosci"));
-    acknowledgeAll_ = Button("Riconosci tutti", QStringLiteral("RiconosciTutti"));
-    QPushButton* close = Button("Chiudi", QStringLiteral("Chiudi"));
+    acknowledge_ = NewListButton("Riconosci", QStringLiteral("Riconosci"));
+    acknowledgeAll_ = NewListButton("Riconosci tutti", QStringLiteral("RiconosciTutti"));
+    QPushButton* close = NewListButton("Chiudi", QStringLiteral("Chiudi"));
     connect(acknowledge_, &QPushButton::clicked, this, [this, &gate] {
         gate.Run([this] { model_.AcknowledgeSelected(); });
         Redraw();
