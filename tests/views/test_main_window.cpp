@@ -150,9 +150,10 @@ TEST_F(MainWindowTest, StatusBarHasFivePanelsOfTheirWidths)
     // The speed and the unit's state are read from the machine: their panels grow with the
     // window, at least as wide as the others' fixed widths.
     constexpr std::array<int, kStatusPanelCount> widths{210, 80, 270, 105, 110};
-    // The five panels, and the note of a command waiting for the unit, hidden until one does.
+    // The five panels, then the texts at their right, the note of a command waiting for the
+    // unit among them, hidden until one does.
     const auto labels = window_.statusBar()->findChildren<QLabel*>();
-    ASSERT_EQ(labels.size(), kStatusPanelCount + 1);
+    ASSERT_EQ(labels.size(), kStatusPanelCount + 4);
     const auto* note = window_.statusBar()->findChild<QLabel*>(QStringLiteral("CommandWaiting"));
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(note->isVisible());

@@ -181,7 +181,7 @@ TEST(QtUiTest, CommandChosenDuringAWaitShowsTheBusyCursorAndTheNoteUntilItRuns)
     });
     EXPECT_TRUE(noteShown);
     EXPECT_TRUE(busyCursor);
-    EXPECT_EQ(note, QString::fromUtf8("In attesa della centralina…"));
+    EXPECT_EQ(note, QString::fromUtf8("Attesa centralina…"));
     EXPECT_TRUE(window.isVisible());  // "Fine" has not run yet
 
     RunEventLoopFor(20);
@@ -225,6 +225,79 @@ TEST(QtUiTest, TheWaitingNoteAndThePanelsFitTheStatusBarAt1024)
         EXPECT_GE(label->contentsRect().width(),
                   label->fontMetrics().horizontalAdvance(label->text()))
             << label->objectName().toStdString();
+    }
+}
+
+// Who is logged in, the remote assistance and the central database take what the panels leave.
+// At 1024 the panels keep their places with everything on: the texts show whole in order of
+// importance while the room lasts, the next is cut, the rest wait; on a wide screen all show.
+TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
+{
+    WorkingFolder folder;
+    QtUi ui;
+    Workstation workstation(ui, folder.Setup());
+    TMain window(workstation);
+    ui.AttachMainWindow(&window);
+    window.resize(1024, 768);
+    window.show();
+    RunEventLoopFor(20);
+    const auto places = [&window] {
+        std::vector<QRect> found;
+        for (int index = 0; index < kStatusPanelCount; ++index) {
+            const auto* panel =
+                window.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(index));
+            found.push_back(panel == nullptr ? QRect() : panel->geometry());
+        }
+        return found;
+    };
+    const auto label = [&window](const char* name) {
+        return window.statusBar()->findChild<QLabel*>(QLatin1String(name));
+    };
+    const auto shown = [&](const char* name) {
+        const QLabel* text = label(name);
+        return text->isVisible() &&
+               window.statusBar()->rect().contains(QRect(text->mapTo(window.statusBar(), QPoint(0, 0)), text->size()));
+    };
+    const std::vector<QRect> before = places();
+    for (std::size_t index = 1; index < before.size(); ++index) {
+        EXPECT_GT(before[index].left(), before[index - 1].right()) << "Panel" << index;
+    }
+
+    ui.ShowUser("Anna (capoturno)");
+    RunEventLoopFor(20);
+    EXPECT_EQ(places(), before);
+    EXPECT_TRUE(shown("UtenteCollegato"));
+    EXPECT_EQ(label("UtenteCollegato")->text(), QStringLiteral("Anna (capoturno)"));
+
+    ui.ShowUser("Mario Rossi (capoturno)");
+    ui.ShowRemoteAssistance("Assistenza remota attiva fino alle 12:45");
+    ui.ShowDatabaseState("Database centrale non raggiungibile");
+    window.ShowCommandWaiting(true);
+    RunEventLoopFor(20);
+    EXPECT_EQ(places(), before);
+    EXPECT_TRUE(shown("CommandWaiting"));
+    EXPECT_EQ(label("CommandWaiting")->text(), QString::fromUtf8("Attesa centralina…"));
+    EXPECT_FALSE(label("AssistenzaRemota")->isVisible());
+    EXPECT_FALSE(label("StatoDatabase")->isVisible());
+
+    // The note gone, the user comes first, cut to the room.
+    window.ShowCommandWaiting(false);
+    RunEventLoopFor(20);
+    EXPECT_EQ(places(), before);
+    EXPECT_FALSE(label("CommandWaiting")->isVisible());
+    EXPECT_TRUE(shown("UtenteCollegato"));
+    EXPECT_TRUE(label("UtenteCollegato")->text().startsWith(QStringLiteral("Mario")));
+    EXPECT_TRUE(label("UtenteCollegato")->text().endsWith(QChar(0x2026)));
+    EXPECT_FALSE(label("StatoDatabase")->isVisible());
+
+    window.resize(1920, 1080);
+    RunEventLoopFor(20);
+    EXPECT_EQ(label("UtenteCollegato")->text(), QStringLiteral("Mario Rossi (capoturno)"));
+    EXPECT_EQ(label("AssistenzaRemota")->text(),
+              QStringLiteral("Assistenza remota attiva fino alle 12:45"));
+    EXPECT_EQ(label("StatoDatabase")->text(), QStringLiteral("Database centrale non raggiungibile"));
+    for (const char* name : {"UtenteCollegato", "AssistenzaRemota", "StatoDatabase"}) {
+        EXPECT_TRUE(shown(name)) << name;
     }
 }
 

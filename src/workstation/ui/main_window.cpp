@@ -30,6 +30,7 @@
 #include "operator/ui/qt_text.h"
 #include "supervision/alarm_board.h"
 #include "workstation/ui/logo_picture.h"
+#include "workstation/ui/status_texts.h"
 #include "workstation/workstation.h"
 
 namespace ortavel {
@@ -236,15 +237,10 @@ void TMain::BuildStatusBar()
         panels_[slot] = MakePanel(index, kPanelLayouts[slot]);
         statusBar()->addWidget(panels_[slot]);
     }
-    // The note has its place in the bar from the start, hidden: the panels never move when it
-    // comes and goes.
-    commandWaiting_ = new QLabel(ToQString("In attesa della centralina…"_cp));
-    commandWaiting_->setObjectName(QStringLiteral("CommandWaiting"));
-    QSizePolicy keepsPlace = commandWaiting_->sizePolicy();
-    keepsPlace.setRetainSizeWhenHidden(true);
-    commandWaiting_->setSizePolicy(keepsPlace);
-    commandWaiting_->hide();
-    statusBar()->addPermanentWidget(commandWaiting_);
+    // The texts at their right take only the room the panels leave: the panels never move
+    // when a text comes or goes.
+    statusTexts_ = new StatusTexts;
+    statusBar()->addPermanentWidget(statusTexts_);
     // The panels let their clicks through to the bar, so one filter sees them all.
     statusBar()->installEventFilter(this);
     ScaleStatusPanels();
@@ -375,7 +371,13 @@ void TMain::resizeEvent(QResizeEvent* event)
 
 void TMain::ShowCommandWaiting(bool waiting)
 {
-    commandWaiting_->setVisible(waiting);
+    statusTexts_->SetText(StatusTexts::CommandWaiting,
+                          waiting ? ToQString("Attesa centralina…"_cp) : QString());
+}
+
+void TMain::ShowStatusText(StatusTexts::Slot slot, std::string_view text)
+{
+    statusTexts_->SetText(slot, ToQString(text));
 }
 
 void TMain::CloseWithTeardown()

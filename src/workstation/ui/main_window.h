@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <string_view>
 
 #include "operator/main_menu.h"
 #include "operator/ui_port.h"
@@ -15,6 +16,7 @@
 #include "supervision/main_window_model.h"
 #include "supervision/ui/production_frames.h"
 #include "traceability/ui/traceability_panel.h"
+#include "workstation/ui/status_texts.h"
 
 class QAction;
 class QCloseEvent;
@@ -43,6 +45,8 @@ public:
     void ShowFittingScreen();
     // Says in the status bar, beside the panels, that a chosen command waits for the unit.
     void ShowCommandWaiting(bool waiting);
+    // Who is logged in, the remote assistance, the central database: "" hides the text.
+    void ShowStatusText(StatusTexts::Slot slot, std::string_view text);
     // Closes the window as the program chose to ("&Fine", the console's "close", the answer
     // to the close box's question): the teardown runs and the program ends.
     void CloseWithTeardown();
@@ -70,7 +74,7 @@ private:
     std::array<QAction*, kMenuItemCount> menuActions_{};
     std::array<QMenu*, kMenuItemCount> menus_{};
     std::array<QLabel*, kStatusPanelCount> panels_{};
-    QLabel* commandWaiting_ = nullptr;
+    StatusTexts* statusTexts_ = nullptr;
     QStackedWidget* frames_ = nullptr;
     std::array<QLabel*, 2> logos_{};
     ProductionFrames productionFrames_;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLabel>
 #include <QProgressDialog>
 #include <QStatusBar>
 
@@ -141,36 +140,26 @@ void QtUi::ShowProgress(std::string_view text, int done, int total)
 }
 
 // A lasting label at the right of the status bar, made the first time it has something to say.
-void QtUi::ShowPermanent(QPointer<QLabel>& label, const char* name, const char* style,
-                         std::string_view text)
+void QtUi::ShowStatusText(StatusTexts::Slot slot, std::string_view text)
 {
-    if (!window_) {
-        return;
+    if (window_) {
+        window_->ShowStatusText(slot, text);
     }
-    if (!label) {
-        label = new QLabel(window_->statusBar());
-        label->setObjectName(QLatin1String(name));
-        label->setStyleSheet(QLatin1String(style));
-        window_->statusBar()->addPermanentWidget(label);
-    }
-    label->setText(ToQString(text));
-    label->setVisible(!text.empty());
 }
 
 void QtUi::ShowDatabaseState(std::string_view text)
 {
-    ShowPermanent(databaseState_, "StatoDatabase", "color: #b00000; font-weight: bold;", text);
+    ShowStatusText(StatusTexts::DatabaseState, text);
 }
 
 void QtUi::ShowUser(std::string_view text)
 {
-    ShowPermanent(user_, "UtenteCollegato", "font-weight: bold;", text);
+    ShowStatusText(StatusTexts::User, text);
 }
 
 void QtUi::ShowRemoteAssistance(std::string_view text)
 {
-    ShowPermanent(remoteAssistance_, "AssistenzaRemota", "color: #0050a0; font-weight: bold;",
-                  text);
+    ShowStatusText(StatusTexts::RemoteAssistance, text);
 }
 
 void QtUi::MainWindowChanged()

@@ -13,7 +13,6 @@
 #include "workstation/ui/loop_driver.h"
 #include "workstation/ui/main_window.h"
 
-class QLabel;
 class QProgressDialog;
 
 namespace ortavel {
@@ -67,12 +66,7 @@ private:
     bool commandWaiting_ = false;
     QPointer<TransferWindow> transfer_;
     QPointer<QProgressDialog> progress_;
-    void ShowPermanent(QPointer<QLabel>& label, const char* name, const char* style,
-                       std::string_view text);
-
-    QPointer<QLabel> databaseState_;
-    QPointer<QLabel> user_;
-    QPointer<QLabel> remoteAssistance_;
+    void ShowStatusText(StatusTexts::Slot slot, std::string_view text);
 };
 
 }  // namespace ortavel
