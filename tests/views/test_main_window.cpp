@@ -114,10 +114,10 @@ TEST_F(MainWindowTest, MenuBarAndServiceSubmenusInDisplayOrder)
     EXPECT_EQ(
         texts(window_.menuBar()->actions()),
         QStringList({"&Programmi", "&Bolle", "&Lavorazione", "&Servizio", "&Aiuto", "&Fine"}));
-    EXPECT_EQ(texts(window_.findChild<QMenu*>("Servizio1")->actions()),
-              QStringList({"&Assistenza Peso", "Assistenza &Colore", "&Installazione", "&Eventi",
-                           "A&llarmi", "&Utenti", "Acce&di", "Esci ute&nte",
-                           "Assistenza &remota"}));
+    EXPECT_EQ(
+        texts(window_.findChild<QMenu*>("Servizio1")->actions()),
+        QStringList({"&Assistenza Peso", "Assistenza &Colore", "&Installazione", "&Eventi",
+                     "A&llarmi", "&Utenti", "Acce&di", "Esci ute&nte", "Assistenza &remota"}));
 }
 
 TEST_F(MainWindowTest, MenuEnabledStatesFollowTheModelAfterStartUp)

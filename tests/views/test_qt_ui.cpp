@@ -206,7 +206,8 @@ TEST(QtUiTest, TheWaitingNoteAndThePanelsFitTheStatusBarAt1024)
     const auto panelPlaces = [&window] {
         std::vector<QRect> places;
         for (int index = 0; index < kStatusPanelCount; ++index) {
-            const auto* panel = window.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(index));
+            const auto* panel =
+                window.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(index));
             places.push_back(panel == nullptr ? QRect() : panel->geometry());
         }
         return places;
@@ -256,7 +257,8 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
     const auto shown = [&](const char* name) {
         const QLabel* text = label(name);
         return text->isVisible() &&
-               window.statusBar()->rect().contains(QRect(text->mapTo(window.statusBar(), QPoint(0, 0)), text->size()));
+               window.statusBar()->rect().contains(
+                   QRect(text->mapTo(window.statusBar(), QPoint(0, 0)), text->size()));
     };
     const std::vector<QRect> before = places();
     for (std::size_t index = 1; index < before.size(); ++index) {
@@ -295,7 +297,8 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
     EXPECT_EQ(label("UtenteCollegato")->text(), QStringLiteral("Mario Rossi (capoturno)"));
     EXPECT_EQ(label("AssistenzaRemota")->text(),
               QStringLiteral("Assistenza remota attiva fino alle 12:45"));
-    EXPECT_EQ(label("StatoDatabase")->text(), QStringLiteral("Database centrale non raggiungibile"));
+    EXPECT_EQ(label("StatoDatabase")->text(),
+              QStringLiteral("Database centrale non raggiungibile"));
     for (const char* name : {"UtenteCollegato", "AssistenzaRemota", "StatoDatabase"}) {
         EXPECT_TRUE(shown(name)) << name;
     }
