@@ -151,8 +151,8 @@ void AccessControl::RecordAction(MenuItem item)
         return;
     }
     ActionDone();
-    Event(EventSeverity::Info,
-          NameAndLevel(current_->Name, current_->Level) + ": " + WithoutAccelerator(MenuPath(item)));
+    Event(EventSeverity::Info, NameAndLevel(current_->Name, current_->Level) + ": " +
+                                   WithoutAccelerator(MenuPath(item)));
 }
 
 void AccessControl::ActionDone()
@@ -230,7 +230,8 @@ SqliteDatabase& AccessControl::Database()
 {
     SqliteDatabase* db = users_.UserDatabase();
     if (!db) {
-        throw LotDatabaseError("Archivio dei lotti non disponibile: gli utenti non si possono gestire");
+        throw LotDatabaseError(
+            "Archivio dei lotti non disponibile: gli utenti non si possono gestire");
     }
     return *db;
 }

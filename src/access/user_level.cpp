@@ -16,12 +16,12 @@ constexpr std::array<UserLevel, 3> kLevels = {UserLevel::Operatore, UserLevel::C
 std::string_view UserLevelText(UserLevel level)
 {
     switch (level) {
-    case UserLevel::Operatore:
-        return "operatore";
-    case UserLevel::Capoturno:
-        return "capoturno";
-    case UserLevel::Tecnico:
-        return "tecnico";
+        case UserLevel::Operatore:
+            return "operatore";
+        case UserLevel::Capoturno:
+            return "capoturno";
+        case UserLevel::Tecnico:
+            return "tecnico";
     }
     return "operatore";
 }

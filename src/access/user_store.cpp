@@ -54,8 +54,8 @@ UserLevel LevelOf(const std::string& text)
 
 std::vector<UserCredentials> ReadAll(SqliteDatabase& db)
 {
-    auto select = db.Prepare(
-        "SELECT name, level, locked_until, pin_hash, failures FROM users ORDER BY name");
+    auto select =
+        db.Prepare("SELECT name, level, locked_until, pin_hash, failures FROM users ORDER BY name");
     std::vector<UserCredentials> users;
     while (select.Step()) {
         users.push_back({.User = {.Name = Utf8ToCp1252(select.Text(0)),

@@ -99,8 +99,7 @@ void AddUser(const std::filesystem::path& folder, std::istream& in, std::ostream
     const std::string levelText = Ask(in, out, "Livello (operatore, capoturno, tecnico):");
     const auto level = UserLevelFromText(levelText);
     if (!level) {
-        throw Refused("Livello sconosciuto: " + levelText +
-                      " (operatore, capoturno o tecnico)");
+        throw Refused("Livello sconosciuto: " + levelText + " (operatore, capoturno o tecnico)");
     }
     const std::string pin = AskPin(in, out, "PIN:");
     if (!ValidPin(pin)) {
@@ -112,11 +111,11 @@ void AddUser(const std::filesystem::path& folder, std::istream& in, std::ostream
     const LocalDateTime now = LocalNow();
     const std::string kept = users.Add(name, *level, pin, now);
     const std::string who = kept + " (" + std::string(UserLevelText(*level)) + ")";
-    const StoredEvent added{.At = SortableDateTime(now),
-                            .Kind = EventKind::Access,
-                            .Severity = EventSeverity::Info,
-                            .Text = Cp1252ToUtf8("Utente aggiunto: " + who +
-                                                 " dalla riga di comando")};
+    const StoredEvent added{
+        .At = SortableDateTime(now),
+        .Kind = EventKind::Access,
+        .Severity = EventSeverity::Info,
+        .Text = Cp1252ToUtf8("Utente aggiunto: " + who + " dalla riga di comando")};
     EventStore(db.Sqlite()).Record({&added, 1});
     out << Cp1252ToUtf8("Utente " + who + " aggiunto.") << '\n';
 }

@@ -1,7 +1,8 @@
 // How this installation meets Linux: device paths of the serial ports, network ports and
 // addresses, the folders that stand for the floppy and the traceability folder, and the PDF
-// output, and how often the lot's totals are read while the machine grades. Read from the "[piattaforma]" section of "ov7.ini", and the packhouse's lot server
-// from "[database]"; the program never writes either.
+// output, and how often the lot's totals are read while the machine grades. Read from the
+// "[piattaforma]" section of "ov7.ini", and the packhouse's lot server from "[database]"; the
+// program never writes either.
 #pragma once
 
 #include <array>

@@ -61,7 +61,8 @@ bool FewEventsHold(SqliteDatabase& db, const std::string& phrase)
 }  // namespace
 
 EventStore::EventStore(SqliteDatabase& db)
-    : db_(db), insert_(db.Prepare("INSERT INTO events(at, kind, severity, text) VALUES(?, ?, ?, ?)"))
+    : db_(db),
+      insert_(db.Prepare("INSERT INTO events(at, kind, severity, text) VALUES(?, ?, ?, ?)"))
 {
 }
 
@@ -138,8 +139,8 @@ std::vector<StoredEvent> QueryEvents(SqliteDatabase& db, const EventFilter& filt
         if (!kind || severity < 0 || severity > static_cast<std::int64_t>(EventSeverity::Alarm)) {
             continue;
         }
-        events.push_back({query.Text(0), *kind, static_cast<EventSeverity>(severity),
-                          query.Text(3)});
+        events.push_back(
+            {query.Text(0), *kind, static_cast<EventSeverity>(severity), query.Text(3)});
     }
     return events;
 }

@@ -99,7 +99,7 @@ private:
     };
     std::vector<KeptLot> kept_;
     bool inTrouble_ = false;
-    bool holding_ = false;           // a lot is closing
+    bool holding_ = false;          // a lot is closing
     std::optional<HeldNote> held_;  // the note it archived, until the lot comes
 };
 

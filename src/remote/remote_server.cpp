@@ -92,8 +92,9 @@ void RemoteServer::Take(std::unique_ptr<TcpConnection> socket)
 // connections cannot keep the technician out.
 bool RemoteServer::MakeRoom()
 {
-    const auto idle = std::find_if(connections_.begin(), connections_.end(),
-                                   [this](const Connection& c) { return !session_.LoggedIn(c.Id); });
+    const auto idle =
+        std::find_if(connections_.begin(), connections_.end(),
+                     [this](const Connection& c) { return !session_.LoggedIn(c.Id); });
     if (idle == connections_.end()) {
         return false;
     }
@@ -140,8 +141,7 @@ void RemoteServer::ReceiveFrom(RemoteConnectionId id)
 }
 
 // The refusal goes out before a connection that used up its attempts is closed.
-void RemoteServer::Answer(RemoteConnectionId id, const std::string& peer,
-                          const RemoteReply& reply)
+void RemoteServer::Answer(RemoteConnectionId id, const std::string& peer, const RemoteReply& reply)
 {
     if (reply.Refused) {
         throttle_.Refused(peer);
@@ -271,8 +271,7 @@ void RemoteServer::Drop(RemoteConnectionId id, Going why, SocketError error)
         return;
     }
     if (why == Going::NotReading) {
-        log_.WriteLog("connessione remota da " + found->Socket->Peer() +
-                      " chiusa: non legge\r\n");
+        log_.WriteLog("connessione remota da " + found->Socket->Peer() + " chiusa: non legge\r\n");
     }
     connections_.erase(found);
     refusing_ = false;

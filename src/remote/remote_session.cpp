@@ -132,9 +132,9 @@ RemoteReply RemoteSession::Login(std::string_view line, std::string_view peer, b
         return {{std::string(kNotAuthorised)}, true};
     }
     if (!allowed) {
-        events_.Record(EventKind::Remote, EventSeverity::Warning,
-                       "Accesso remoto rifiutato: assistenza non attivata (" + std::string(peer) +
-                           ")");
+        events_.Record(
+            EventKind::Remote, EventSeverity::Warning,
+            "Accesso remoto rifiutato: assistenza non attivata (" + std::string(peer) + ")");
         return {{std::string(kNotAuthorised)}, true};
     }
     log_.WriteLog("accesso remoto da " + std::string(peer) + ": autorizzato\r\n");

@@ -15,8 +15,7 @@ public:
 
     void SetLink(cVX40* link) { session_.SetLink(link); }
     cVX40* Link() const { return session_.Link(); }
-    void Start(const PlatformSettings& settings, ReadinessWatcher& watcher, EntryGate& gate,
-               Ui& ui)
+    void Start(const PlatformSettings& settings, ReadinessWatcher& watcher, EntryGate& gate, Ui& ui)
     {
         server_.Start(settings, watcher, gate, ui);
     }

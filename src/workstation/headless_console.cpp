@@ -281,7 +281,8 @@ std::optional<ConsoleCommand> HeadlessConsole::ParseEventsCommand(std::string_vi
         rest = blank == std::string::npos ? std::string() : Trim(rest.substr(blank));
         const std::size_t equals = word.find('=');
         const std::string key = word.substr(0, equals);
-        const std::string value = equals == std::string::npos ? std::string() : word.substr(equals + 1);
+        const std::string value =
+            equals == std::string::npos ? std::string() : word.substr(equals + 1);
         bool valid = equals != std::string::npos;
         if (key == "dal" || key == "al") {
             const std::optional<std::string> day = SortableDay(value);
@@ -332,8 +333,8 @@ void HeadlessConsole::PrintEvents(const std::vector<StoredEvent>& newestFirst)
     for (auto event = newestFirst.rbegin(); event != newestFirst.rend(); ++event) {
         std::string text = event->Text;
         // One line per event, whatever its text holds.
-        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; },
-                        ' ');
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         PrintLine("EVENT " + event->At + " " + std::string(EventSeverityText(event->Severity)) +
                   " " + std::string(EventKindText(event->Kind)) + " " + text);
     }

@@ -340,8 +340,9 @@ void Workstation::OfferLegacyImport()
         return;
     }
     try {
-        settings_.Change(
-            SettingOrigin::LegacyImport, [&legacyFile](MachineConfig& config) { ImportLegacyConfigFile(config, legacyFile); });
+        settings_.Change(SettingOrigin::LegacyImport, [&legacyFile](MachineConfig& config) {
+            ImportLegacyConfigFile(config, legacyFile);
+        });
     } catch (const std::exception& failure) {
         // "q83.cfg" is kept, so the import is offered again at the next start.
         Inform(MessageKind::Error, failure.what());
@@ -456,19 +457,18 @@ void Workstation::SampleConditions()
         const std::optional<DiskSpace> space = DiskSpaceOf(setup_.WorkingFolder);
         diskAlmostFull_ = space && AlmostFull(*space);
     }
-    conditions_.Sample(
-        {.UnitOn = state_.Unit.UnitOn(),
-         // A lot runs from the unit's programs (or a note continued) until its end.
-         .LotOpen = state_.Lot.NoteOpen() || state_.Unit.WorkProgram() >= 1 ||
-                    state_.Unit.AccountingProgram() >= 1,
-         .ColourEnabled = config_.ColourEnabled,
-         .ColourReachable = colour_.UnitReachable(),
-         .ReaderInUse = readerPort_ != nullptr && readerPort_->IsOpen(),
-         .ReaderPresent = readerPort_ != nullptr && readerPort_->DevicePresent(),
-         .FeedBlocked = mainWindow_.FeedBlockWarningVisible,
-         .DiskAlmostFull = diskAlmostFull_,
-         .CentralDatabaseUnreachable = lotDatabase_.CentralUnreachable()},
-        now);
+    conditions_.Sample({.UnitOn = state_.Unit.UnitOn(),
+                        // A lot runs from the unit's programs (or a note continued) until its end.
+                        .LotOpen = state_.Lot.NoteOpen() || state_.Unit.WorkProgram() >= 1 ||
+                                   state_.Unit.AccountingProgram() >= 1,
+                        .ColourEnabled = config_.ColourEnabled,
+                        .ColourReachable = colour_.UnitReachable(),
+                        .ReaderInUse = readerPort_ != nullptr && readerPort_->IsOpen(),
+                        .ReaderPresent = readerPort_ != nullptr && readerPort_->DevicePresent(),
+                        .FeedBlocked = mainWindow_.FeedBlockWarningVisible,
+                        .DiskAlmostFull = diskAlmostFull_,
+                        .CentralDatabaseUnreachable = lotDatabase_.CentralUnreachable()},
+                       now);
 }
 
 void Workstation::IdlePass()

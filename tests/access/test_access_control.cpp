@@ -24,7 +24,10 @@ using ::testing::IsEmpty;
 // The lot database of a folder, which a test can close and open again.
 class FolderUsers final : public UserDatabaseSource {
 public:
-    explicit FolderUsers(const std::filesystem::path& folder) : db_(std::make_unique<LotDatabase>(folder)) {}
+    explicit FolderUsers(const std::filesystem::path& folder)
+        : db_(std::make_unique<LotDatabase>(folder))
+    {
+    }
     SqliteDatabase* UserDatabase() override { return db_ ? &db_->Sqlite() : nullptr; }
     void Close() { db_.reset(); }
 
@@ -81,20 +84,23 @@ TEST_F(AccessControlTest, FiveWrongPinsLockForAMinuteEvenAcrossARestart)
 {
     for (int attempt = 1; attempt <= 4; ++attempt) {
         EXPECT_EQ(access.Login("Anna", "9999").Text,
-                  attempt == 4 ? "PIN errato: ancora 1 tentativo"
-                               : "PIN errato: ancora " + std::to_string(5 - attempt) + " tentativi");
+                  attempt == 4
+                      ? "PIN errato: ancora 1 tentativo"
+                      : "PIN errato: ancora " + std::to_string(5 - attempt) + " tentativi");
     }
     EXPECT_EQ(access.Login("Anna", "9999").Text, "Utente bloccato fino alle 10:31:05");
     EXPECT_THAT(events.Lines[4], "accesso avviso Accesso rifiutato: Anna, PIN errato (5 di 5)");
     EXPECT_EQ(events.Lines[5], "accesso avviso Utente bloccato per un minuto: Anna");
 
     // A new program on the same file: the right PIN is refused until the minute is over.
-    AccessControl restarted(source, [this] { return now; }, events);
+    AccessControl restarted(
+        source, [this] { return now; }, events);
     Advance(59);
     const LoginOutcome locked = restarted.Login("Anna", "2222");
     EXPECT_FALSE(locked.Accepted);
     EXPECT_EQ(locked.Text, "Utente bloccato fino alle 10:31:05");
-    EXPECT_EQ(events.Lines.back(), "accesso avviso Accesso rifiutato: Anna, bloccato fino alle 10:31:05");
+    EXPECT_EQ(events.Lines.back(),
+              "accesso avviso Accesso rifiutato: Anna, bloccato fino alle 10:31:05");
 
     Advance(1);
     EXPECT_TRUE(restarted.Login("Anna", "2222").Accepted);

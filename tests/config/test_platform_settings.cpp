@@ -78,9 +78,10 @@ TEST(RemoteAssistanceOnConsentSettingTest, OneAsksForConsentAndAnythingElseKeeps
 TEST(PackhouseDatabaseSettingTest, ReadFromItsOwnSection)
 {
     testing::TempFolder folder;
-    folder.Write("ov7.ini", "[piattaforma]\r\nserver=sbagliato\r\n"
-                            "[database]\r\nserver=host=/tmp/pg port=5433 dbname=magazzino\r\n"
-                            "linea=Linea 2\r\n");
+    folder.Write("ov7.ini",
+                 "[piattaforma]\r\nserver=sbagliato\r\n"
+                 "[database]\r\nserver=host=/tmp/pg port=5433 dbname=magazzino\r\n"
+                 "linea=Linea 2\r\n");
     const PlatformSettings settings = LoadPlatformSettings(ProfileIni(folder / "ov7.ini"));
     EXPECT_EQ(settings.Database.Server, "host=/tmp/pg port=5433 dbname=magazzino");
     EXPECT_EQ(settings.Database.Line, "Linea 2");

@@ -17,17 +17,18 @@ namespace ortavel {
 namespace {
 
 using testing::ChildProcess;
-using testing::kPatience;
-using testing::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing::kPatience;
+using testing::TempFolder;
 
 class AddUserCommand : public testing::HeadlessFixture {
 protected:
     // The command with its answers on standard input and a display that cannot be opened.
     std::string Run(std::string_view answers, int expectedExit)
     {
-        ChildProcess command(ORTAVEL_BINARY, {"--aggiungi-utente", "--workdir", folder.Path().string()},
+        ChildProcess command(ORTAVEL_BINARY,
+                             {"--aggiungi-utente", "--workdir", folder.Path().string()},
                              {lockSetting, "DISPLAY=:4242", "QT_QPA_PLATFORM=xcb"}, answers);
         command.CloseInput();
         EXPECT_EQ(command.WaitForExit(kPatience), expectedExit) << answers << command.Output();
@@ -71,12 +72,12 @@ TEST_F(AddUserCommand, ARefusedAnswerAddsNobody)
 {
     // Each refused before anything is written, the first user being Mario, a tecnico.
     for (const char* answers : {
-             "Anna\ncapoturno\n1234\n1234\n",  // the first user must be a tecnico
-             "Mario\ntecnico\n4711\n4712\n",   // the repeat differs
-             "Mario\ntecnico\n47\n47\n",       // too short a PIN
-             "Mario\ningegnere\n4711\n4711\n", // no such level
-             "\ntecnico\n4711\n4711\n",        // no name
-             "Mario\ntecnico\n4711\n",         // the input ends
+             "Anna\ncapoturno\n1234\n1234\n",   // the first user must be a tecnico
+             "Mario\ntecnico\n4711\n4712\n",    // the repeat differs
+             "Mario\ntecnico\n47\n47\n",        // too short a PIN
+             "Mario\ningegnere\n4711\n4711\n",  // no such level
+             "\ntecnico\n4711\n4711\n",         // no name
+             "Mario\ntecnico\n4711\n",          // the input ends
          }) {
         EXPECT_EQ(Run(answers, 1).find("aggiunto"), std::string::npos) << answers;
         EXPECT_TRUE(Users().empty()) << answers;

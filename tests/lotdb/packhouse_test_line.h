@@ -42,7 +42,8 @@ public:
     {
         Queue("note", "{\"record\":" + std::to_string(record) +
                           ",\"program\":3,\"note_date\":\"02/09/24\",\"note_time\":\"08:15\","
-                          "\"note_number\":\"" + std::to_string(record) +
+                          "\"note_number\":\"" +
+                          std::to_string(record) +
                           "\",\"producer_code\":\"P1\",\"producer_name\":\"" + producer +
                           "\",\"remark\":\"\",\"total_grams\":125000}");
     }
@@ -87,7 +88,8 @@ public:
                "\"producer_name\":\"Società Agricola Però\",\"remark\":\"pesche\","
                "\"bin_code\":\"B-17\",\"work_program\":4,\"work_program_name\":\"Pesche gialle\","
                "\"accounting_program\":9,\"accounting_program_name\":\"Conto pesche\","
-               "\"calibre_grams\":" + calibres + ",\"exit_pieces\":" + exits +
+               "\"calibre_grams\":" +
+               calibres + ",\"exit_pieces\":" + exits +
                ",\"total_grams\":1234567,\"total_pieces\":8910,\"bench_waste_grams\":1500,"
                "\"selection_waste_grams\":2500,\"hourly_quintals\":42.5,"
                "\"cost_per_kg_lire\":17.25}";

@@ -90,16 +90,18 @@ TEST_F(EventStoreTest, FiltersPickTheEventsNewestFirst)
 
 TEST_F(EventStoreTest, ARowOfAnUnknownKindIsLeftOut)
 {
-    db_->Execute("INSERT INTO events(at, kind, severity, text) VALUES"
-                 "('2026-03-07 10:00:00', 'sconosciuto', 0, 'x'),"
-                 "('2026-03-07 10:00:00', 'programma', 9, 'y')");
+    db_->Execute(
+        "INSERT INTO events(at, kind, severity, text) VALUES"
+        "('2026-03-07 10:00:00', 'sconosciuto', 0, 'x'),"
+        "('2026-03-07 10:00:00', 'programma', 9, 'y')");
     EXPECT_THAT(Query(Filter("2026-03-07", "")), ElementsAreArray(std::vector<int>{}));
 }
 
 TEST_F(EventStoreTest, ABatchThatFailsKeepsNoneOfItsEvents)
 {
-    db_->Execute("CREATE TRIGGER refuse BEFORE INSERT ON events WHEN NEW.text = 'no' "
-                 "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    db_->Execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON events WHEN NEW.text = 'no' "
+        "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
     const std::vector<StoredEvent> batch = {
         {"2026-03-07 10:00:00", EventKind::Print, EventSeverity::Info, "sì"},
         {"2026-03-07 10:00:01", EventKind::Print, EventSeverity::Info, "no"},
@@ -123,8 +125,8 @@ TEST_F(EventStoreTest, ATextThatReadsLikeAQueryIsLookedForAsTyped)
             << text;
     }
     for (const char* text : {"OR", "tecnico OR", "\"\"", "NEAR(tecnico)"}) {
-        EXPECT_TRUE(QueryEvents(*db_, Filter("2026-03-07", "", {}, EventSeverity::Info, text))
-                        .empty())
+        EXPECT_TRUE(
+            QueryEvents(*db_, Filter("2026-03-07", "", {}, EventSeverity::Info, text)).empty())
             << text;
     }
 }

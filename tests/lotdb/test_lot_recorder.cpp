@@ -24,7 +24,10 @@ public:
     {
         Events.push_back("opened " + file.filename().string());
     }
-    void LotDatabaseTrouble(const std::string& text) override { Events.push_back("trouble " + text); }
+    void LotDatabaseTrouble(const std::string& text) override
+    {
+        Events.push_back("trouble " + text);
+    }
     void LotDatabaseRecovered() override { Events.emplace_back("recovered"); }
     void OutboxFilled() override { ++Filled; }
 

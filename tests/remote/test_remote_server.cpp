@@ -1,10 +1,10 @@
 // The server on real loopback sockets, pumped by hand on a virtual clock: connections counted
 // and bounded, what a hostile client can do, and replies on the wire.
 #include <arpa/inet.h>
-#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -27,7 +27,8 @@ namespace {
 class Client {
 public:
     // A receive buffer given is set before connecting, so that the window stays that small.
-    explicit Client(int port, int receiveBuffer = 0) : descriptor_(::socket(AF_INET, SOCK_STREAM, 0))
+    explicit Client(int port, int receiveBuffer = 0)
+        : descriptor_(::socket(AF_INET, SOCK_STREAM, 0))
     {
         if (receiveBuffer > 0) {
             ::setsockopt(descriptor_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
@@ -342,10 +343,9 @@ protected:
     void SwitchOn() { consent.SwitchOn(clock.Now(), {2026, 5, 4, 10, 32, 0}); }
     std::size_t Recorded(std::string_view text) const
     {
-        return static_cast<std::size_t>(
-            std::count_if(events.Lines.begin(), events.Lines.end(), [text](const std::string& line) {
-                return line.find(text) != std::string::npos;
-            }));
+        return static_cast<std::size_t>(std::count_if(
+            events.Lines.begin(), events.Lines.end(),
+            [text](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
 };
 

@@ -102,8 +102,8 @@ public:
     void ShowProgress(std::string_view text, int done, int total) override
     {
         Shown.push_back(total == 0 ? std::string("PROGRESS END")
-                                   : "PROGRESS " + std::string(text) + " " +
-                                         std::to_string(done) + "/" + std::to_string(total));
+                                   : "PROGRESS " + std::string(text) + " " + std::to_string(done) +
+                                         "/" + std::to_string(total));
     }
     void ShowDatabaseState(std::string_view text) override
     {

@@ -156,8 +156,8 @@ TEST_F(EventViewTest, ExportsTheShownEventsAndSaysInItalianWhenItCannot)
     Refresh();
     view.ExportCsv(QString::fromStdString((folder / "eventi.csv").string()));
     EXPECT_EQ(folder.Read("eventi.csv"),
-              EventCsv(QueryEvents(*db, {"2026-03-27", "2026-03-27", std::nullopt,
-                                         EventSeverity::Alarm, ""})));
+              EventCsv(QueryEvents(
+                  *db, {"2026-03-27", "2026-03-27", std::nullopt, EventSeverity::Alarm, ""})));
 
     MessageBoxAnswerer answerer(QMessageBox::Ok);
     view.ExportCsv(QString::fromStdString((folder / "manca" / "eventi.csv").string()));
@@ -189,8 +189,7 @@ TEST_F(EventViewTest, FitsASmallScreenWithTheTextsWhole)
     const QTableView* table = Find<QTableView>("Elenco");
     for (int row = 0; row < Rows(); ++row) {
         for (int column = 0; column < Table().columnCount(); ++column) {
-            const int needed =
-                table->fontMetrics().horizontalAdvance(Cell(row, column).toString());
+            const int needed = table->fontMetrics().horizontalAdvance(Cell(row, column).toString());
             EXPECT_LT(needed, table->columnWidth(column)) << row << " " << column;
         }
         EXPECT_EQ(Cell(row, 3, Qt::ToolTipRole), Cell(row, 3));

@@ -58,8 +58,7 @@ TEST_F(RemoteAssistanceMenuTest, TheEntryTogglesTheConsentAndTheStatusBarFollows
     EXPECT_TRUE(workstation->Remote().Consent().On());
     workstation->RunMenu(MenuItem::ServizioAssistenzaRemota);
     EXPECT_FALSE(workstation->Remote().Consent().On());
-    EXPECT_EQ(ui.Shown,
-              (Lines{"ASSIST Assistenza remota attiva fino alle 16:30", "ASSIST "}));
+    EXPECT_EQ(ui.Shown, (Lines{"ASSIST Assistenza remota attiva fino alle 16:30", "ASSIST "}));
 }
 
 }  // namespace

@@ -123,9 +123,9 @@ constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
 
 constexpr EventKind kKinds[] = {
-    EventKind::Program, EventKind::Lot,    EventKind::Download,    EventKind::Unit,
-    EventKind::Reader,  EventKind::Colour, EventKind::Remote,      EventKind::Setting,
-    EventKind::Calibration, EventKind::Print, EventKind::Database, EventKind::Alarm,
+    EventKind::Program,     EventKind::Lot,    EventKind::Download, EventKind::Unit,
+    EventKind::Reader,      EventKind::Colour, EventKind::Remote,   EventKind::Setting,
+    EventKind::Calibration, EventKind::Print,  EventKind::Database, EventKind::Alarm,
     EventKind::Access,
 };
 
@@ -165,13 +165,15 @@ EventView::EventView(SqliteDatabase& db, EntryGate& gate, WallClock today, QWidg
     const QFontMetrics metrics = table_->fontMetrics();
     const int padding = 4 * metrics.averageCharWidth();
     header->setSectionResizeMode(QHeaderView::Fixed);
-    header->resizeSection(EventTableModel::Time,
-                          metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + padding);
+    header->resizeSection(
+        EventTableModel::Time,
+        metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + padding);
     header->resizeSection(EventTableModel::Severity,
                           metrics.horizontalAdvance(QStringLiteral("Gravità")) + padding);
     int kindWidth = metrics.horizontalAdvance(QStringLiteral("Tipo"));
     for (const EventKind kind : kKinds) {
-        kindWidth = std::max(kindWidth, metrics.horizontalAdvance(QString::fromLatin1(EventKindText(kind))));
+        kindWidth = std::max(kindWidth,
+                             metrics.horizontalAdvance(QString::fromLatin1(EventKindText(kind))));
     }
     header->resizeSection(EventTableModel::Kind, kindWidth + padding);
     header->setSectionResizeMode(EventTableModel::Text, QHeaderView::Stretch);
@@ -347,9 +349,9 @@ void EventView::ExportCsv(const QString& file)
 
 void EventView::ChooseCsvFile()
 {
-    const QString suggested = QStringLiteral("eventi_%1_%2.csv")
-                                  .arg(QString::fromStdString(shown_.FirstDay),
-                                       QString::fromStdString(shown_.LastDay));
+    const QString suggested =
+        QStringLiteral("eventi_%1_%2.csv")
+            .arg(QString::fromStdString(shown_.FirstDay), QString::fromStdString(shown_.LastDay));
     const QString file = QFileDialog::getSaveFileName(
         this, QStringLiteral("Esporta CSV"), suggested, QStringLiteral("File CSV (*.csv)"));
     if (!file.isEmpty()) {

@@ -316,7 +316,8 @@ void HistoryView::Print(QPrinter& printer) const
     const QStringList headers = HistoryTableModel::Headers();
     QString html = QStringLiteral("<h3>Storico dei lotti dal %1 al %2</h3>")
                        .arg(ShownDay(shownDays_.FirstDay), ShownDay(shownDays_.LastDay));
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>");
+    html += QStringLiteral(
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>");
     for (const QString& header : headers) {
         html += QStringLiteral("<th>%1</th>").arg(header.toHtmlEscaped());
     }
@@ -325,10 +326,11 @@ void HistoryView::Print(QPrinter& printer) const
         html += QStringLiteral("<tr>");
         const QStringList cells = HistoryTableModel::Cells(lot);
         for (int column = 0; column < cells.size(); ++column) {
-            html += QStringLiteral("<td style=\"white-space:nowrap\"%1>%2</td>")
-                        .arg(HistoryTableModel::IsFigure(column) ? QStringLiteral(" align=\"right\"")
-                                                                 : QString(),
-                             cells[column].toHtmlEscaped());
+            html +=
+                QStringLiteral("<td style=\"white-space:nowrap\"%1>%2</td>")
+                    .arg(HistoryTableModel::IsFigure(column) ? QStringLiteral(" align=\"right\"")
+                                                             : QString(),
+                         cells[column].toHtmlEscaped());
         }
         html += QStringLiteral("</tr>");
     }
