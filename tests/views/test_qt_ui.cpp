@@ -192,6 +192,18 @@ TEST(QtUiTest, CommandChosenDuringAWaitShowsTheBusyCursorAndTheNoteUntilItRuns)
     ::close(silentLine[1]);
 }
 
+// Where the five status panels stand in the bar.
+std::vector<QRect> PanelPlaces(const TMain& window)
+{
+    std::vector<QRect> places;
+    for (int index = 0; index < kStatusPanelCount; ++index) {
+        const auto* panel =
+            window.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(index));
+        places.push_back(panel == nullptr ? QRect() : panel->geometry());
+    }
+    return places;
+}
+
 // The note joins the status bar beside the five panels: on the smallest screen every panel and
 // the note still show whole, and no panel moves when the note comes or goes.
 TEST(QtUiTest, TheWaitingNoteAndThePanelsFitTheStatusBarAt1024)
@@ -203,19 +215,10 @@ TEST(QtUiTest, TheWaitingNoteAndThePanelsFitTheStatusBarAt1024)
     window.resize(1024, 768);
     window.show();
     RunEventLoopFor(20);
-    const auto panelPlaces = [&window] {
-        std::vector<QRect> places;
-        for (int index = 0; index < kStatusPanelCount; ++index) {
-            const auto* panel =
-                window.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(index));
-            places.push_back(panel == nullptr ? QRect() : panel->geometry());
-        }
-        return places;
-    };
-    const std::vector<QRect> before = panelPlaces();
+    const std::vector<QRect> before = PanelPlaces(window);
     window.ShowCommandWaiting(true);
     RunEventLoopFor(20);
-    EXPECT_EQ(panelPlaces(), before);
+    EXPECT_EQ(PanelPlaces(window), before);
     const QRect bar = window.statusBar()->rect();
     for (const QLabel* label : window.statusBar()->findChildren<QLabel*>()) {
         if (!label->isVisible()) {
@@ -242,15 +245,6 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
     window.resize(1024, 768);
     window.show();
     RunEventLoopFor(20);
-    const auto places = [&window] {
-        std::vector<QRect> found;
-        for (int index = 0; index < kStatusPanelCount; ++index) {
-            const auto* panel =
-                window.statusBar()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(index));
-            found.push_back(panel == nullptr ? QRect() : panel->geometry());
-        }
-        return found;
-    };
     const auto label = [&window](const char* name) {
         return window.statusBar()->findChild<QLabel*>(QLatin1String(name));
     };
@@ -260,14 +254,14 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
                window.statusBar()->rect().contains(
                    QRect(text->mapTo(window.statusBar(), QPoint(0, 0)), text->size()));
     };
-    const std::vector<QRect> before = places();
+    const std::vector<QRect> before = PanelPlaces(window);
     for (std::size_t index = 1; index < before.size(); ++index) {
         EXPECT_GT(before[index].left(), before[index - 1].right()) << "Panel" << index;
     }
 
     ui.ShowUser("Anna (capoturno)");
     RunEventLoopFor(20);
-    EXPECT_EQ(places(), before);
+    EXPECT_EQ(PanelPlaces(window), before);
     EXPECT_TRUE(shown("UtenteCollegato"));
     EXPECT_EQ(label("UtenteCollegato")->text(), QStringLiteral("Anna (capoturno)"));
 
@@ -276,7 +270,7 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
     ui.ShowDatabaseState("Database centrale non raggiungibile");
     window.ShowCommandWaiting(true);
     RunEventLoopFor(20);
-    EXPECT_EQ(places(), before);
+    EXPECT_EQ(PanelPlaces(window), before);
     EXPECT_TRUE(shown("CommandWaiting"));
     EXPECT_EQ(label("CommandWaiting")->text(), QString::fromUtf8("Attesa centralina…"));
     EXPECT_FALSE(label("AssistenzaRemota")->isVisible());
@@ -285,7 +279,7 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
     // The note gone, the user comes first, cut to the room.
     window.ShowCommandWaiting(false);
     RunEventLoopFor(20);
-    EXPECT_EQ(places(), before);
+    EXPECT_EQ(PanelPlaces(window), before);
     EXPECT_FALSE(label("CommandWaiting")->isVisible());
     EXPECT_TRUE(shown("UtenteCollegato"));
     EXPECT_TRUE(label("UtenteCollegato")->text().startsWith(QStringLiteral("Mario")));

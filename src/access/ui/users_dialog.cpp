@@ -1,10 +1,8 @@
 #include "access/ui/users_dialog.h"
 
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <array>
 
 #include "access/ui/user_form_dialog.h"
@@ -46,7 +44,6 @@ UsersDialog::UsersDialog(UsersViewModel& model, EntryGate& gate, QWidget* parent
     changePin_ = Button("Cambia PIN…", kChangePinButton);
     changeLevel_ = Button("Cambia livello…", kChangeLevelButton);
     remove_ = Button("Elimina", kRemoveUserButton);
-    QPushButton* close = Button("Chiudi", "Chiudi");
     ConnectAction(gate, add, &QPushButton::clicked, this, [this](bool) {
         ChangeThroughForm(QStringLiteral("Nuovo utente"),
                           UserFormDialog::Name | UserFormDialog::Level | UserFormDialog::Pin,
@@ -64,18 +61,7 @@ UsersDialog::UsersDialog(UsersViewModel& model, EntryGate& gate, QWidget* parent
         model_.RemoveSelected();
         Redraw();
     });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(changePin_);
-    buttons->addWidget(changeLevel_);
-    buttons->addWidget(remove_);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
+    LayOutList(*this, table_, {add, changePin_, changeLevel_, remove_});
     resize(kSize);
     Redraw();
 }

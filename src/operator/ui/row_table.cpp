@@ -1,9 +1,12 @@
 #include "operator/ui/row_table.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace ortavel {
 
@@ -32,6 +35,21 @@ QPushButton* NewListButton(const char* caption, const QString& name)
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+void LayOutList(QDialog& dialog, QTableWidget* table, std::initializer_list<QPushButton*> actions)
+{
+    QPushButton* close = NewListButton("Chiudi", QStringLiteral("Chiudi"));
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* action : actions) {
+        buttons->addWidget(action);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(table, 1);
+    layout->addLayout(buttons);
 }
 
 }  // namespace ortavel

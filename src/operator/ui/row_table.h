@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <span>
 
+class QDialog;
 class QPushButton;
 class QTableWidget;
 
@@ -15,5 +17,9 @@ QTableWidget* NewRowTable(const QString& name, std::span<const char* const> head
                           int stretchColumn);
 
 QPushButton* NewListButton(const char* caption, const QString& name);
+
+// The list dialog's layout: the table over the whole width, under it the actions at the left
+// and "Chiudi" at the right, which closes the dialog.
+void LayOutList(QDialog& dialog, QTableWidget* table, std::initializer_list<QPushButton*> actions);
 
 }  // namespace ortavel

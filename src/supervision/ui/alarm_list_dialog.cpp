@@ -2,11 +2,9 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -49,7 +47,6 @@ AlarmListDialog::AlarmListDialog(AlarmListModel& model, EntryGate& gate, QWidget
 
     acknowledge_ = NewListButton("Riconosci", QStringLiteral("Riconosci"));
     acknowledgeAll_ = NewListButton("Riconosci tutti", QStringLiteral("RiconosciTutti"));
-    QPushButton* close = NewListButton("Chiudi", QStringLiteral("Chiudi"));
     connect(acknowledge_, &QPushButton::clicked, this, [this, &gate] {
         gate.Run([this] { model_.AcknowledgeSelected(); });
         Redraw();
@@ -58,16 +55,7 @@ AlarmListDialog::AlarmListDialog(AlarmListModel& model, EntryGate& gate, QWidget
         gate.Run([this] { model_.AcknowledgeAll(); });
         Redraw();
     });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(acknowledge_);
-    buttons->addWidget(acknowledgeAll_);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
+    LayOutList(*this, table_, {acknowledge_, acknowledgeAll_});
     resize(kSize);
     Redraw();
 }
