@@ -20,12 +20,6 @@ std::string NameAndLevel(std::string_view name, UserLevel level)
     return std::string(name) + " (" + std::string(UserLevelText(level)) + ")";
 }
 
-// "hh:mm:ss" of a sortable "yyyy-mm-dd hh:mm:ss".
-std::string TimeOf(const std::string& sortable)
-{
-    return sortable.size() > 11 ? sortable.substr(11) : sortable;
-}
-
 // Whole seconds, so that five minutes are five minutes whatever the rounding of the minutes.
 std::int64_t Seconds(const LocalDateTime& when)
 {
@@ -74,10 +68,7 @@ LoginOutcome AccessControl::Login(std::string_view name, std::string_view pin)
     SqliteDatabase* db = users_.UserDatabase();
     const std::string typed = Trim(name);
     try {
-        std::optional<UserCredentials> found;
-        if (db) {
-            found = UserStore(*db).Find(typed);
-        }
+        const std::optional<UserCredentials> found = db ? UserStore(*db).Find(typed) : std::nullopt;
         if (!found) {
             Event(EventSeverity::Warning, "Accesso rifiutato: " + typed + ", utente sconosciuto");
             return {.Accepted = false, .Text = "Utente sconosciuto"};
@@ -85,8 +76,8 @@ LoginOutcome AccessControl::Login(std::string_view name, std::string_view pin)
         UserStore store(*db);
         const UserRecord& user = found->User;
         const LocalDateTime now = clock_();
-        if (!user.LockedUntil.empty() && SortableDateTime(now) < user.LockedUntil) {
-            const std::string until = TimeOf(user.LockedUntil);
+        if (user.LockedAt(now)) {
+            const std::string until = user.LockEnd();
             Event(EventSeverity::Warning,
                   "Accesso rifiutato: " + user.Name + ", bloccato fino alle " + until);
             return {.Accepted = false, .Text = "Utente bloccato fino alle " + until};
@@ -101,11 +92,11 @@ LoginOutcome AccessControl::Login(std::string_view name, std::string_view pin)
                 return {.Accepted = false,
                         .Text = "PIN errato: " + AttemptsLeft(kMaxWrongPins - failures)};
             }
-            const std::string until =
-                SortableDateTime(DateTimeFromMinutes(MinutesSinceEpoch(now) + kLockSeconds / 60.0));
-            store.SetFailures(user.Name, 0, until);
+            const LocalDateTime until =
+                DateTimeFromMinutes(MinutesSinceEpoch(now) + kLockSeconds / 60.0);
+            store.SetFailures(user.Name, 0, SortableDateTime(until));
             Event(EventSeverity::Warning, "Utente bloccato per un minuto: " + user.Name);
-            return {.Accepted = false, .Text = "Utente bloccato fino alle " + TimeOf(until)};
+            return {.Accepted = false, .Text = "Utente bloccato fino alle " + LongTime(until)};
         }
         if (found->Failures != 0 || !user.LockedUntil.empty()) {
             store.SetFailures(user.Name, 0, "");

@@ -21,6 +21,17 @@ bool Printable(char c)
 
 }  // namespace
 
+bool UserRecord::LockedAt(const LocalDateTime& now) const
+{
+    return !LockedUntil.empty() && SortableDateTime(now) < LockedUntil;
+}
+
+std::string UserRecord::LockEnd() const
+{
+    constexpr std::size_t kTimeStart = std::string_view("yyyy-mm-dd ").size();
+    return LockedUntil.size() > kTimeStart ? LockedUntil.substr(kTimeStart) : LockedUntil;
+}
+
 std::string CheckedUserName(std::string_view name)
 {
     std::string trimmed = Trim(name);

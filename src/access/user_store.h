@@ -36,6 +36,10 @@ struct UserRecord {
     // Local time "YYYY-MM-DD HH:MM:SS" until which logins are refused; empty when never locked.
     std::string LockedUntil;
 
+    // Whether logins are refused at that moment, and until when ("hh:mm:ss").
+    bool LockedAt(const LocalDateTime& now) const;
+    std::string LockEnd() const;
+
     bool operator==(const UserRecord&) const = default;
 };
 

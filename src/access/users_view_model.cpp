@@ -21,10 +21,7 @@ UserLevel LevelNamed(std::string_view text)
 // A lock already over shows nothing: the next login clears it.
 std::string LockState(const UserRecord& user, const LocalDateTime& now)
 {
-    if (user.LockedUntil.empty() || user.LockedUntil <= SortableDateTime(now)) {
-        return {};
-    }
-    return "bloccato fino alle " + user.LockedUntil.substr(user.LockedUntil.size() - 8);
+    return user.LockedAt(now) ? "bloccato fino alle " + user.LockEnd() : std::string();
 }
 
 }  // namespace
