@@ -6,11 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "base/text.h"
 #include "lotdb/lot_database.h"
+#include "support/folder_users.h"
 #include "support/recording_events.h"
 #include "support/temp_folder.h"
 
@@ -19,21 +19,8 @@ namespace {
 
 using namespace literals;
 using ::testing::ElementsAre;
+using testing::FolderUsers;
 using ::testing::IsEmpty;
-
-// The lot database of a folder, which a test can close and open again.
-class FolderUsers final : public UserDatabaseSource {
-public:
-    explicit FolderUsers(const std::filesystem::path& folder)
-        : db_(std::make_unique<LotDatabase>(folder))
-    {
-    }
-    SqliteDatabase* UserDatabase() override { return db_ ? &db_->Sqlite() : nullptr; }
-    void Close() { db_.reset(); }
-
-private:
-    std::unique_ptr<LotDatabase> db_;
-};
 
 class AccessControlTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "access/login_view_model.h"
 #include "access/users_view_model.h"
 #include "lotdb/lot_database.h"
+#include "support/folder_users.h"
 #include "support/recording_events.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -14,14 +15,7 @@
 namespace ortavel {
 namespace {
 
-class FolderUsers final : public UserDatabaseSource {
-public:
-    explicit FolderUsers(const std::filesystem::path& folder) : db_(folder) {}
-    SqliteDatabase* UserDatabase() override { return &db_.Sqlite(); }
-
-private:
-    LotDatabase db_;
-};
+using testing::FolderUsers;
 
 class AccessViewModelTest : public ::testing::Test {
 protected:

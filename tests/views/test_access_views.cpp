@@ -22,6 +22,7 @@
 #include "access/users_view_model.h"
 #include "lotdb/lot_database.h"
 #include "operator/entry_gate.h"
+#include "support/folder_users.h"
 #include "support/recording_events.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -29,16 +30,9 @@
 namespace ortavel {
 namespace {
 
+using testing::FolderUsers;
+
 const QSize kSmallScreen(1024, 768);
-
-class FolderUsers final : public UserDatabaseSource {
-public:
-    explicit FolderUsers(const std::filesystem::path& folder) : db_(folder) {}
-    SqliteDatabase* UserDatabase() override { return &db_.Sqlite(); }
-
-private:
-    LotDatabase db_;
-};
 
 void SavePicture(QWidget& view, const char* name)
 {
