@@ -20,20 +20,21 @@
 #include "silent_ui.h"
 #include "supervision/main_window_model.h"
 #include "supervision/supervision_state.h"
-#include "support/temp_folder.h"
 #include "support/recording_events.h"
+#include "support/temp_folder.h"
 
 namespace ortavel {
 namespace {
 
 constexpr int kMeasuredPrints = 200;
 
-class NoPorts : public RemotePorts, public RemoteTraceSink {
+class NoDownloads : public UnitDownloads {
 public:
-    void ReloadWorkProgram(int) override {}
-    std::string PanelText(int) const override { return {}; }
-    std::string ProgramPath() const override { return {}; }
-    bool TakeTrace(const rcTracciaGrafica&) override { return false; }
+    bool TransferRunning() const override { return false; }
+    void TransferStep() override {}
+    void LoadWorkProgramIntoUnit(int) override {}
+    bool LoadNoteIntoUnit(int) override { return false; }
+    int ProgramCount() const override { return 0; }
 };
 
 // The range(0) lines printed before the measured ones.
@@ -53,16 +54,21 @@ void RemotePrint(benchmark::State& state)
     MainWindowModel mainWindow;
     const EventLog log("/dev/null", [] { return LocalDateTime{2026, 1, 1, 8, 0, 0}; });
     std::unique_ptr<ReportPrinter> printer;
-    NoPorts ports;
+    NoDownloads downloads;
+    const UnitLinkHandle noLink;
+    const PanelKeepingUi panels(ui);
     WeighingTests weighing({.ui = ui,
+                            .link = noLink,
                             .settings = settings,
                             .state = supervision,
                             .log = log,
                             .printer = printer,
-                            .workingFolder = folder.Path(),
-                            .remoteTraces = ports});
+                            .workingFolder = folder.Path()});
     RemoteSession session({.settings = settings,
-                           .ports = ports,
+                           .link = noLink,
+                           .downloads = downloads,
+                           .panels = panels,
+                           .programPath = {},
                            .state = supervision,
                            .mainWindow = mainWindow,
                            .log = log,

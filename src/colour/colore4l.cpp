@@ -176,4 +176,12 @@ int Colore4L::InformationTimeOuts()
     return cycle_.InformationTimeOuts();
 }
 
+std::unique_ptr<ColourLink> Colore4LMaker::MakeLink(const std::string& address, int port)
+{
+    auto link = std::make_unique<Colore4L>(address, port);
+    link->Resume();
+    link->Open();
+    return link;
+}
+
 }  // namespace ortavel

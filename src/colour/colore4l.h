@@ -5,6 +5,7 @@
 // A frame is received into the link's own buffer and handed over whole, under that lock.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -71,6 +72,12 @@ private:
     bool stopping_ = false;  // under mutex_
     bool terminated_ = false;
     std::thread thread_;
+};
+
+// The program's colour links: each one made running and connecting.
+class Colore4LMaker : public ColourLinkMaker {
+public:
+    std::unique_ptr<ColourLink> MakeLink(const std::string& address, int port) override;
 };
 
 }  // namespace ortavel

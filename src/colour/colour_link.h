@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "colour/colour_records.h"
@@ -93,6 +95,17 @@ public:
     // How many times the unit took a connection but never said what it is: the link gave
     // that connection up and made it again.
     virtual int InformationTimeOuts() = 0;
+};
+
+// How the colour system makes its link: the program makes the real one, tests a fake.
+class ColourLinkMaker {
+public:
+    // Makes the running link (resumed and opened) to the unit's address and port; null: the
+    // program runs without the link.
+    virtual std::unique_ptr<ColourLink> MakeLink(const std::string& address, int port) = 0;
+
+protected:
+    ~ColourLinkMaker() = default;
 };
 
 }  // namespace ortavel

@@ -59,11 +59,14 @@ void ColourSystem::StartColourLink()
     if (!context_.config.ColourEnabled) {
         return;
     }
-    link_ = context_.ports.MakeLink(context_.config.ColourUnitAddress, context_.platform.ColourPort);
+    link_ =
+        context_.links.MakeLink(context_.config.ColourUnitAddress, context_.platform.ColourPort);
     if (!link_) {
         return;
     }
-    context_.ports.ColourLevelsStarted(ColourLevelsOf(context_.config.Colour));
+    if (views_ != nullptr) {
+        views_->LevelsStarted(ColourLevelsOf(context_.config.Colour));
+    }
     link_->SetStatusPeriod(kColourStatusPeriod);
 }
 
@@ -80,7 +83,9 @@ void ColourSystem::ColourSupervisionStep()
     if (link_) {
         CheckProgram(status);
     }
-    context_.ports.ServiceColourViews();
+    if (views_ != nullptr) {
+        views_->ServiceViews();
+    }
     if (informationOpen_) {
         FillInternalInformation();
         context_.ui.ViewChanged(information_);
@@ -96,7 +101,8 @@ void ColourSystem::NoteSilentUnit()
     }
     silentUnitNoted_ = true;
     context_.log.WriteLog(
-        "Centralina colore: nessuna risposta alla richiesta di informazioni, nuova connessione\r\n");
+        "Centralina colore: nessuna risposta alla richiesta di informazioni, nuova "
+        "connessione\r\n");
 }
 
 // The unit is configured a step at a time, each step once the unit reports the one before it
@@ -139,8 +145,7 @@ void ColourSystem::CheckProgram(int status)
     replies_.Colour = link_->GetColourStatus();
     SupervisionState& state = context_.state;
     if (!UnitConfigured(status) || replies_.Colour.Configured == 0 ||
-        replies_.Colour.Program == state.Unit.WorkProgram() ||
-        state.Colour.ColourHoldOff() != 0) {
+        replies_.Colour.Program == state.Unit.WorkProgram() || state.Colour.ColourHoldOff() != 0) {
         return;
     }
     state.Colour.HoldOffFor(kColourProgramHoldOff);
@@ -177,7 +182,7 @@ void ColourSystem::StopColourLink()
     link_.reset();
 }
 
-std::string ColourSystem::UnitInformation()
+std::string ColourSystem::ColourUnitInformation()
 {
     if (!context_.config.ColourEnabled) {
         return std::string(kColourNotEnabled);

@@ -16,6 +16,7 @@
 #include "colour/halt_session.h"
 #include "colour/internal_information.h"
 #include "link/event_log.h"
+#include "supervision/loop_roles.h"
 
 namespace ortavel {
 
@@ -37,20 +38,17 @@ inline constexpr int kColourStatusPeriod = 2;
 inline constexpr std::string_view kColourNotEnabled = "not enabled";
 inline constexpr std::string_view kColourUnitUnknown = "non rilevata";
 
-// What the colour system reaches of the rest of the program: the link it makes and the colour
-// views it feeds.
-class ColourSystemPorts {
+// The colour views the colour system feeds. They are built on the colour system, so they are
+// handed to it once built (FeedViews).
+class ColourViewFeed {
 public:
-    // Makes the running link (resumed and opened) to the unit's address and port; null: the
-    // program runs without the link.
-    virtual std::unique_ptr<ColourLink> MakeLink(const std::string& address, int port) = 0;
-    // At the end of every pass: the open colour views' services, the video views first.
-    virtual void ServiceColourViews() = 0;
+    // At the end of every pass: the open colour views' services.
+    virtual void ServiceViews() = 0;
     // The colour levels the unit starts with, given when the link starts.
-    virtual void ColourLevelsStarted(const ColourLevels& levels) = 0;
+    virtual void LevelsStarted(const ColourLevels& levels) = 0;
 
 protected:
-    ~ColourSystemPorts() = default;
+    ~ColourViewFeed() = default;
 };
 
 struct ColourSystemContext {
@@ -62,7 +60,7 @@ struct ColourSystemContext {
     // The program last loaded into the program editor: the one a download or the editor
     // sends.
     const GradingProgram& editorProgram;
-    ColourSystemPorts& ports;
+    ColourLinkMaker& links;
     // "lm3.log": a unit that never says what it is is noted there.
     EventLog& log;
     // How the halt session's socket events enter the program.
@@ -72,19 +70,21 @@ struct ColourSystemContext {
     ReadinessWatcher* readiness = nullptr;
 };
 
-class ColourSystem : public ColourUnitAccess {
+class ColourSystem : public ColourUnitAccess, public ColourUnitIdentity, public ColourUnitSteps {
 public:
     explicit ColourSystem(ColourSystemContext context);
     ~ColourSystem();
     ColourSystem(const ColourSystem&) = delete;
     ColourSystem& operator=(const ColourSystem&) = delete;
 
+    // The views built on this system, fed from then on.
+    void FeedViews(ColourViewFeed& views) { views_ = &views; }
     // Start-up, early: the wake-up datagram.
     void WakeColourUnit();
     // Start-up, later: the link, the views' levels, the status period.
     void StartColourLink();
     // One pass of the supervision loop.
-    void ColourSupervisionStep();
+    void ColourSupervisionStep() override;
     // "Fine": asks whether to switch the unit off; No closes the main window at once, Yes halts
     // the unit over telnet and the window closes once it is going down.
     void HaltColourUnit();
@@ -97,9 +97,9 @@ public:
     const ColourUnitReplies& Replies() const override { return replies_; }
 
     // The about view's FirmColor.
-    std::string UnitInformation();
+    std::string ColourUnitInformation() override;
     // The editor's program to the unit (the downloads' and the editor's sends).
-    void SendColourProgram(int slot);
+    void SendColourProgram(int slot) override;
     // As SendColourProgram, when the unit reports itself configured (status 7 or more): the
     // editor's refresh of a program the unit holds.
     void SendColourProgramWhenConfigured(int slot);
@@ -121,6 +121,7 @@ private:
     void FillInternalInformation();
 
     ColourSystemContext context_;
+    ColourViewFeed* views_ = nullptr;
     std::unique_ptr<ColourLink> link_;
     ColourUnitReplies replies_;
     bool programEdited_ = false;

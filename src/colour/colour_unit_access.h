@@ -2,6 +2,8 @@
 // unit's status replies. The colour system offers it; the views take it in their constructors.
 #pragma once
 
+#include <string>
+
 #include "colour/colour_link.h"
 
 namespace ortavel {
@@ -14,6 +16,16 @@ public:
 
 protected:
     ~ColourUnitAccess() = default;
+};
+
+// What the colour unit said it is; the colour system answers.
+class ColourUnitIdentity {
+public:
+    // The about view's FirmColor.
+    virtual std::string ColourUnitInformation() = 0;
+
+protected:
+    ~ColourUnitIdentity() = default;
 };
 
 }  // namespace ortavel

@@ -17,13 +17,13 @@ using namespace literals;
 
 WeighingTests::WeighingTests(WeighingTestsContext context)
     : ui_(context.ui),
+      link_(context.link),
       settings_(context.settings),
       config_(settings_.Config()),
       state_(context.state),
       log_(context.log),
       printer_(context.printer),
-      workingFolder_(std::move(context.workingFolder)),
-      remoteTraces_(context.remoteTraces)
+      workingFolder_(std::move(context.workingFolder))
 {
 }
 
@@ -122,7 +122,7 @@ void WeighingTests::FeedTrace()
     }
     if (const auto trace = thread->TakeRecord()) {
         oscilloscope_.Present(*trace);
-        if (!remoteTraces_.TakeTrace(*trace)) {
+        if (remoteTraces_ == nullptr || !remoteTraces_->TakeTrace(*trace)) {
             ui_.ViewChanged(oscilloscope_);
         }
     }
@@ -280,9 +280,9 @@ bool WeighingTests::RunOscilloscopeOnce()
 
 void WeighingTests::SaveEncoderZero()
 {
-    settings_.Change(
-        SettingOrigin::Oscilloscope,
-        [this](MachineConfig& config) { config.EncoderZero = oscilloscope_.SettledPhase(); });
+    settings_.Change(SettingOrigin::Oscilloscope, [this](MachineConfig& config) {
+        config.EncoderZero = oscilloscope_.SettledPhase();
+    });
     state_.Unit.RequestReinitialisation();
 }
 

@@ -16,7 +16,9 @@
 #include "diagnostics/magnet_test.h"
 #include "diagnostics/oscilloscope.h"
 #include "diagnostics/stored_net_test.h"
+#include "link/unit_link_handle.h"
 #include "operator/menu_operations.h"
+#include "supervision/loop_roles.h"
 
 namespace ortavel {
 
@@ -45,24 +47,25 @@ protected:
 
 struct WeighingTestsContext {
     Ui& ui;
+    const UnitLinkHandle& link;
     SettingsService& settings;
     SupervisionState& state;
     const EventLog& log;
     const std::unique_ptr<ReportPrinter>& printer;
     std::filesystem::path workingFolder;  // where the trace logs go
-    RemoteTraceSink& remoteTraces;
 };
 
-class WeighingTests {
+class WeighingTests : public TestFeed {
 public:
     explicit WeighingTests(WeighingTestsContext context);
 
-    void SetLink(cVX40* link) { link_ = link; }
-    cVX40* Link() const { return link_; }
     void RegisterMenus(MenuOperations& menus);
+    // The remote technician's server, built on these tests, takes the oscilloscope's traces
+    // while the technician runs it; until it is handed in, the view draws every trace.
+    void RouteTracesTo(RemoteTraceSink& sink) { remoteTraces_ = &sink; }
 
     // One pass of the loop: the open view gets what its test brought since the last pass.
-    void Feed();
+    void Feed() override;
 
     void ControlloCELLE1Click();
     void Memorizzato1Click();
@@ -88,14 +91,14 @@ private:
     bool RunOscilloscopeOnce();
 
     Ui& ui_;
+    const UnitLinkHandle& link_;
     SettingsService& settings_;
     const MachineConfig& config_;
     SupervisionState& state_;
     const EventLog& log_;
     const std::unique_ptr<ReportPrinter>& printer_;
     std::filesystem::path workingFolder_;
-    cVX40* link_ = nullptr;
-    RemoteTraceSink& remoteTraces_;
+    RemoteTraceSink* remoteTraces_ = nullptr;
 
     // The views keep what they show between openings, as the program's views always have.
     CellTestModel cells_;

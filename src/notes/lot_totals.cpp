@@ -39,14 +39,15 @@ int CounterValue(const std::string& text)
 
 LotTotals::LotTotals(SupervisionState& state, const MachineConfig& config,
                      const PlatformSettings& platform, ProductionTotals& totals,
-                     ProductionMeasure& measure, Ui& ui, WallClock clock, SettleWait settle,
-                     LotTotalsPorts& ports)
+                     ProductionMeasure& measure, Ui& ui, const UnitLinkHandle& link,
+                     WallClock clock, SettleWait settle, LotTotalsPorts& ports)
     : state_(state),
       config_(config),
       platform_(platform),
       totals_(totals),
       measure_(measure),
       ui_(ui),
+      link_(link),
       clock_(std::move(clock)),
       settle_(std::move(settle)),
       ports_(ports)

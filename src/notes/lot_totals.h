@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "link/unit_link_handle.h"
 #include "notes/production_measure.h"
 #include "platform/local_time.h"
 #include "supervision/production_display.h"
@@ -43,12 +44,8 @@ class LotTotals {
 public:
     LotTotals(SupervisionState& state, const MachineConfig& config,
               const PlatformSettings& platform, ProductionTotals& totals,
-              ProductionMeasure& measure, Ui& ui, WallClock clock, SettleWait settle,
-              LotTotalsPorts& ports);
-
-    // The link to the unit; null when the installation has none.
-    void SetLink(cVX40* link) { link_ = link; }
-    cVX40* Link() const { return link_; }
+              ProductionMeasure& measure, Ui& ui, const UnitLinkHandle& link, WallClock clock,
+              SettleWait settle, LotTotalsPorts& ports);
 
     // "&Totali": reads the counters of every class and shows them with the production measure.
     void RefreshTotals();
@@ -96,9 +93,9 @@ private:
     ProductionTotals& totals_;
     ProductionMeasure& measure_;
     Ui& ui_;
+    const UnitLinkHandle& link_;
     WallClock clock_;
     SettleWait settle_;
-    cVX40* link_ = nullptr;
     LotTotalsPorts& ports_;
     std::string productionText_;
     std::optional<Round> round_;

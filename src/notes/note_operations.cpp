@@ -20,6 +20,7 @@
 #include "operator/menu_operations.h"
 #include "platform/files.h"
 #include "supervision/production_display.h"
+#include "supervision/program_loading.h"
 #include "supervision/supervision_state.h"
 
 namespace ortavel {
@@ -45,7 +46,7 @@ NoteOperations::NoteOperations(NoteOperationsContext context)
       lotUi_(context_.ui),
       noteEditor_(context_.ui, context_.archive, context_.store, note_, context_.config),
       lotTotals_(context_.state, context_.config, context_.platform, context_.totals, measure_,
-                 lotUi_, context_.clock, context_.settle, *this),
+                 lotUi_, context_.link, context_.clock, context_.settle, *this),
       lotClosing_(context_.state, context_.config, lotUi_, lotTotals_, measure_, noteEditor_,
                   context_.archive, lotHeader_, context_.production.Accounting(), context_.clock,
                   *this)
@@ -338,6 +339,26 @@ void NoteOperations::ExportLastNoteOfLot()
         ExportLastNote(context_.workingFolder, context_.platform.TraceFolder, kLastNoteExportFile,
                        note_);
     });
+}
+
+void NoteOperations::ReadWorkState(WorkStateRestored& restored)
+{
+    LoadWorkState(context_.workingFolder, restored);
+}
+
+bool NoteOperations::ResumeNoteInEditor(int note, ResumedNoteLines& lines)
+{
+    const LoadedNote loaded = noteEditor_.LoadNoteIntoEditor(note);
+    if (loaded.Loaded) {
+        lines.NoteLines = loaded.StagedNoteLines;
+        lines.Program = loaded.Program;
+    }
+    return loaded.Loaded;
+}
+
+ListSelection NoteOperations::NoteList()
+{
+    return NoteListSelection(context_.archive.ListNotes(), NoteListUse::Edit);
 }
 
 // An archived note brings its own header; the temporary note keeps the one the dialog already

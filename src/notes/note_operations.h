@@ -12,6 +12,7 @@
 #include "archive/company_files.h"
 #include "archive/delivery_note.h"
 #include "archive/work_state.h"
+#include "link/unit_link_handle.h"
 #include "notes/company_header_model.h"
 #include "notes/cost_settings.h"
 #include "notes/end_of_lot.h"
@@ -24,6 +25,7 @@
 #include "notes/production_measure.h"
 #include "reports/report_printer.h"
 #include "supervision/held_messages_ui.h"
+#include "supervision/loop_roles.h"
 
 namespace ortavel {
 
@@ -44,6 +46,8 @@ struct SupervisionState;
 // What the notes reach of the rest of the workstation: the records they share and the bins.
 struct NoteOperationsContext {
     Ui& ui;
+    // The link the totals are read on.
+    const UnitLinkHandle& link;
     const MachineConfig& config;
     const PlatformSettings& platform;
     SupervisionState& state;
@@ -67,16 +71,17 @@ struct NoteOperationsContext {
     SettleWait settle;
 };
 
-class NoteOperations : private LotTotalsPorts, private EndOfLotPorts {
+// It answers the loop's lot role and program loading's resumption role itself.
+class NoteOperations : public LotAccounts,
+                       public NoteResumption,
+                       private LotTotalsPorts,
+                       private EndOfLotPorts {
 public:
     explicit NoteOperations(NoteOperationsContext context);
     NoteOperations(const NoteOperations&) = delete;
     NoteOperations& operator=(const NoteOperations&) = delete;
 
     void RegisterMenus(MenuOperations& menus);
-    // The link the totals are read on; null when the installation has none.
-    void SetLink(cVX40* link) { lotTotals_.SetLink(link); }
-    cVX40* Link() const { return lotTotals_.Link(); }
 
     // ---- Start-up and exit ----
     // "lm3.az" and "q83.cst", with the stored costs applied.
@@ -96,15 +101,20 @@ public:
     void SaveLotHeader() const;
 
     // ---- What the loop and the downloads use ----
-    LotTotals& Totals() { return lotTotals_; }
     // The end of a lot. One the countdown runs asks nothing on its way: its messages are shown
     // after its steps, one at a time.
     void CloseLot(LotEnd end);
+    void EndLotByCountdown() override { CloseLot(LotEnd::ByCountdown); }
+    void RefreshTotals() override { lotTotals_.RefreshTotals(); }
+    void ReadNextTotalsClass() override { lotTotals_.ReadNextClassWhenDue(); }
     // A note resumed into the unit: loaded into the editor, its header put into "Dati Bolla"
     // (0: the temporary note keeps the header "dati.tmp" gave), then kept as the lot's.
-    LoadedNote LoadNoteIntoEditor(int note) { return noteEditor_.LoadNoteIntoEditor(note); }
-    void FillLotHeaderFields(int note);
-    void KeepLotHeader();
+    void ReadWorkState(WorkStateRestored& restored) override;
+    bool ResumeNoteInEditor(int note, ResumedNoteLines& lines) override;
+    void FillLotHeaderFields(int note) override;
+    void RestartCostMeasure() override { lotTotals_.RestartCostMeasure(); }
+    ListSelection NoteList() override;
+    void KeepLotHeader() override;
 
 private:
     // What the totals and the end of a lot show and reach.

@@ -19,6 +19,7 @@ ProgramOperations::ProgramOperations(Ui& ui, ProgramStore& store, GradingProgram
       ports_(ports),
       editor_(store, program, settings.Config())
 {
+    settings_.AddListener(*this);
 }
 
 void ProgramOperations::RegisterMenus(MenuOperations& menus)

@@ -3,7 +3,7 @@
 // "&Programma".
 #pragma once
 
-
+#include "config/settings_service.h"
 #include "programs/new_program_model.h"
 #include "programs/program_menus.h"
 #include "programs/program_parameters.h"
@@ -12,12 +12,13 @@ namespace ortavel {
 
 class MenuOperations;
 class ProgramStore;
-class SettingsService;
 class Ui;
 struct GradingProgram;
 struct MachineConfig;
 
-class ProgramOperations {
+// The editor follows every change of the settings (its weight width, colour pages and speed
+// controls).
+class ProgramOperations : private SettingsListener {
 public:
     // workProgram and accountingProgram are the programs the unit holds, as the supervision
     // loop keeps them.
@@ -32,6 +33,7 @@ public:
     const NewProgramModel& Editor() const { return editor_; }
 
 private:
+    void SettingsChanged(const MachineConfig& config) override { editor_.ApplySettings(config); }
     ProgramContext MakeContext();
     void NewProgram();
     void EditProgram();

@@ -85,8 +85,11 @@ const std::vector<RemoteSession::Command>& RemoteSession::Commands()
 
 RemoteSession::RemoteSession(RemoteContext context)
     : settings_(context.settings),
+      link_(context.link),
       config_(settings_.Config()),
-      ports_(context.ports),
+      downloads_(context.downloads),
+      panels_(context.panels),
+      programPath_(std::move(context.programPath)),
       state_(context.state),
       mainWindow_(context.mainWindow),
       log_(context.log),
@@ -326,7 +329,7 @@ RemoteSession::Replies RemoteSession::Reset(std::string_view)
 
 RemoteSession::Replies RemoteSession::RunDirectory(std::string_view)
 {
-    return {ports_.ProgramPath()};
+    return {programPath_};
 }
 
 RemoteSession::Replies RemoteSession::TareUpdate(std::string_view)
@@ -340,7 +343,7 @@ RemoteSession::Replies RemoteSession::Reload(std::string_view)
 {
     const int program = state_.Unit.WorkProgram();
     if (program > 0 && program != kNoProgram && state_.Unit.StateDigit() > 0) {
-        ports_.ReloadWorkProgram(program);
+        downloads_.LoadWorkProgramIntoUnit(program);
     }
     Note("Ricarico programma lavorazione... attendere");
     return {"RELOAD OK"};
@@ -457,7 +460,7 @@ RemoteSession::Replies RemoteSession::TestValues(std::string_view)
 
 RemoteSession::Replies RemoteSession::Status(std::string_view)
 {
-    const auto panel = [this](int index) { return ports_.PanelText(index); };
+    const auto panel = [this](int index) { return panels_.Panel(index); };
     return {"program/" + panel(0), "Speed/" + panel(1), "Stato/" + panel(3)};
 }
 

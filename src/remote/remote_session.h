@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "link/test_frames.h"
+#include "link/unit_link_handle.h"
 #include "operator/event_sink.h"
+#include "operator/panel_keeping_ui.h"
 #include "remote/remote_panel.h"
+#include "supervision/loop_roles.h"
 #include "supervision/test_session.h"
 
 namespace ortavel {
@@ -41,23 +44,15 @@ struct RemoteReply {
 
 enum class SocketErrorKind { Sending, Receiving, Accepting, Disconnecting, General };
 
-// What the session reaches of the rest of the program.
-class RemotePorts {
-public:
-    // Loads the work program again and sends it to the unit.
-    virtual void ReloadWorkProgram(int program) = 0;
-    // The text of status panel 0..4.
-    virtual std::string PanelText(int panel) const = 0;
-    // The full path of the running program.
-    virtual std::string ProgramPath() const = 0;
-
-protected:
-    ~RemotePorts() = default;
-};
-
 struct RemoteContext {
     SettingsService& settings;
-    RemotePorts& ports;
+    const UnitLinkHandle& link;
+    // "reload" downloads the work program again, as the menu does.
+    UnitDownloads& downloads;
+    // What "status" reads back of the status panels.
+    const PanelKeepingUi& panels;
+    // The full path of the running program, for "dir".
+    std::string programPath;
     SupervisionState& state;
     const MainWindowModel& mainWindow;
     const EventLog& log;
@@ -71,9 +66,6 @@ struct RemoteContext {
 class RemoteSession {
 public:
     explicit RemoteSession(RemoteContext context);
-
-    void SetLink(cVX40* link) { link_ = link; }
-    cVX40* Link() const { return link_; }
 
     // One receive event of a connection. The peer names the connection in the log of logins.
     // Without the operator's consent the greeting is refused as a wrong one would be, so that
@@ -138,15 +130,17 @@ private:
     void StopOscilloscopeAtUnit();
 
     SettingsService& settings_;
+    const UnitLinkHandle& link_;
     const MachineConfig& config_;
-    RemotePorts& ports_;
+    UnitDownloads& downloads_;
+    const PanelKeepingUi& panels_;
+    std::string programPath_;
     SupervisionState& state_;
     const MainWindowModel& mainWindow_;
     const EventLog& log_;
     EventSink& events_;
     WeighingTests& weighingTests_;
     std::string fileVersion_;
-    cVX40* link_ = nullptr;
 
     // The connections logged in, the first to log in first.
     std::vector<RemoteConnectionId> loggedIn_;

@@ -13,8 +13,6 @@ class RemoteTechnician : public RemoteTraceSink {
 public:
     explicit RemoteTechnician(RemoteContext context) : session_(std::move(context)) {}
 
-    void SetLink(cVX40* link) { session_.SetLink(link); }
-    cVX40* Link() const { return session_.Link(); }
     void Start(const PlatformSettings& settings, ReadinessWatcher& watcher, EntryGate& gate, Ui& ui)
     {
         server_.Start(settings, watcher, gate, ui);

@@ -49,7 +49,9 @@ ServiceInstallation::ServiceInstallation(ServiceInstallationContext context)
       workingFolder_(std::move(context.workingFolder)),
       programFolder_(std::move(context.programFolder)),
       version_(std::move(context.version)),
-      ports_(context.ports)
+      devices_(context.devices),
+      help_(context.help),
+      colourUnit_(context.colourUnit)
 {
     installation_.SetPrint([this] { Print(); });
 }
@@ -85,13 +87,14 @@ void ServiceInstallation::Confirm(int previousPort)
     }
     ui_.SetPanel(0, "", PanelAlignment::Left);
     ui_.SetPanel(1, "", PanelAlignment::Left);
-    if (config_.SerialPort != previousPort && !ports_.RestartControlUnitLink(config_.SerialPort)) {
+    if (config_.SerialPort != previousPort &&
+        !devices_.RestartControlUnitLink(config_.SerialPort)) {
         ui_.ShowMessage(MessageKind::Error, kPortUnavailable);
         // The program ends: no reader is started for it.
         ui_.CloseMainWindow();
         return;
     }
-    ports_.RestartBinReader();
+    devices_.RestartBinReader();
     state_.Unit.RequestReconfiguration();
 }
 
@@ -121,7 +124,7 @@ void ServiceInstallation::Aiuto1Click()
                         "Guida non trovata: " + (programFolder_ / kHelpContents).string());
         return;
     }
-    if (!ports_.OpenHelp(*contents)) {
+    if (!help_.OpenHelp(*contents)) {
         ui_.ShowMessage(MessageKind::Information, "Guida: " + contents->string());
     }
 }
@@ -132,7 +135,7 @@ void ServiceInstallation::Informazioni1Click()
                  .WorkingFolder = workingFolder_,
                  .Config = &config_,
                  .State = &state_});
-    about_.FirmColor = ports_.ColourUnitInformation();
+    about_.FirmColor = colourUnit_.ColourUnitInformation();
     ui_.RunModalView(about_);
 }
 

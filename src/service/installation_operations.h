@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "colour/colour_unit_access.h"
 #include "config/settings_service.h"
 #include "operator/menu_operations.h"
 #include "platform/local_time.h"
 #include "reports/report_printer.h"
 #include "service/about.h"
+#include "service/help_viewer.h"
 #include "service/installation.h"
 
 namespace ortavel {
@@ -20,21 +22,18 @@ namespace ortavel {
 struct PlatformSettings;
 struct SupervisionState;
 
-// What the serial side, the help and the about view need of the program around.
-class InstallationPorts {
+// The serial side, restarted when the installation moves its ports; the unit connection
+// answers.
+class DevicePorts {
 public:
     // Stops the bin reader, closes the unit's link and opens one on the new port; false when
     // that port cannot serve the unit.
     virtual bool RestartControlUnitLink(int newPort) = 0;
     // A new bin reader on the auxiliary port, in place of any running one.
     virtual void RestartBinReader() = 0;
-    // Shows a help page in the system's viewer; false when there is no viewer to show it in.
-    virtual bool OpenHelp(const std::filesystem::path& page) = 0;
-    // The colour unit's identification for the about view.
-    virtual std::string ColourUnitInformation() = 0;
 
 protected:
-    ~InstallationPorts() = default;
+    ~DevicePorts() = default;
 };
 
 struct ServiceInstallationContext {
@@ -47,7 +46,10 @@ struct ServiceInstallationContext {
     std::filesystem::path workingFolder;
     std::filesystem::path programFolder;  // where the help pages are installed
     std::string version;
-    InstallationPorts& ports;
+    DevicePorts& devices;
+    HelpViewer& help;
+    // The about view's FirmColor.
+    ColourUnitIdentity& colourUnit;
 };
 
 class ServiceInstallation {
@@ -77,7 +79,9 @@ private:
     std::filesystem::path workingFolder_;
     std::filesystem::path programFolder_;
     std::string version_;
-    InstallationPorts& ports_;
+    DevicePorts& devices_;
+    HelpViewer& help_;
+    ColourUnitIdentity& colourUnit_;
     InstallationModel installation_;
     AboutModel about_;
 };

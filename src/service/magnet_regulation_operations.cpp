@@ -14,6 +14,7 @@ using namespace literals;
 
 MagnetRegulation::MagnetRegulation(MagnetRegulationOperationsContext context)
     : ui_(context.ui),
+      link_(context.link),
       settings_(context.settings),
       state_(context.state),
       log_(context.log),

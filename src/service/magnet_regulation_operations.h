@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "config/settings_service.h"
+#include "link/unit_link_handle.h"
 #include "operator/menu_operations.h"
 #include "service/magnet_regulation.h"
 
@@ -16,6 +17,7 @@ struct SupervisionState;
 
 struct MagnetRegulationOperationsContext {
     Ui& ui;
+    const UnitLinkHandle& link;
     SettingsService& settings;
     SupervisionState& state;
     const EventLog& log;
@@ -27,20 +29,18 @@ class MagnetRegulation {
 public:
     explicit MagnetRegulation(MagnetRegulationOperationsContext context);
 
-    void SetLink(cVX40* link) { link_ = link; }
-    cVX40* Link() const { return link_; }
     void RegisterMenus(MenuOperations& menus);
 
     void REgolazionemagneti1Click();
 
 private:
     Ui& ui_;
+    const UnitLinkHandle& link_;
     SettingsService& settings_;
     SupervisionState& state_;
     const EventLog& log_;
     const std::unique_ptr<ReportPrinter>& printer_;
     WallClock clock_;
-    cVX40* link_ = nullptr;
     MagnetRegulationModel view_;
 };
 

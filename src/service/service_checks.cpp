@@ -12,6 +12,7 @@ namespace ortavel {
 
 ServiceChecks::ServiceChecks(ServiceChecksContext context)
     : ui_(context.ui),
+      link_(context.link),
       config_(context.config),
       state_(context.state),
       store_(context.store),

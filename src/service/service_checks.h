@@ -2,6 +2,7 @@
 // "&Servizio" > "&Assistenza Peso" and the calibre check of "&Lavorazione".
 #pragma once
 
+#include "link/unit_link_handle.h"
 #include "operator/menu_operations.h"
 #include "service/calibre_check.h"
 #include "service/tare_table.h"
@@ -15,6 +16,7 @@ struct SupervisionState;
 
 struct ServiceChecksContext {
     Ui& ui;
+    const UnitLinkHandle& link;
     const MachineConfig& config;
     SupervisionState& state;
     const ProgramStore& store;
@@ -25,8 +27,6 @@ class ServiceChecks {
 public:
     explicit ServiceChecks(ServiceChecksContext context);
 
-    void SetLink(cVX40* link) { link_ = link; }
-    cVX40* Link() const { return link_; }
     void RegisterMenus(MenuOperations& menus);
 
     void tabellaTara1Click();
@@ -38,11 +38,11 @@ private:
     UsedExits WorkProgramExits() const;
 
     Ui& ui_;
+    const UnitLinkHandle& link_;
     const MachineConfig& config_;
     SupervisionState& state_;
     const ProgramStore& store_;
     const ProductionDisplay& production_;
-    cVX40* link_ = nullptr;
 
     // The grid keeps what it showed between openings.
     TareTableModel tareTable_;

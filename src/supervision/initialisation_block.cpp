@@ -90,7 +90,7 @@ void SupervisionLoop::SendInitialisationBlock(cVX40& link)
         link.SendResetCode();
         state_.Unit.ResetCodeSent();
     }
-    ports_.ShowProduction();
+    parts_.production.ShowProduction();
     log_.WriteLog("init Ov7 board\r\n");
 }
 

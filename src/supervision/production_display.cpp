@@ -345,6 +345,20 @@ void ProductionDisplay::ShowAccountingFrame()
     ShowProgramName(state_.Unit.AccountingProgram());
 }
 
+int ProductionDisplay::VisibleFrame() const
+{
+    return mainWindow_.VisibleFrame;
+}
+
+void ProductionDisplay::SwitchToFrame(int frame)
+{
+    if (frame == 2) {
+        ShowWorkFrame();
+    } else {
+        ShowAccountingFrame();
+    }
+}
+
 void ProductionDisplay::SelectAccountingTab(int tab)
 {
     accounting_.TabControl1.Selected = tab;
@@ -392,12 +406,12 @@ void ProductionDisplay::ShowAccountingHeading(const std::string& text)
     Changed();
 }
 
-void ProductionDisplay::ShowNoteNumber(const std::string& text)
+void ProductionDisplay::ShowNoteNumber(std::string_view text)
 {
     ForBothFrames([&](FrameIndicators& frame) { frame.BollaNum = text; });
 }
 
-void ProductionDisplay::ShowCupNumber(const std::string& text)
+void ProductionDisplay::ShowCupNumber(std::string_view text)
 {
     ForBothFrames([&](FrameIndicators& frame) { frame.numtazza = text; });
 }

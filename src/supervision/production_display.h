@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "operator/ui_port.h"
+#include "supervision/production_view.h"
 
 namespace ortavel {
 
@@ -102,7 +103,7 @@ struct WidestFieldTexts {
     std::string Speed;        // SpeedAlim
 };
 
-class ProductionDisplay {
+class ProductionDisplay : public ProductionView, public MachineGauges {
 public:
     ProductionDisplay(Ui& ui, const MachineConfig& config, SupervisionState& state,
                       MainWindowModel& mainWindow, NewProgramModel& editor,
@@ -119,29 +120,32 @@ public:
     void ShowWeightUnit();
 
     // Status panel 0: the program's number and the start of its name.
-    void ShowProgramName(int program);
-    void ShowWorkProgram();
-    void ShowAccountingProgram();
-    void ShowProduction();
+    void ShowProgramName(int program) override;
+    void ShowWorkProgram() override;
+    void ShowAccountingProgram() override;
+    void ShowProduction() override;
 
     // The operator's actions on the frames.
     void ShowWorkFrame();        // plav on the accounting frame
     void ShowAccountingFrame();  // pcont on the work frame
+    int VisibleFrame() const override;
+    // As the frame's label does it, so that panel 0 names the program of the view shown.
+    void SwitchToFrame(int frame) override;
     void SelectAccountingTab(int tab);
     void SelectWorkTab(int tab);
     // The operator moved the speed bar of either frame.
     void SpeedBarMoved(int position);
     // The program puts the accounting frame's bar at a position; the bar's change handling
     // runs only when that moves it.
-    void MoveSpeedBar(int position);
+    void MoveSpeedBar(int position) override;
 
     // The accounting frame's range heading becomes "Contabile" once a lot has been closed.
     void ShowAccountingHeading(const std::string& text);
 
     // The indicators other parts write on both frames.
-    void ShowNoteNumber(const std::string& text);
-    void ShowCupNumber(const std::string& text);
-    void ShowFeedBlockWarning(bool visible);
+    void ShowNoteNumber(std::string_view text) override;
+    void ShowCupNumber(std::string_view text) override;
+    void ShowFeedBlockWarning(bool visible) override;
     void ShowCost(const std::string& text);
     void ShowHourlyProduction(const std::string& text);
 

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "config/machine_config.h"
 #include "link/cvx40.h"
+#include "link/event_log.h"
 #include "operator/menu_operations.h"
 #include "operator/ui_port.h"
 #include "programs/new_program_model.h"
@@ -164,17 +165,23 @@ std::string TemporaryNoteLine(int calibre, std::string_view total, int multiplie
 // ---- Loading ------------------------------------------------------------------------------
 
 ProgramLoading::ProgramLoading(SupervisionState& state, const MachineConfig& config,
-                               NewProgramModel& editor, ProgramStore& store, Ui& ui, cVX40* link,
-                               ProgramLoadingPorts& ports, EventSink& events)
+                               NewProgramModel& editor, ProgramStore& store, Ui& ui,
+                               const UnitLinkHandle& link, ProgramLoadingParts parts,
+                               EventSink& events)
     : state_(state),
       config_(config),
       editor_(editor),
       store_(store),
       ui_(ui),
       link_(link),
-      ports_(ports),
+      parts_(parts),
       events_(events)
 {
+}
+
+int ProgramLoading::ProgramCount() const
+{
+    return static_cast<int>(store_.ListPrograms().size());
 }
 
 // A request while a download runs is refused whole: rebuilding the lines under a running
@@ -191,7 +198,7 @@ void ProgramLoading::LoadWorkProgramIntoUnit(int program)
     }
     StartTransfer(kProgramTransfer, kWorkLinesStep, 1);
     if (config_.ColourEnabled) {
-        ports_.SendColourProgram(kColourSlot);
+        parts_.colour.SendColourProgram(kColourSlot);
     }
 }
 
@@ -225,7 +232,7 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
     int program = 0;
     if (note == 0) {
         WorkStateRestored workState;
-        ports_.ReadWorkState(workState);
+        parts_.notes.ReadWorkState(workState);
         StageTemporaryNote(workState);
         if (workState.RestoredAccountingProgram > 0) {
             LoadAccountingProgramForNote(workState.RestoredAccountingProgram, false);
@@ -233,7 +240,7 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
         program = workState.PendingProgram;
     } else {
         ResumedNoteLines resumed{lines_.Note, 0};
-        if (!ports_.LoadNoteIntoEditor(note, resumed)) {
+        if (!parts_.notes.ResumeNoteInEditor(note, resumed)) {
             return false;
         }
         if (resumed.Program == 0) {
@@ -244,12 +251,13 @@ bool ProgramLoading::LoadNoteIntoUnit(int note)
         lines_.Note = resumed.NoteLines;
         program = resumed.Program;
     }
-    ports_.FillLotHeaderFields(note);
+    parts_.notes.FillLotHeaderFields(note);
     state_.Lot.ResumeNote(note);
     if (program > 0) {
         LoadAccountingProgramForNote(program, config_.ColourEnabled);
     }
-    ports_.ShowNoteNumber(note > 0 ? RightAligned(std::to_string(note), 4) : std::string());
+    parts_.production.ShowNoteNumber(note > 0 ? RightAligned(std::to_string(note), 4)
+                                              : std::string());
     state_.Lot.OpenNote();
     if (TransferRunning()) {
         transfer_.Index = 2;
@@ -313,9 +321,9 @@ void ProgramLoading::LoadAccountingProgramForNote(int program, bool sendColour)
     editor_.LoadProgramIntoEditor(program);
     state_.Unit.FollowAccountingProgram(program);
     BuildAccountingLines(program);
-    ports_.ShowAccountingProgram();
+    parts_.production.ShowAccountingProgram();
     if (sendColour) {
-        ports_.SendColourProgram(kColourSlot);
+        parts_.colour.SendColourProgram(kColourSlot);
     }
     ShowNameOnFrame(kAccountingFrame, program);
 }
@@ -330,8 +338,8 @@ void ProgramLoading::StageTemporaryNote(const WorkStateRestored& workState)
 
 void ProgramLoading::ShowNameOnFrame(int frame, int program)
 {
-    if (ports_.VisibleFrame() == frame) {
-        ports_.ShowProgramName(program);
+    if (parts_.production.VisibleFrame() == frame) {
+        parts_.production.ShowProgramName(program);
     }
 }
 
@@ -504,7 +512,7 @@ void ProgramLoading::NoteLinesStep()
 {
     transfer_.Label = kNoteLabel;
     if (transfer_.Step >= kNoteSettledStep) {
-        ports_.RestartCostMeasure();
+        parts_.notes.RestartCostMeasure();
         transfer_.Kind = kNoTransfer;
         transfer_.Step = 0;
         transfer_.Index = 0;
@@ -538,11 +546,11 @@ void ProgramLoading::ProgrammaLavoro()
         WhenNoTransferRuns([this, chosen = *program] {
             LoadWorkProgramIntoUnit(chosen);
             const SpeedBar& feed = editor_.FeedSpeed();
-            ports_.MoveSpeedBar(feed.Maximum - feed.Position);
+            parts_.gauges.MoveSpeedBar(feed.Maximum - feed.Position);
         });
     }
-    if (ports_.VisibleFrame() != kWorkFrame) {
-        ports_.SwitchToFrame(kWorkFrame);
+    if (parts_.production.VisibleFrame() != kWorkFrame) {
+        parts_.production.SwitchToFrame(kWorkFrame);
     }
 }
 
@@ -567,8 +575,8 @@ void ProgramLoading::ProgrammaContabile()
     if (const auto program = ChooseProgram(ui_, store_, kAccountingListCaption)) {
         WhenNoTransferRuns([this, chosen = *program] { LoadAccountingProgramIntoUnit(chosen); });
     }
-    if (ports_.VisibleFrame() != kAccountingFrame) {
-        ports_.SwitchToFrame(kAccountingFrame);
+    if (parts_.production.VisibleFrame() != kAccountingFrame) {
+        parts_.production.SwitchToFrame(kAccountingFrame);
     }
 }
 
@@ -582,14 +590,14 @@ void ProgramLoading::RiprendeBolla()
                         "Archiviazione non abilitata, operazione non consentita!");
         return;
     }
-    ListSelection selection = ports_.NoteList();
+    ListSelection selection = parts_.notes.NoteList();
     const std::optional<std::size_t> row = ui_.SelectFromList(selection);
     if (!row || *row >= selection.Rows.size()) {
         return;
     }
-    ports_.WriteLog("Reload bolla da operatore\r\n");
+    parts_.log.WriteLog("Reload bolla da operatore\r\n");
     if (LoadNoteIntoUnit(static_cast<int>(*row) + 1)) {
-        ports_.KeepLotHeader();
+        parts_.notes.KeepLotHeader();
     }
 }
 

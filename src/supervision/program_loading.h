@@ -13,12 +13,16 @@
 
 #include "archive/grading_program.h"
 #include "archive/work_state.h"
+#include "link/unit_link_handle.h"
 #include "operator/event_sink.h"
 #include "operator/ui_port.h"
+#include "supervision/loop_roles.h"
+#include "supervision/production_view.h"
 #include "supervision/program_transfer.h"
 
 namespace ortavel {
 
+class EventLog;
 class MenuOperations;
 class cVX40;
 class NewProgramModel;
@@ -63,61 +67,26 @@ struct ResumedNoteLines {
     int Program = 0;  // the accounting program recorded with the note; 0 when none
 };
 
-// What loading reaches of the other parts of the program; the Workstation implements it.
-class ProgramLoadingPorts {
-public:
-    // Reads the work state ("lm3.tmp") into the record, which holds the values in use.
-    virtual void ReadWorkState(WorkStateRestored& state) = 0;
-    // Loads archived delivery note n into the note editor; fills the staged note lines and the
-    // note's program. False when the note could not be loaded (no such record, or the operator
-    // gave up choosing the program it needs): then nothing is resumed.
-    virtual bool LoadNoteIntoEditor(int note, ResumedNoteLines& lines) = 0;
-    // Puts the lot header of the note being resumed (0: the work state's) into the "Dati Bolla"
-    // fields.
-    virtual void FillLotHeaderFields(int note) = 0;
-    // Refreshes the accounting view from AccountingProgram.
-    virtual void ShowAccountingProgram() = 0;
-    // Status panel 0: the number and name of a program.
-    virtual void ShowProgramName(int program) = 0;
-    // BollaNum of both production frames.
-    virtual void ShowNoteNumber(std::string_view text) = 0;
-    // Sends the editor program's colour classes to the colour unit, into a slot.
-    virtual void SendColourProgram(int slot) = 0;
-    // The production frame on show: 1 accounting, 2 work.
-    virtual int VisibleFrame() const = 0;
-    // Shows production frame 1 or 2 as its label does.
-    virtual void SwitchToFrame(int frame) = 0;
-    // Puts the accounting view's speed bar at a position, running its change handling.
-    virtual void MoveSpeedBar(int position) = 0;
-    // Restarts the cost measure once a note's lines are in the unit.
-    virtual void RestartCostMeasure() = 0;
-    // The delivery-note list as the resume shows it: its captions and one row per archived
-    // note in record order.
-    virtual ListSelection NoteList() = 0;
-    // Writes an entry to the event log.
-    virtual void WriteLog(std::string_view entry) = 0;
-    // Keeps the "Dati Bolla" values of the resumed note as the lot header.
-    virtual void KeepLotHeader() = 0;
-
-protected:
-    ~ProgramLoadingPorts() = default;
+// What loading reaches of the other parts, each answered by its own part.
+struct ProgramLoadingParts {
+    ProductionView& production;
+    MachineGauges& gauges;
+    NoteResumption& notes;
+    ColourUnitSteps& colour;
+    const EventLog& log;
 };
 
 // Without a link (an installation with no control unit) the download still runs its course,
 // sending nothing, so that the workstation never waits for a download that cannot end; the
 // menus refuse to start one anyway while the unit is not on.
-class ProgramLoading {
+class ProgramLoading : public UnitDownloads {
 public:
     // Each download that ends, whole or given up, is an event of the sink.
     ProgramLoading(SupervisionState& state, const MachineConfig& config, NewProgramModel& editor,
-                   ProgramStore& store, Ui& ui, cVX40* link, ProgramLoadingPorts& ports,
-                   EventSink& events);
+                   ProgramStore& store, Ui& ui, const UnitLinkHandle& link,
+                   ProgramLoadingParts parts, EventSink& events);
 
-    // The link to send on; null when the installation has none.
-    void SetLink(cVX40* link) { link_ = link; }
-    cVX40* Link() const { return link_; }
-
-    void LoadWorkProgramIntoUnit(int program);
+    void LoadWorkProgramIntoUnit(int program) override;
     void LoadAccountingProgramIntoUnit(int program);
     // Program n as both the work and the accounting program: accounting lines first, then the
     // work and exit lines, in one download (the program editor's refresh of a program loaded as
@@ -125,11 +94,12 @@ public:
     void LoadBothProgramsIntoUnit(int program);
     // Downloads the programs and calibre totals of delivery note n; 0 is the temporary note.
     // False when archived note n could not be loaded, and nothing was resumed.
-    bool LoadNoteIntoUnit(int note);
+    bool LoadNoteIntoUnit(int note) override;
 
     // One line of the download in progress; the supervision loop calls it once per pass.
-    void TransferStep();
-    bool TransferRunning() const { return transfer_.Running(); }
+    void TransferStep() override;
+    bool TransferRunning() const override { return transfer_.Running(); }
+    int ProgramCount() const override;
 
     // Menu "Programma &Lavoro", "&Programma Contabile" and "&Riprende Bolla".
     void RegisterMenus(MenuOperations& menus);
@@ -164,8 +134,8 @@ private:
     NewProgramModel& editor_;
     ProgramStore& store_;
     Ui& ui_;
-    cVX40* link_;
-    ProgramLoadingPorts& ports_;
+    const UnitLinkHandle& link_;
+    ProgramLoadingParts parts_;
     EventSink& events_;
     // What the download running loads, as its event will say.
     std::string loading_;

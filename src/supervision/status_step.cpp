@@ -9,6 +9,7 @@
 #include "base/formats.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "programs/new_program_model.h"
 #include "supervision/supervision_loop.h"
 #include "supervision/test_screen_scope.h"
 
@@ -104,7 +105,7 @@ void SupervisionLoop::ReadTotalsBetweenPolls()
         TransferRunning() || state_.Tests.Running() || state_.Lot.Closing()) {
         return;
     }
-    ports_.ReadNextTotalsClass();
+    parts_.lot.ReadNextTotalsClass();
 }
 
 // "A1" once the board is known to carry the traceability fields; a board not read yet, or whose
@@ -156,7 +157,7 @@ void SupervisionLoop::ReloadLostProgramsInStandby()
     if (state_.Lot.NoteOpen()) {
         ReloadOpenNote();
     } else if (state_.Lot.RestoredProgram() > 0) {
-        if (state_.Lot.RestoredProgram() <= ports_.ProgramCount()) {
+        if (state_.Lot.RestoredProgram() <= parts_.downloads.ProgramCount()) {
             ReloadTemporaryNote();
         } else {
             state_.Lot.ForgetRestoredProgram();
@@ -173,7 +174,7 @@ void SupervisionLoop::FollowWorkingUnit()
     const bool noRealProgram = work == 0 || work > kLastRealProgram;
     if (noRealProgram && work != state_.Lot.PreviousWorkProgram() &&
         state_.Lot.PreviousWorkProgram() > 0) {
-        ports_.LoadWorkProgramIntoUnit(state_.Lot.PreviousWorkProgram());
+        parts_.downloads.LoadWorkProgramIntoUnit(state_.Lot.PreviousWorkProgram());
         state_.Lot.ForgetPreviousWorkProgram();
     }
     if (ReportedAccountingProgram() != 0 || TransferRunning()) {
@@ -193,7 +194,7 @@ void SupervisionLoop::ReloadTemporaryNoteIfRestored()
     if (state_.Lot.RestoredProgram() <= 0 && state_.Lot.RestoredAccountingProgram() <= 0) {
         return;
     }
-    const int programCount = ports_.ProgramCount();
+    const int programCount = parts_.downloads.ProgramCount();
     if (state_.Lot.RestoredProgram() > programCount) {
         state_.Lot.ForgetRestoredProgram();
     }
@@ -224,7 +225,7 @@ void SupervisionLoop::ReloadNote(int note, std::string_view logText)
 {
     {
         const TestScreenScope exchange(state_, kOwnExchangeScreen);
-        ports_.LoadNoteIntoUnit(note);
+        parts_.downloads.LoadNoteIntoUnit(note);
     }
     log_.WriteLog(logText);
 }
@@ -240,7 +241,7 @@ void SupervisionLoop::ShowMachineIndicators()
                  " tz/s",
              PanelAlignment::Left);
     SetCupNumber(CharactersAt(status.CupNumberText, 1, 3));
-    ports_.ApplyBinSignals(status.BinFlagText, status.TraceCountText);
+    parts_.bins.ApplyBinSignals(status.BinFlagText, status.TraceCountText);
 }
 
 // A work program the unit reports for the first time is shown, its speeds are sent and the
@@ -257,16 +258,16 @@ void SupervisionLoop::FollowWorkProgram(cVX40& link)
     const int work = *reported;
     state_.Unit.FollowWorkProgram(work);
     if (VisibleFrameIs(2)) {
-        ports_.ShowProgramName(work);
+        parts_.production.ShowProgramName(work);
     }
-    ports_.ShowWorkProgram();
-    const int speedBar = ports_.EditorScrollBar2Position();
-    ports_.MoveSpeedBar(speedBar);
-    const int first = ports_.EditorScrollBar1Position();
+    parts_.production.ShowWorkProgram();
+    const int speedBar = parts_.editor.FeedSpeed().Position;
+    parts_.gauges.MoveSpeedBar(speedBar);
+    const int first = parts_.editor.MachineSpeed().Position;
     state_.Unit.KeepFeedField(ZeroFilledNumber(first * kSpeedFieldMaximum / kScrollBar1Maximum, 3));
     link.SendSpeeds(state_.Unit.FeedField() + ZeroFilledNumber(speedBar, 3) +
                     state_.Unit.SpeedTail());
-    ports_.RefreshTotals();
+    parts_.lot.RefreshTotals();
     log_.WriteLog("Reload program\r\n");
 }
 
@@ -284,9 +285,9 @@ void SupervisionLoop::FollowAccountingProgram()
     const int accounting = *reported;
     state_.Unit.FollowAccountingProgram(accounting);
     if (VisibleFrameIs(1)) {
-        ports_.ShowProgramName(accounting);
+        parts_.production.ShowProgramName(accounting);
     }
-    ports_.ShowAccountingProgram();
+    parts_.production.ShowAccountingProgram();
     log_.WriteLog("Reload program contabilità\r\n"_cp);
 }
 
@@ -307,7 +308,7 @@ int SupervisionLoop::ReportedAccountingProgram() const
 
 bool SupervisionLoop::TransferRunning() const
 {
-    return ports_.TransferRunning();
+    return parts_.downloads.TransferRunning();
 }
 
 }  // namespace ortavel

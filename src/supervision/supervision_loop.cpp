@@ -17,14 +17,14 @@ constexpr std::string_view kResetQuestion =
 
 SupervisionLoop::SupervisionLoop(SupervisionState& state, const MachineConfig& config,
                                  MainWindowModel& mainWindow, Ui& ui, const EventLog& log,
-                                 cVX40* link, LoopPorts& ports)
+                                 const UnitLinkHandle& link, LoopParts parts)
     : state_(state),
       config_(config),
       mainWindow_(mainWindow),
       ui_(ui),
       log_(log),
       link_(link),
-      ports_(ports)
+      parts_(parts)
 {
 }
 
@@ -35,9 +35,9 @@ void SupervisionLoop::RegisterMenus(MenuOperations& menus)
 
 void SupervisionLoop::Pass()
 {
-    ports_.TakeBinCodes();
+    parts_.bins.TakeBinCodes();
     if (config_.ColourEnabled) {
-        ports_.ColourSupervisionStep();
+        parts_.colour.ColourSupervisionStep();
     }
     GateMenus();
     SendOneThing();
@@ -46,8 +46,8 @@ void SupervisionLoop::Pass()
     GateMenus();
     // A pass that runs beneath an end of lot (under a question it asks) leaves the bin marked:
     // its end of lot comes at the first pass after that one is done.
-    if (ports_.FinishedBin() >= 1 && !state_.Lot.Closing()) {
-        ports_.EndOfLot();
+    if (parts_.bins.FinishedBin() >= 1 && !state_.Lot.Closing()) {
+        parts_.lot.EndLotByCountdown();
     }
     RedrawMainWindowIfChanged();
 }
@@ -71,10 +71,10 @@ void SupervisionLoop::SendOneThing()
     } else if (state_.Unit.SpeedsCountdown() == 1) {
         SendPendingSpeeds();
     } else if (TransferRunning()) {
-        ports_.TransferStep();
+        parts_.downloads.TransferStep();
     } else {
         StatusStep();
-        ports_.TestFeed();
+        parts_.tests.Feed();
         SetPanel(kMessagePanel, "", PanelAlignment::Right);
     }
 }
@@ -97,7 +97,7 @@ void SupervisionLoop::SendPendingSpeeds()
 
 void SupervisionLoop::Timer1Timer()
 {
-    ports_.TraceabilityTick();
+    parts_.bins.TraceabilityTick();
 }
 
 // The unit counts as off until the block has gone out, so the menus that need it wait, and
@@ -127,7 +127,7 @@ void SupervisionLoop::SetFeedBlockWarning(bool visible)
     if (mainWindow_.FeedBlockWarningVisible != visible) {
         mainWindow_.FeedBlockWarningVisible = visible;
         mainWindowChanged_ = true;
-        ports_.ShowFeedBlockWarning(visible);
+        parts_.gauges.ShowFeedBlockWarning(visible);
     }
 }
 
@@ -136,7 +136,7 @@ void SupervisionLoop::SetCupNumber(std::string_view text)
     if (mainWindow_.numtazza != text) {
         mainWindow_.numtazza = text;
         mainWindowChanged_ = true;
-        ports_.ShowCupNumber(std::string(text));
+        parts_.gauges.ShowCupNumber(text);
     }
 }
 

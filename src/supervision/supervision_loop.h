@@ -6,8 +6,8 @@
 // grading) and ends the lot when a traced bin has emptied, never while another end of lot is
 // running.
 //
-// The loop works on records the Workstation owns and reaches the rest of the program through
-// LoopPorts. Without a link to the unit every poll goes unanswered at once.
+// The loop works on records the Workstation owns and reaches each other part through the role
+// that part answers. Without a link to the unit every poll goes unanswered at once.
 #pragma once
 
 #include <string>
@@ -16,14 +16,31 @@
 #include "config/machine_config.h"
 #include "link/cvx40.h"
 #include "link/event_log.h"
+#include "link/unit_link_handle.h"
 #include "operator/ui_port.h"
-#include "supervision/loop_ports.h"
+#include "supervision/loop_roles.h"
 #include "supervision/main_window_model.h"
+#include "supervision/production_view.h"
 #include "supervision/supervision_state.h"
 
 namespace ortavel {
 
 class MenuOperations;
+class NewProgramModel;
+
+// The parts a pass reaches, each through the role it answers.
+struct LoopParts {
+    ProductionView& production;
+    MachineGauges& gauges;
+    UnitDownloads& downloads;
+    // The program editor's speed bars: ScrollBar1 (0 to 100) becomes the speed command's first
+    // field, ScrollBar2 (0 to 255, like the frames' speed bar) its second.
+    const NewProgramModel& editor;
+    BinTracking& bins;
+    LotAccounts& lot;
+    ColourUnitSteps& colour;
+    TestFeed& tests;
+};
 
 // A program number carried by a status reply: its decimal value, or 99 when the text is not a
 // number (an empty or blank one included).
@@ -32,13 +49,8 @@ int ReportedProgramNumber(std::string_view text);
 class SupervisionLoop {
 public:
     SupervisionLoop(SupervisionState& state, const MachineConfig& config,
-                    MainWindowModel& mainWindow, Ui& ui, const EventLog& log, cVX40* link,
-                    LoopPorts& ports);
-
-    // The link the loop talks through; null when the program runs without a control unit.
-    // Replace it between passes only, never from within a port the loop is calling.
-    void SetLink(cVX40* link) { link_ = link; }
-    cVX40* Link() const { return link_; }
+                    MainWindowModel& mainWindow, Ui& ui, const EventLog& log,
+                    const UnitLinkHandle& link, LoopParts parts);
 
     // ApplicationEvents1Idle: one pass.
     void Pass();
@@ -97,8 +109,8 @@ private:
     MainWindowModel& mainWindow_;
     Ui& ui_;
     const EventLog& log_;
-    cVX40* link_;
-    LoopPorts& ports_;
+    const UnitLinkHandle& link_;
+    LoopParts parts_;
     // What status panel 3 shows: an unknown state letter leaves the text, a reply changes the
     // alignment.
     std::string unitStatePanelText_ = "off";

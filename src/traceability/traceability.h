@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "notes/lot_bins.h"
+#include "supervision/loop_roles.h"
 #include "traceability/traceability_list.h"
 
 namespace ortavel {
@@ -45,7 +46,7 @@ protected:
     ~BinCodeSource() = default;
 };
 
-class Traceability : public LotBins {
+class Traceability : public LotBins, public BinTracking {
 public:
     Traceability(const MachineConfig& config, Ui& ui, BinCodeSource& source);
     Traceability(const Traceability&) = delete;
@@ -53,14 +54,14 @@ public:
 
     // ---- What the loop and Timer1 run ----
     // Step 1 of every pass: the queued codes join the list as waiting.
-    void TakeBinCodes();
+    void TakeBinCodes() override;
     // Each answered status poll: the bin flag's fall starts the first waiting countdown, the
     // trace count advances the running ones and marks a bin that ran out.
-    void ApplyBinSignals(std::string_view binFlag, std::string_view traceCount);
+    void ApplyBinSignals(std::string_view binFlag, std::string_view traceCount) override;
     // The code whose countdown has run out, 1 or more; 0 none. The loop ends the lot on it.
-    int FinishedBin() const { return list_.FinishedBin; }
+    int FinishedBin() const override { return list_.FinishedBin; }
     // Every Timer1 tick: the debounce runs down, and the memo is refreshed every 21 ticks.
-    void TraceabilityTick();
+    void TraceabilityTick() override;
 
     // ---- What the end of lot takes ----
     // The finished bin's code without its carriage return, taken off the list; nullopt when

@@ -9,18 +9,26 @@
 
 #include "config/platform_settings.h"
 #include "reports/report_printer.h"
+#include "service/help_viewer.h"
 
 namespace ortavel {
 
-class DesktopServices {
+class DesktopServices : public HelpViewer {
 public:
     // Made once the platform settings are read.
     virtual std::unique_ptr<ReportPrinter> MakePrinter(const PlatformSettings& settings) = 0;
     // Shows a help page; false when there is no viewer, and the page is named to the operator.
-    virtual bool OpenHelp(const std::filesystem::path& page) = 0;
+    bool OpenHelp(const std::filesystem::path& page) override = 0;
 
 protected:
     ~DesktopServices() = default;
+};
+
+// A program without a desktop: nothing is printed and help pages are named.
+class NoDesktop : public DesktopServices {
+public:
+    std::unique_ptr<ReportPrinter> MakePrinter(const PlatformSettings&) override { return {}; }
+    bool OpenHelp(const std::filesystem::path&) override { return false; }
 };
 
 }  // namespace ortavel

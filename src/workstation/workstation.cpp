@@ -2,17 +2,11 @@
 
 #include <utility>
 
-#include "archive/legacy_config.h"
-#include "archive/work_state.h"
-#include "base/numbers.h"
 #include "base/text.h"
-#include "config/profile_ini.h"
-#include "link/cport.h"
-#include "link/test_thread_classes.h"
-#include "platform/disk_space.h"
 #include "platform/files.h"
 #include "reports/recorded_printer.h"
 #include "supervision/menu_gate.h"
+#include "workstation/start_up_files.h"
 
 namespace ortavel {
 
@@ -20,17 +14,9 @@ using namespace literals;
 
 namespace {
 
-constexpr std::string_view kPreviousProgramFile = "ov7.tmp";
-constexpr std::string_view kPreviousProgramSection = "precedente";
-constexpr std::string_view kPreviousProgramKey = "prog lavorazione";
-constexpr std::string_view kNoPreviousProgram = "9999";
-constexpr std::string_view kLegacySettingsFile = "q83.cfg";
 constexpr int kUnitStatePanel = 3;
 constexpr std::string_view kCloseWithFine =
     "Chiudere con Fine? (il lotto in corso viene conservato)";
-constexpr int kControlUnitBaudRate = 19200;
-// The link serves COM1..COM15.
-constexpr int kLastLinkPort = 15;
 
 }  // namespace
 
@@ -40,7 +26,8 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       log_(setup_.WorkingFolder / "lm3.log", setup_.Clock),
       gate_(ui_),
       lotDatabase_(setup_.WorkingFolder, ui_, log_),
-      settings_(FileInWorkingFolder(kSettingsFile), events_),
+      settings_(setup_.WorkingFolder / kSettingsFile, events_),
+      unit_({.config = config_, .platform = platform_, .log = log_, .ui = ui_}),
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
       noteArchive_(setup_.WorkingFolder, lotDatabase_.Recorder()),
       programs_(ui_, programStore_, program_, settings_, state_.Unit.WorkProgram(),
@@ -48,9 +35,9 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       reports_(ui_, programStore_, programs_.Editor(), companyHeader_, config_, platform_, printer_,
                setup_.Clock, setup_.WorkingFolder, *this),
       production_(ui_, config_, state_, mainWindow_, programs_.Editor(), programStore_, totals_),
-      programLoading_(state_, config_, programs_.Editor(), programStore_, ui_, nullptr, *this,
-                      events_),
+      traceability_(config_, ui_, unit_),
       notes_({.ui = ui_,
+              .link = unit_.Handle(),
               .config = config_,
               .platform = platform_,
               .state = state_,
@@ -67,14 +54,41 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
               .workingFolder = setup_.WorkingFolder,
               .clock = setup_.Clock,
               .settle = setup_.Settle}),
+      colour_({.ui = ui_,
+               .config = config_,
+               .platform = platform_,
+               .state = state_,
+               .store = programStore_,
+               .editorProgram = program_,
+               .links = colourLinks_,
+               .log = log_,
+               .gate = gate_,
+               .readiness = setup_.Readiness}),
+      colourViews_({.ui = ui_,
+                    .settings = settings_,
+                    .unit = colour_,
+                    .editorProgram = program_,
+                    .workingFolder = setup_.WorkingFolder}),
+      programLoading_(state_, config_, programs_.Editor(), programStore_, ui_, unit_.Handle(),
+                      {.production = production_,
+                       .gauges = production_,
+                       .notes = notes_,
+                       .colour = colour_,
+                       .log = log_},
+                      events_),
       weighingTests_({.ui = ui_,
+                      .link = unit_.Handle(),
                       .settings = settings_,
                       .state = state_,
                       .log = log_,
                       .printer = printer_,
-                      .workingFolder = setup_.WorkingFolder,
-                      .remoteTraces = remote_}),
-      serviceChecks_({ui_, config_, state_, programStore_, production_}),
+                      .workingFolder = setup_.WorkingFolder}),
+      serviceChecks_({.ui = ui_,
+                      .link = unit_.Handle(),
+                      .config = config_,
+                      .state = state_,
+                      .store = programStore_,
+                      .production = production_}),
       installation_({.ui = ui_,
                      .settings = settings_,
                      .platform = platform_,
@@ -84,41 +98,89 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                      .workingFolder = setup_.WorkingFolder,
                      .programFolder = setup_.ProgramPath.parent_path(),
                      .version = ORTAVEL_VERSION,
-                     .ports = *this}),
+                     .devices = unit_,
+                     .help = Desktop(),
+                     .colourUnit = colour_}),
       magnetRegulation_({.ui = ui_,
+                         .link = unit_.Handle(),
                          .settings = settings_,
                          .state = state_,
                          .log = log_,
                          .printer = printer_,
                          .clock = setup_.Clock}),
-      colour_(MakeColourContext()),
-      colourVideo_(MakeColourVideoContext()),
-      colourStatus_(MakeColourStatusContext()),
       remote_({.settings = settings_,
-               .ports = *this,
+               .link = unit_.Handle(),
+               .downloads = programLoading_,
+               .panels = ui_,
+               .programPath = setup_.ProgramPath.string(),
                .state = state_,
                .mainWindow = mainWindow_,
                .log = log_,
                .events = events_,
                .weighingTests = weighingTests_,
                .fileVersion = ORTAVEL_VERSION}),
-      loop_(state_, config_, mainWindow_, ui_, log_, nullptr, *this)
+      loop_(state_, config_, mainWindow_, ui_, log_, unit_.Handle(),
+            {.production = production_,
+             .gauges = production_,
+             .downloads = programLoading_,
+             .editor = programs_.Editor(),
+             .bins = traceability_,
+             .lot = notes_,
+             .colour = colour_,
+             .tests = weighingTests_}),
+      session_({.ui = ui_,
+                .mainWindow = mainWindow_,
+                .menus = menus_,
+                .lots = lotDatabase_.Recorder(),
+                .events = events_,
+                .clock = setup_.Clock,
+                .remote = remote_}),
+      databaseViews_(lotDatabase_, events_, ui_, setup_.Clock),
+      watch_({.ui = ui_,
+              .mainWindow = mainWindow_,
+              .clock = setup_.Clock,
+              .state = state_,
+              .config = config_,
+              .colour = colour_,
+              .unit = unit_,
+              .lotDatabase = lotDatabase_,
+              .events = events_,
+              .remote = remote_,
+              .session = session_,
+              .loop = loop_,
+              .workingFolder = setup_.WorkingFolder})
 {
-    settings_.AddListener(*this);
+    // The two true cycles, closed once both sides are built: the colour system feeds the views
+    // built on it, and the oscilloscope's traces go to the technician's server built on the
+    // tests.
+    colour_.FeedViews(colourViews_);
+    weighingTests_.RouteTracesTo(remote_);
     RegisterMenus();
     GateMainMenu(mainWindow_.Menu, state_, config_);
 }
 
-// The link goes first: its port refers to the waiter and the loop to the link.
-Workstation::~Workstation()
+void Workstation::RegisterMenus()
 {
-    SetLink(nullptr);
-    link_.reset();
-}
-
-std::filesystem::path Workstation::FileInWorkingFolder(std::string_view name) const
-{
-    return setup_.WorkingFolder / name;
+    programs_.RegisterMenus(menus_);
+    reports_.RegisterMenus(menus_);
+    programLoading_.RegisterMenus(menus_);
+    loop_.RegisterMenus(menus_);
+    notes_.RegisterMenus(menus_);
+    weighingTests_.RegisterMenus(menus_);
+    serviceChecks_.RegisterMenus(menus_);
+    installation_.RegisterMenus(menus_);
+    magnetRegulation_.RegisterMenus(menus_);
+    colourViews_.RegisterMenus(menus_);
+    databaseViews_.RegisterMenus(menus_);
+    watch_.RegisterMenus(menus_);
+    session_.RegisterMenus(menus_);
+    menus_.Add(MenuItem::FineFine, [this] { FineClick(); });
+    // Entries some subsystem serves are available.
+    for (const MenuItemSpec& entry : MainMenuItems()) {
+        if (!HasChildren(entry.Item)) {
+            mainWindow_.Menu.SetAvailable(entry.Item, menus_.Serves(entry.Item));
+        }
+    }
 }
 
 // A small file that cannot be read or written is named to the operator and the program goes
@@ -138,6 +200,7 @@ void Workstation::FormShow()
         // Another workstation drives this machine: finish start-up without asking anything,
         // then end.
         quitRequested_ = true;
+        unit_.KeepQuiet();
     }
     mainWindow_.Caption = "OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp;
     log_.WriteLog("start LM3\r\n");
@@ -156,12 +219,12 @@ void Workstation::FormShow()
         noteArchive_.CutTornRecord();
         lotDatabase_.Start(platform_.Database);
     }
-    if (setup_.Desktop != nullptr) {
-        if (std::unique_ptr<ReportPrinter> printer = setup_.Desktop->MakePrinter(platform_)) {
-            printer_ = std::make_unique<RecordedPrinter>(std::move(printer), events_);
-        }
+    if (std::unique_ptr<ReportPrinter> printer = Desktop().MakePrinter(platform_)) {
+        printer_ = std::make_unique<RecordedPrinter>(std::move(printer), events_);
     }
-    OfferLegacyImport();
+    if (!quitRequested_) {
+        OfferLegacyImport(ui_, settings_, setup_.WorkingFolder);
+    }
     // Another workstation drives the machine, and the colour unit with it.
     if (config_.ColourEnabled && !quitRequested_) {
         colour_.WakeColourUnit();
@@ -170,12 +233,14 @@ void Workstation::FormShow()
     state_.Unit.ForgetUnit();
     state_.Lot.CloseNote();
 
-    LoadLogo();
+    if (const auto unreadable = LoadCustomerLogo(setup_.WorkingFolder, mainWindow_)) {
+        Inform(MessageKind::Error, *unreadable);
+    }
     notes_.LoadCompanyFiles();
     mainWindow_.ClassTabsVisible = config_.ColourEnabled;
     production_.ClearProduction();
-    OpenControlUnitLink();
-    SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    unit_.OpenControlUnitLink();
+    ui_.SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
     if (config_.ColourEnabled && !quitRequested_) {
         colour_.StartColourLink();
     }
@@ -186,13 +251,13 @@ void Workstation::FormShow()
     }
     state_.Lot.RecordStartTime(MinutesSinceEpoch(setup_.Clock()));
     notes_.StartMeasure(state_.Lot.StartMinutes());
-    ReportingFileErrors([this] { ReadPreviousWorkProgram(); });
+    ReportingFileErrors([this] { ReadPreviousWorkProgram(setup_.WorkingFolder, state_.Lot); });
     mainWindow_.VisibleFrame = 1;
     GateMainMenu(mainWindow_.Menu, state_, config_);
     ui_.MainWindowChanged();
     ui_.StartTimer1();
     ReportingFileErrors([this] { notes_.RestoreLotHeader(); });
-    StartBinReader();
+    unit_.StartBinReader();
     if (!quitRequested_ && setup_.Readiness != nullptr) {
         remote_.Start(platform_, *setup_.Readiness, gate_, ui_);
     }
@@ -214,66 +279,6 @@ void Workstation::LoadSettings()
     }
 }
 
-void Workstation::SettingsChanged(const MachineConfig& config)
-{
-    programs_.Editor().ApplySettings(config);
-}
-
-// Ports above 15 were never served by the link; such a setting leaves the program without a
-// unit, and the operator is told so instead of being left to wonder why it stays "off".
-bool Workstation::OpenControlUnitLink()
-{
-    const int port = config_.SerialPort;
-    if (port < 1 || port > kLastLinkPort) {
-        if (port != 0) {
-            Inform(MessageKind::Warning,
-                   "La porta seriale COM" + std::to_string(port) +
-                       " della centralina non è gestita (porte da 1 a 15): il programma "
-                       "funziona senza centralina."_cp);
-        }
-        return false;
-    }
-    link_ =
-        std::make_unique<cVX40>(std::make_unique<cPort>(port, kControlUnitBaudRate,
-                                                        platform_.ComPath(port), *waiter_, &log_),
-                                linkClock_, log_, ui_);
-    link_->SetTestThreadFactory(std::make_unique<StreamTestThreadFactory>());
-    linkStopLogged_ = false;
-    const bool opened = link_->Open();
-    SetLink(link_.get());
-    return opened;
-}
-
-// The reader's thread waits on its port with poll(), never with the window's waiter. A running
-// reader ends (its thread joined, its port closed) before the new one opens the port.
-void Workstation::StartBinReader()
-{
-    StopBinReader();
-    const int readerPort = config_.AuxSerialPort;
-    auto port = std::make_unique<cPort>(readerPort, tPolling::kBaudRate,
-                                        platform_.ComPath(readerPort), PollWaiter(), &log_);
-    const cPort* watched = port.get();
-    binReader_ = std::make_unique<tPolling>(readerPort, std::move(port));
-    readerPort_ = readerPort >= 1 ? watched : nullptr;
-}
-
-void Workstation::StopBinReader()
-{
-    readerPort_ = nullptr;
-    binReader_.reset();
-}
-
-// The installation moved the unit to another port: the reader stops first, as at the teardown.
-bool Workstation::RestartControlUnitLink(int port)
-{
-    StopBinReader();
-    CloseControlUnitLink();
-    if (port < 1 || port > kLastLinkPort) {
-        return false;
-    }
-    return OpenControlUnitLink();
-}
-
 std::vector<std::string> Workstation::UnsetLinks() const
 {
     std::vector<std::string> unset;
@@ -283,108 +288,7 @@ std::vector<std::string> Workstation::UnsetLinks() const
     if (setup_.Readiness == nullptr) {
         unset.emplace_back("WorkstationSetup::Readiness");
     }
-    if (link_) {
-        const std::pair<std::string_view, const cVX40*> parts[] = {
-            {"SupervisionLoop", loop_.Link()},
-            {"ProgramLoading", programLoading_.Link()},
-            {"NoteOperations", notes_.Link()},
-            {"WeighingTests", weighingTests_.Link()},
-            {"ServiceChecks", serviceChecks_.Link()},
-            {"MagnetRegulation", magnetRegulation_.Link()},
-            {"RemoteTechnician", remote_.Link()},
-        };
-        for (const auto& [part, link] : parts) {
-            if (link != link_.get()) {
-                unset.push_back(std::string(part) + "::Link");
-            }
-        }
-    }
     return unset;
-}
-
-void Workstation::SetLink(cVX40* link)
-{
-    loop_.SetLink(link);
-    programLoading_.SetLink(link);
-    notes_.SetLink(link);
-    weighingTests_.SetLink(link);
-    serviceChecks_.SetLink(link);
-    magnetRegulation_.SetLink(link);
-    remote_.SetLink(link);
-}
-
-// "Stop Lm3" once for each link closed, and once at the teardown of a program that never had
-// one; a restart that closed the link before the program ended has written it already.
-void Workstation::CloseControlUnitLink()
-{
-    if (link_) {
-        link_->Close();
-    }
-    if (link_ || !linkStopLogged_) {
-        log_.WriteLog("Stop Lm3\r\n");
-        linkStopLogged_ = true;
-    }
-    SetLink(nullptr);
-    link_.reset();
-}
-
-void Workstation::OfferLegacyImport()
-{
-    const auto legacyFile = FileInWorkingFolder(kLegacySettingsFile);
-    std::error_code error;
-    if (!std::filesystem::exists(legacyFile, error)) {
-        return;
-    }
-    if (!Ask(MessageKind::Information, "Importazione configurazione versione precedente? ",
-             DefaultAnswer::Yes)) {
-        return;
-    }
-    try {
-        settings_.Change(SettingOrigin::LegacyImport, [&legacyFile](MachineConfig& config) {
-            ImportLegacyConfigFile(config, legacyFile);
-        });
-    } catch (const std::exception& failure) {
-        // "q83.cfg" is kept, so the import is offered again at the next start.
-        Inform(MessageKind::Error, failure.what());
-        return;
-    }
-    if (Ask(MessageKind::Information, "Cancello configurazione precedente? ", DefaultAnswer::No)) {
-        std::filesystem::remove(legacyFile, error);
-    }
-}
-
-void Workstation::LoadLogo()
-{
-    const auto jpeg = FileInWorkingFolder("customer.jpg");
-    const auto bitmap = FileInWorkingFolder("customer.bmp");
-    std::error_code error;
-    if (std::filesystem::exists(jpeg, error)) {
-        mainWindow_.CustomerLogo.Jpeg = DecodeJpegFile(jpeg);
-        if (!mainWindow_.CustomerLogo.Jpeg) {
-            Inform(MessageKind::Error, "Immagine customer.jpg non leggibile");
-        }
-    } else if (std::filesystem::exists(bitmap, error)) {
-        mainWindow_.CustomerLogo.Bitmap = bitmap;
-    }
-}
-
-void Workstation::ReadPreviousWorkProgram()
-{
-    const ProfileIni marker(FileInWorkingFolder(kPreviousProgramFile));
-    const std::string value =
-        marker.ReadString(kPreviousProgramSection, kPreviousProgramKey, kNoPreviousProgram);
-    if (value != kNoPreviousProgram) {
-        state_.Lot.RememberPreviousWorkProgram(TryStrToInt(value).value_or(0));
-    }
-}
-
-void Workstation::WritePreviousWorkProgram()
-{
-    ProfileIni marker(FileInWorkingFolder(kPreviousProgramFile));
-    const std::string value = state_.Unit.WorkProgram() > 98
-                                  ? std::string(kNoPreviousProgram)
-                                  : std::to_string(state_.Unit.WorkProgram());
-    marker.WriteString(kPreviousProgramSection, kPreviousProgramKey, value);
 }
 
 // The lot in progress is closed or kept so that the next start resumes it. A work state that
@@ -395,7 +299,8 @@ void Workstation::FineClick()
     notes_.FinishLotForExit();
     if (state_.Unit.AccountingProgram() > 0 || state_.Unit.WorkProgram() > 0) {
         notes_.SaveLot();
-        ReportingFileErrors([this] { WritePreviousWorkProgram(); });
+        ReportingFileErrors(
+            [this] { WritePreviousWorkProgram(setup_.WorkingFolder, state_.Unit.WorkProgram()); });
     }
     ReportingFileErrors([this] { notes_.SaveLotHeader(); });
     // With colour the window closes once the colour unit is going down, or at once on No.
@@ -408,7 +313,7 @@ void Workstation::FineClick()
 
 void Workstation::CloseBoxClicked()
 {
-    if (Ask(MessageKind::Confirmation, kCloseWithFine, DefaultAnswer::Yes)) {
+    if (!quitRequested_ && ui_.Ask(MessageKind::Confirmation, kCloseWithFine, DefaultAnswer::Yes)) {
         FineClick();
     } else {
         ui_.CloseMainWindow();
@@ -417,81 +322,25 @@ void Workstation::CloseBoxClicked()
 
 void Workstation::FormClose()
 {
-    SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
+    ui_.SetPanel(kUnitStatePanel, "off", PanelAlignment::Right);
     remote_.Stop();
     // The reader ends (its thread joined, its port closed) before the unit's link.
-    StopBinReader();
+    unit_.StopBinReader();
     if (config_.ColourEnabled) {
         colour_.StopColourLink();
     }
-    CloseControlUnitLink();
+    unit_.CloseControlUnitLink();
     events_.Record(EventKind::Program, EventSeverity::Info, "uscita");
     events_.Flush();
     lotDatabase_.Stop();
 }
 
-void Workstation::Timer1Timer()
-{
-    remote_.Tick();
-    lotDatabase_.Tick(events_);
-    SampleConditions();
-    WatchIdleUser();
-    events_.Flush();
-    loop_.Timer1Timer();
-}
-
-// Once a second is quick enough for an alarm and cheap enough for an idle machine; the disk is
-// asked once a minute.
-void Workstation::SampleConditions()
-{
-    const auto now = std::chrono::steady_clock::now();
-    if (now < nextConditions_) {
-        return;
-    }
-    nextConditions_ = now + std::chrono::seconds(1);
-    if (remote_.EndConsentIfDue()) {
-        ui_.ShowRemoteAssistance({});
-    }
-    if (now >= nextDiskCheck_) {
-        nextDiskCheck_ = now + std::chrono::minutes(1);
-        const std::optional<DiskSpace> space = DiskSpaceOf(setup_.WorkingFolder);
-        diskAlmostFull_ = space && AlmostFull(*space);
-    }
-    conditions_.Sample({.UnitOn = state_.Unit.UnitOn(),
-                        // A lot runs from the unit's programs (or a note continued) until its end.
-                        .LotOpen = state_.Lot.NoteOpen() || state_.Unit.WorkProgram() >= 1 ||
-                                   state_.Unit.AccountingProgram() >= 1,
-                        .ColourEnabled = config_.ColourEnabled,
-                        .ColourReachable = colour_.UnitReachable(),
-                        .ReaderInUse = readerPort_ != nullptr && readerPort_->IsOpen(),
-                        .ReaderPresent = readerPort_ != nullptr && readerPort_->DevicePresent(),
-                        .FeedBlocked = mainWindow_.FeedBlockWarningVisible,
-                        .DiskAlmostFull = diskAlmostFull_,
-                        .CentralDatabaseUnreachable = lotDatabase_.CentralUnreachable()},
-                       now);
-}
-
-void Workstation::IdlePass()
-{
-    loop_.Pass();
-}
-
-void Workstation::SetPanel(int index, std::string_view text, PanelAlignment alignment)
-{
-    ui_.SetPanel(index, text, alignment);
-}
-
+// A workstation that is about to end closes its messages unshown.
 void Workstation::Inform(MessageKind kind, std::string_view text)
 {
     if (!quitRequested_) {
         ui_.ShowMessage(kind, text);
     }
-}
-
-bool Workstation::Ask(MessageKind kind, std::string_view text, DefaultAnswer defaultAnswer)
-{
-    // A workstation that is about to end closes its questions unanswered.
-    return !quitRequested_ && ui_.Ask(kind, text, defaultAnswer);
 }
 
 }  // namespace ortavel

@@ -45,7 +45,7 @@ protected:
     std::vector<int> viewsServiced;
 
     // The rest of the program as the colour system reaches it: a fake link, and a record.
-    class RecordingPorts : public ColourSystemPorts {
+    class RecordingPorts : public ColourLinkMaker, public ColourViewFeed {
     public:
         explicit RecordingPorts(ColourSystemTest& test) : test_(test) {}
         std::unique_ptr<ColourLink> MakeLink(const std::string& address, int port) override
@@ -55,11 +55,11 @@ protected:
             test_.link = made.get();
             return made;
         }
-        void ServiceColourViews() override
+        void ServiceViews() override
         {
             test_.viewsServiced.push_back(test_.state.Colour.ColourHoldOff());
         }
-        void ColourLevelsStarted(const ColourLevels& levels) override
+        void LevelsStarted(const ColourLevels& levels) override
         {
             test_.levelsStarted.push_back(levels);
         }
@@ -84,7 +84,7 @@ protected:
                 .state = state,
                 .store = store,
                 .editorProgram = editorProgram,
-                .ports = ports,
+                .links = ports,
                 .log = log,
                 .gate = gate,
                 .readiness = nullptr};

@@ -17,6 +17,7 @@ TEST_F(ColourSystemTest, StartingMakesTheLinkOnTheUnitsAddressAndPollsEveryTwoSe
     platform.ColourPort = 2908;
     config.Colour.OperatingMode = 2;
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     EXPECT_EQ(colour.Link(), nullptr);
 
     colour.WakeColourUnit();
@@ -37,6 +38,7 @@ TEST_F(ColourSystemTest, StartingMakesTheLinkOnTheUnitsAddressAndPollsEveryTwoSe
 TEST_F(ColourSystemTest, AUnitSilentOnItsInformationIsLoggedOnce)
 {
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     colour.StartColourLink();
     Passes(colour, 3);
     EXPECT_EQ(folder.Read("lm3.log"), "");
@@ -53,6 +55,7 @@ TEST_F(ColourSystemTest, WithoutColourNothingRuns)
 {
     config.ColourEnabled = false;
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
 
     colour.WakeColourUnit();
     colour.StartColourLink();
@@ -62,13 +65,14 @@ TEST_F(ColourSystemTest, WithoutColourNothingRuns)
     EXPECT_TRUE(viewsServiced.empty());
     EXPECT_EQ(state.Colour.ColourHoldOff(), 50);
     EXPECT_TRUE(ui.Shown.empty());
-    EXPECT_EQ(colour.UnitInformation(), "not enabled");
+    EXPECT_EQ(colour.ColourUnitInformation(), "not enabled");
 }
 
 TEST_F(ColourSystemTest, AWakeUpThatCannotBeSentNamesTheStepAndStartUpGoesOn)
 {
     platform.WakeUpAddress = "colore";
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
 
     colour.WakeColourUnit();
     colour.StartColourLink();
@@ -90,6 +94,7 @@ TEST_F(ColourSystemTest, ThePanelNamesEachKnownStatusAndKeepsItsTextForTheOthers
         {14, nullptr},         {98, nullptr},    {100, nullptr},        {255, nullptr},
     };
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     colour.StartColourLink();
     for (const Case& c : cases) {
         ui.Panels[kColourStatusPanel] = "before";
@@ -102,6 +107,7 @@ TEST_F(ColourSystemTest, ThePanelNamesEachKnownStatusAndKeepsItsTextForTheOthers
 TEST_F(ColourSystemTest, NothingIsSentAutomaticallyDuringTheFirstFiftyPasses)
 {
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     colour.StartColourLink();
     link->Status = 0;
 
@@ -138,6 +144,7 @@ TEST_F(ColourSystemTest, EachStatusGetsItsNextSettingsOncePassesAreFree)
     for (const Case& c : cases) {
         state.Colour.HoldOffFor(0);
         ColourSystem colour(Context());
+        colour.FeedViews(ports);
         colour.StartColourLink();
         link->Connected = false;
         link->Posted.clear();
@@ -158,6 +165,7 @@ TEST_F(ColourSystemTest, StandbyPostsTheEncoderSettingsEveryPassUntilTheUnitRepo
 {
     state.Colour.HoldOffFor(0);
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     colour.StartColourLink();
     link->Connected = false;
     link->Status = 0;
@@ -170,6 +178,7 @@ TEST_F(ColourSystemTest, StandbyPostsTheEncoderSettingsEveryPassUntilTheUnitRepo
 TEST_F(ColourSystemTest, TheRepliesAreCopiedOnlyWhileConnected)
 {
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     colour.StartColourLink();
     link->Status = 7;
     link->Encoder.CupNumber = 12;
@@ -189,6 +198,7 @@ TEST_F(ColourSystemTest, TheRepliesAreCopiedOnlyWhileConnected)
 TEST_F(ColourSystemTest, TheViewsAreServicedAfterTheStep)
 {
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     colour.StartColourLink();
     colour.ColourSupervisionStep();
     EXPECT_EQ(viewsServiced, std::vector<int>{49});
@@ -197,18 +207,20 @@ TEST_F(ColourSystemTest, TheViewsAreServicedAfterTheStep)
 TEST_F(ColourSystemTest, TheUnitIsIdentifiedOnceItHasSaidWhoItIs)
 {
     ColourSystem colour(Context());
-    EXPECT_EQ(colour.UnitInformation(), "non rilevata");
+    colour.FeedViews(ports);
+    EXPECT_EQ(colour.ColourUnitInformation(), "non rilevata");
     colour.StartColourLink();
-    EXPECT_EQ(colour.UnitInformation(), "non rilevata");
+    EXPECT_EQ(colour.ColourUnitInformation(), "non rilevata");
 
     std::memcpy(link->Info.Bytes.data(), "Colore 4L\nresto", 15);
     std::memcpy(link->Info.Bytes.data() + 128, "v2.1\n", 5);
-    EXPECT_EQ(colour.UnitInformation(), "Colore 4L\nv2.1\n");
+    EXPECT_EQ(colour.ColourUnitInformation(), "Colore 4L\nv2.1\n");
 }
 
 TEST_F(ColourSystemTest, FineAnsweredNoClosesTheWindowAtOnce)
 {
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     ui.Answers = {false};
     colour.HaltColourUnit();
     EXPECT_EQ(ui.Shown, std::vector<std::string>{"ASK Spegnere sistema Colore"});
@@ -219,6 +231,7 @@ TEST_F(ColourSystemTest, FineAnsweredNoClosesTheWindowAtOnce)
 TEST_F(ColourSystemTest, InternalInformationShowsTheLinkAndTheHoldOff)
 {
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     std::vector<std::vector<ViewField>> shown;
     const auto look = [&shown](ModalView& view) {
         shown.push_back(dynamic_cast<LiveView&>(view).Fields());
@@ -244,6 +257,7 @@ TEST_F(ColourSystemTest, InternalInformationShowsTheLinkAndTheHoldOff)
 TEST_F(ColourSystemTest, AnOpenInternalInformationFollowsEveryPass)
 {
     ColourSystem colour(Context());
+    colour.FeedViews(ports);
     colour.StartColourLink();
     std::string holdOffs;
     ui.ViewScripts = {[&](ModalView&) {

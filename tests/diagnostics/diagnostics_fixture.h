@@ -18,15 +18,16 @@ protected:
     };
     NoTechnician noTechnician;
 
-    WeighingTestsTest() { tests.SetLink(&link.Unit); }
+    WeighingTestsTest() { tests.RouteTracesTo(noTechnician); }
 
+    UnitLinkHandle unitLink{&link.Unit};
     WeighingTests tests{{.ui = link.Operator,
+                         .link = unitLink,
                          .settings = settings,
                          .state = state,
                          .log = link.Log,
                          .printer = printer,
-                         .workingFolder = link.Folder.Path(),
-                         .remoteTraces = noTechnician}};
+                         .workingFolder = link.Folder.Path()}};
 };
 
 }  // namespace ortavel::testing

@@ -65,8 +65,8 @@ protected:
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            workstation->Timer1Timer();
-            workstation->IdlePass();
+            workstation->Watch().Timer1Timer();
+            workstation->Watch().IdlePass();
             std::this_thread::sleep_for(5ms);
         }
         return true;

@@ -72,8 +72,8 @@ protected:
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            workstation.Timer1Timer();
-            workstation.IdlePass();
+            workstation.Watch().Timer1Timer();
+            workstation.Watch().IdlePass();
             std::this_thread::sleep_for(5ms);
         }
         return true;
@@ -121,7 +121,7 @@ TEST_F(LotScenario, TheAccountingProgramGoesOutWithTheMinimumWeightAndIsShownOnc
     unit->Model()->ClearReceivedLines();
 
     ui.ListAnswers.push_back(0);
-    workstation->RunMenu(MenuItem::LavorazioneProgrammaContabile);
+    workstation->Session().RunMenu(MenuItem::LavorazioneProgrammaContabile);
     ASSERT_TRUE(
         RunUntil(*workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; }));
 
@@ -191,7 +191,7 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
     ArchiveNoteOne(folder);
     auto first = StartArchivingInStandby();
     ui.ListAnswers.push_back(0);
-    first->RunMenu(MenuItem::LavorazioneRiprendeBolla);
+    first->Session().RunMenu(MenuItem::LavorazioneRiprendeBolla);
     ASSERT_TRUE(RunUntil(*first, [&] { return ReceivedStartingWith("V08C12").size() == 1; }));
     ASSERT_TRUE(RunUntil(*first, [&] { return TransferOver(*first); }));
     first->FineClick();
@@ -226,7 +226,7 @@ TEST_F(LotScenario, ANoteTakenUpIsInTheWorkStateBeforeAnyExit)
     ArchiveNoteOne(folder);
     auto workstation = StartArchivingInStandby();
     ui.ListAnswers.push_back(0);
-    workstation->RunMenu(MenuItem::LavorazioneRiprendeBolla);
+    workstation->Session().RunMenu(MenuItem::LavorazioneRiprendeBolla);
     ASSERT_TRUE(RunUntil(*workstation, [&] { return TransferOver(*workstation); }));
     const auto resumed = SplitLines(folder.Read("lm3.tmp"));
     ASSERT_EQ(resumed.size(), 22U);
@@ -234,7 +234,7 @@ TEST_F(LotScenario, ANoteTakenUpIsInTheWorkStateBeforeAnyExit)
     EXPECT_EQ(resumed[3], "Rossi");
     EXPECT_EQ(LoadLotHeader(folder.Path()).Description, "Rossi");
 
-    workstation->RunMenu(MenuItem::LavorazioneFinePartita);
+    workstation->Session().RunMenu(MenuItem::LavorazioneFinePartita);
     ASSERT_EQ(NoteArchive(folder.Path()).ListNotes().Count, 1) << "the note was rewritten";
     const auto ended = SplitLines(folder.Read("lm3.tmp"));
     ASSERT_EQ(ended.size(), 22U);
@@ -251,7 +251,7 @@ TEST_F(LotScenario, TheLotHeaderIsOnDiskFromItsConfirmationToTheEndOfTheLot)
     ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
     auto workstation = StartArchivingInStandby();
     ui.ListAnswers.push_back(0);
-    workstation->RunMenu(MenuItem::LavorazioneProgrammaContabile);
+    workstation->Session().RunMenu(MenuItem::LavorazioneProgrammaContabile);
     ASSERT_TRUE(
         RunUntil(*workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; }));
 
@@ -260,11 +260,11 @@ TEST_F(LotScenario, TheLotHeaderIsOnDiskFromItsConfirmationToTheEndOfTheLot)
         view.Type("Note", "lotto 12");
         return true;
     });
-    workstation->RunMenu(MenuItem::LavorazioneDati);
+    workstation->Session().RunMenu(MenuItem::LavorazioneDati);
     EXPECT_EQ(LoadLotHeader(folder.Path()).Number, "12");
     EXPECT_EQ(LoadLotHeader(folder.Path()).Note, "lotto 12");
 
-    workstation->RunMenu(MenuItem::LavorazioneFinePartita);
+    workstation->Session().RunMenu(MenuItem::LavorazioneFinePartita);
     DeliveryNote stored;
     ASSERT_TRUE(NoteArchive(folder.Path()).ReadNote(1, stored));
     EXPECT_EQ(Trim(stored.Remark), "lotto 12");
@@ -320,7 +320,7 @@ TEST_F(LotScenario, AWorkProgramChosenFromTheMenuMovesTheSpeedBar)
     const int before = workstation->Production().Accounting().ScrollBar2;
 
     ui.ListAnswers.push_back(0);
-    workstation->RunMenu(MenuItem::LavorazioneProgrammaLavoro);
+    workstation->Session().RunMenu(MenuItem::LavorazioneProgrammaLavoro);
     const AccountingFrameModel& frame = workstation->Production().Accounting();
     EXPECT_NE(frame.ScrollBar2, before);
     EXPECT_EQ(frame.ScrollBar2, 255 - 60) << "the editor's feed bar runs the other way";
@@ -348,7 +348,7 @@ TEST_F(LotScenario, TheRunningProgramEditedMovesTheFeedBar)
         EXPECT_TRUE(view.Type("ScrollBar2", "100"));
         return true;
     });
-    workstation->RunMenu(MenuItem::LavorazioneModificaPU);
+    workstation->Session().RunMenu(MenuItem::LavorazioneModificaPU);
     EXPECT_EQ(frame.ScrollBar2, 100);
     workstation->FormClose();
 }
@@ -369,13 +369,13 @@ TEST_F(LotScenario, AResetAfterACalibrationSendsTheNewConstants)
         }
         return true;
     });
-    workstation->RunMenu(MenuItem::AssistenzaPesoCalibrazione);
+    workstation->Session().RunMenu(MenuItem::AssistenzaPesoCalibrazione);
     ASSERT_EQ(workstation->Config().LineK[0], 1234);
     ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
 
     unit->Model()->ClearReceivedLines();
     ui.Answers.push_back(true);
-    workstation->RunMenu(MenuItem::AssistenzaPesoResetCentralina);
+    workstation->Session().RunMenu(MenuItem::AssistenzaPesoResetCentralina);
     ASSERT_TRUE(RunUntil(*workstation, [&] { return !ReceivedStartingWith("C").empty(); }));
     MachineConfig expected = workstation->Config();
     BuildControlUnitConfig(expected);

@@ -47,7 +47,7 @@ TEST(Wiring, TheWorkstationStartedOnTheUnitLeavesNoLinkUnset)
     Workstation workstation(ui, setup);
     EXPECT_EQ(workstation.UnsetLinks(), std::vector<std::string>{});
     workstation.FormShow();
-    ASSERT_NE(workstation.Link(), nullptr);
+    ASSERT_NE(workstation.Unit().Link(), nullptr);
     EXPECT_EQ(workstation.UnsetLinks(), std::vector<std::string>{});
     workstation.FormClose();
 }
@@ -61,8 +61,8 @@ TEST(Wiring, ARunnerThatGivesNothingIsNamed)
     setup.WorkingFolder = folder.Path();
     setup.LockFile = folder / "ortavel.lock";
     const Workstation workstation(ui, setup);
-    EXPECT_EQ(workstation.UnsetLinks(),
-              (std::vector<std::string>{"WorkstationSetup::Desktop", "WorkstationSetup::Readiness"}));
+    EXPECT_EQ(workstation.UnsetLinks(), (std::vector<std::string>{"WorkstationSetup::Desktop",
+                                                                  "WorkstationSetup::Readiness"}));
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ protected:
     TempFolder folder;
     NoteArchive archive{folder.Path()};
     ScriptedLink link;
+    UnitLinkHandle unitLink{&link.Unit};
     testing::ScriptedUi& ui = link.Operator;
     MachineConfig config;
     PlatformSettings platform;
@@ -187,9 +188,8 @@ private:
         const auto clock = [] { return kEndOfLotTime; };
         ports.Display = display.get();
         totals = std::make_unique<LotTotals>(
-            state, config, platform, counters, measure, ui, clock,
+            state, config, platform, counters, measure, ui, unitLink, clock,
             [this](auto time) { settles.push_back(time); }, ports);
-        totals->SetLink(&link.Unit);
         closing =
             std::make_unique<LotClosing>(state, config, ui, *totals, measure, *noteEditor, archive,
                                          lotHeader, display->Accounting(), clock, ports);

@@ -9,31 +9,35 @@
 
 #include "diagnostics/diagnostics_fixture.h"
 #include "remote/remote_session.h"
-#include "support/counting_settings_listener.h"
 #include "supervision/main_window_model.h"
+#include "support/counting_settings_listener.h"
 
 namespace ortavel::testing {
 
 class RemoteSessionTest : public WeighingTestsTest {
 protected:
-    RemoteSessionTest()
-    {
-        mainWindow.Caption = "OV7 Calibratrice";
-        session.SetLink(&link.Unit);
-    }
+    RemoteSessionTest() { mainWindow.Caption = "OV7 Calibratrice"; }
 
-    // What the rest of the program was asked for.
-    class RecordingPorts : public RemotePorts {
+    // The downloads the technician asked for.
+    class RecordingDownloads : public UnitDownloads {
     public:
-        void ReloadWorkProgram(int program) override { Reloads.push_back(program); }
-        std::string PanelText(int panel) const override
-        {
-            return "pannello " + std::to_string(panel);
-        }
-        std::string ProgramPath() const override { return "/opt/ortavel/bin/ortavel"; }
+        bool TransferRunning() const override { return false; }
+        void TransferStep() override {}
+        void LoadWorkProgramIntoUnit(int program) override { Reloads.push_back(program); }
+        bool LoadNoteIntoUnit(int) override { return false; }
+        int ProgramCount() const override { return 0; }
 
         std::vector<int> Reloads;
     };
+    // The status panels as the program shows them, on a status bar of their own.
+    PanelKeepingUi WithPanels()
+    {
+        PanelKeepingUi shown(statusBar);
+        for (int panel = 0; panel < kStatusPanelCount; ++panel) {
+            shown.SetPanel(panel, "pannello " + std::to_string(panel), PanelAlignment::Left);
+        }
+        return shown;
+    }
 
     // The replies to one receive event of the technician's connection, or another's.
     std::vector<std::string> Send(const std::string& bytes, RemoteConnectionId connection = 1)
@@ -50,10 +54,16 @@ protected:
     MainWindowModel mainWindow;
     WeighingTests& weighing = tests;
     CountingSettingsListener saved{settings};
-    RecordingPorts ports;
-    std::vector<int>& reloads = ports.Reloads;
+    RecordingDownloads downloads;
+    std::vector<int>& reloads = downloads.Reloads;
+    ScriptedUi statusBar;
+    PanelKeepingUi panels = WithPanels();
+    UnitLinkHandle unitLink{&link.Unit};
     RemoteSession session{{.settings = settings,
-                           .ports = ports,
+                           .link = unitLink,
+                           .downloads = downloads,
+                           .panels = panels,
+                           .programPath = "/opt/ortavel/bin/ortavel",
                            .state = state,
                            .mainWindow = mainWindow,
                            .log = link.Log,

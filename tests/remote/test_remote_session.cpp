@@ -267,9 +267,8 @@ TEST_F(RemoteSessionTest, TheRemoteOscilloscopeStartsWithTheTriggerAndStopsWhenT
     EXPECT_EQ(link.Line->Written(), "O1300\r");
     EXPECT_EQ(session.TestMode(), RemoteTestMode::Oscilloscope);
     EXPECT_TRUE(weighing.Oscilloscope().Running);
-    EXPECT_EQ(Memo1(),
-              (Lines{"Login from Remote", "oscilloscopio remoto avviato.. attendere",
-                     "valore trigger=1300"}));
+    EXPECT_EQ(Memo1(), (Lines{"Login from Remote", "oscilloscopio remoto avviato.. attendere",
+                              "valore trigger=1300"}));
     // The technician's connection closing ends the test he can no longer stop.
     session.ConnectionClosed(1);
     EXPECT_EQ(link.Line->Written(), "O1300\r\x1b");
@@ -295,7 +294,7 @@ TEST_F(RemoteSessionTest, ARemoteTestStartedOverARunningOneStopsItAtTheUnitFirst
     for (const Case& c : cases) {
         ScriptedLink unit;
         unit.Line->Answer("S\r", "S\r");
-        session.SetLink(&unit.Unit);
+        unitLink.PointAt(&unit.Unit);
         LogIn();
         ASSERT_EQ(Send("test_netto\r\n"), (Lines{"TEST NETTO", "L1 L2 L3 L4", "OK"}));
         Send(c.second);
@@ -307,7 +306,7 @@ TEST_F(RemoteSessionTest, ARemoteTestStartedOverARunningOneStopsItAtTheUnitFirst
         EXPECT_EQ(session.TestMode(), RemoteTestMode::None);
         EXPECT_EQ(state.Tests.TestScreen(), 0);
         EXPECT_FALSE(state.Tests.RemoteTestHoldsMenus());
-        session.SetLink(nullptr);
+        unitLink.PointAt(nullptr);
     }
 }
 

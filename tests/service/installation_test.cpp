@@ -19,9 +19,9 @@
 #include "service/installation_operations.h"
 #include "service/installation_print.h"
 #include "supervision/supervision_state.h"
+#include "support/recording_events.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
-#include "support/recording_events.h"
 
 namespace ortavel::testing {
 namespace {
@@ -181,7 +181,7 @@ protected:
     SupervisionState state;
     std::unique_ptr<ReportPrinter> printer;
     // What the installation asked of the program around it.
-    class RecordingPorts : public InstallationPorts {
+    class RecordingPorts : public DevicePorts, public HelpViewer, public ColourUnitIdentity {
     public:
         bool RestartControlUnitLink(int port) override
         {
@@ -192,14 +192,14 @@ protected:
         bool OpenHelp(const std::filesystem::path& page) override
         {
             HelpOpened.push_back(page);
-            return HelpViewer;
+            return HelpShown;
         }
         std::string ColourUnitInformation() override { return "non rilevata"; }
 
         std::vector<int> LinkRestarts;
         int ReaderRestarts = 0;
         bool PortAvailable = true;
-        bool HelpViewer = true;
+        bool HelpShown = true;
         std::vector<std::filesystem::path> HelpOpened;
     };
     RecordingPorts ports;
@@ -216,7 +216,9 @@ protected:
                                  .workingFolder = folder.Path(),
                                  .programFolder = folder / "bin",
                                  .version = "1.2.3",
-                                 .ports = ports}};
+                                 .devices = ports,
+                                 .help = ports,
+                                 .colourUnit = ports}};
 };
 
 TEST_F(ServiceInstallationTest, SalvaOnTheSamePortKeepsTheLinkAndStartsOneNewReader)
@@ -339,7 +341,7 @@ TEST_F(ServiceInstallationTest, TheHelpOpensTheGuideBesideTheProgramElseTheInsta
     EXPECT_EQ(helpOpened, (std::vector<std::filesystem::path>{installed, beside}));
 
     // Without a viewer the page is named to the operator.
-    ports.HelpViewer = false;
+    ports.HelpShown = false;
     service.Aiuto1Click();
     EXPECT_EQ(ui.Shown.back(), "INFO Guida: " + beside.string());
 }

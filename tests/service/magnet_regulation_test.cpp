@@ -236,12 +236,13 @@ class MagnetRegulationTest : public ScriptedUnitTest {
 protected:
     MagnetRegulationTest()
     {
-        regulation.SetLink(&link.Unit);
         config.MagnetOpening = 10;
         config.MagnetDuration = 20;
     }
 
+    UnitLinkHandle unitLink{&link.Unit};
     MagnetRegulation regulation{{.ui = link.Operator,
+                                 .link = unitLink,
                                  .settings = settings,
                                  .state = state,
                                  .log = link.Log,

@@ -56,7 +56,6 @@ protected:
         state.Unit.RecordReply({});
         config.CupCount = 8;
         config.ExitCount = 24;
-        checks.SetLink(&link.Unit);
     }
 
     // The row of the grid for a cup, its four tares.
@@ -67,6 +66,7 @@ protected:
     }
 
     ScriptedLink link;
+    UnitLinkHandle unitLink{&link.Unit};
     MachineConfig config;
     SupervisionState state;
     WatchingUi ui{state};
@@ -76,7 +76,7 @@ protected:
     MainWindowModel mainWindow;
     ProductionTotals totals;
     ProductionDisplay production{ui, config, state, mainWindow, editor, store, totals};
-    ServiceChecks checks{{ui, config, state, store, production}};
+    ServiceChecks checks{{ui, unitLink, config, state, store, production}};
 };
 
 const std::vector<std::string> kUnread{"----", "----", "----", "----"};
@@ -206,7 +206,7 @@ TEST_F(ServiceChecksTest, IniziaSendsCalibreExitAndPiecesZeroFilled)
     };
     for (const auto& c : cases) {
         ScriptedLink unit;
-        checks.SetLink(&unit.Unit);
+        unitLink.PointAt(&unit.Unit);
         ui.Shown.clear();
         ui.ViewScripts.push_back([&](ModalView& view) {
             auto& check = dynamic_cast<LiveView&>(view);

@@ -1,5 +1,6 @@
-// Program loading's port for its own tests: each operation runs the function a test set for
-// it; one left unset does nothing, or gives what a program with nothing around it would.
+// The parts program loading reaches, for its own tests: each operation runs the function a test
+// set for it; one left unset does nothing, or gives what a program with nothing around it
+// would.
 #pragma once
 
 #include <functional>
@@ -9,24 +10,37 @@
 
 namespace ortavel::testing {
 
-class ProgramLoadingStub : public ProgramLoadingPorts {
+class ProgramLoadingStub : public ProductionView,
+                           public MachineGauges,
+                           public NoteResumption,
+                           public ColourUnitSteps {
 public:
+    // The parts, with the log the downloads write to.
+    ProgramLoadingParts Parts(const EventLog& log)
+    {
+        return {.production = *this, .gauges = *this, .notes = *this, .colour = *this, .log = log};
+    }
+
     void ReadWorkState(WorkStateRestored& state) override { Run(ReadWorkStateWith, state); }
-    bool LoadNoteIntoEditor(int note, ResumedNoteLines& lines) override
+    bool ResumeNoteInEditor(int note, ResumedNoteLines& lines) override
     {
         return LoadNoteIntoEditorWith && LoadNoteIntoEditorWith(note, lines);
     }
     void FillLotHeaderFields(int note) override { Run(FillLotHeaderFieldsWith, note); }
+    void ShowWorkProgram() override {}
     void ShowAccountingProgram() override { Run(ShowAccountingProgramWith); }
+    void ShowProduction() override {}
     void ShowProgramName(int program) override { Run(ShowProgramNameWith, program); }
     void ShowNoteNumber(std::string_view text) override { Run(ShowNoteNumberWith, text); }
+    void ColourSupervisionStep() override {}
     void SendColourProgram(int slot) override { Run(SendColourProgramWith, slot); }
     int VisibleFrame() const override { return VisibleFrameWith ? VisibleFrameWith() : 0; }
     void SwitchToFrame(int frame) override { Run(SwitchToFrameWith, frame); }
     void MoveSpeedBar(int position) override { Run(MoveSpeedBarWith, position); }
+    void ShowCupNumber(std::string_view) override {}
+    void ShowFeedBlockWarning(bool) override {}
     void RestartCostMeasure() override { Run(RestartCostMeasureWith); }
     ListSelection NoteList() override { return NoteListWith ? NoteListWith() : ListSelection(); }
-    void WriteLog(std::string_view entry) override { Run(WriteLogWith, entry); }
     void KeepLotHeader() override { Run(KeepLotHeaderWith); }
 
     std::function<void(WorkStateRestored&)> ReadWorkStateWith;
@@ -41,7 +55,6 @@ public:
     std::function<void(int)> MoveSpeedBarWith;
     std::function<void()> RestartCostMeasureWith;
     std::function<ListSelection()> NoteListWith;
-    std::function<void(std::string_view)> WriteLogWith;
     std::function<void()> KeepLotHeaderWith;
 
 private:

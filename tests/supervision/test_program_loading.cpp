@@ -16,16 +16,17 @@
 #include "programs/new_program_model.h"
 #include "supervision/supervision_state.h"
 #include "support/fake_serial_line.h"
+#include "support/recording_events.h"
 #include "support/temp_folder.h"
 #include "support/unit_answers.h"
-#include "support/recording_events.h"
 
 namespace ortavel {
 namespace {
 
 using namespace ortavel::literals;
-using ::testing::ElementsAre;
 using testing::Echo;
+using ::testing::ElementsAre;
+using testing::kLogStamp;
 using testing::ScriptedLink;
 using testing::TempFolder;
 
@@ -80,8 +81,9 @@ protected:
     {
         if (!loading) {
             editor = std::make_unique<NewProgramModel>(store, held, config);
-            loading = std::make_unique<ProgramLoading>(state, config, *editor, store, link.Operator,
-                                                       &link.Unit, extensions, recorded);
+            loading =
+                std::make_unique<ProgramLoading>(state, config, *editor, store, link.Operator,
+                                                 unitLink, extensions.Parts(link.Log), recorded);
         }
         return *loading;
     }
@@ -119,6 +121,7 @@ protected:
 
     TempFolder folder;
     ScriptedLink link;
+    UnitLinkHandle unitLink{&link.Unit};
     MachineConfig config;
     GradingProgram held;
     ProgramStore store{folder / "programmi.lm3"};
@@ -239,7 +242,7 @@ TEST_F(ProgramLoadingTest, WorkDownloadSendsOneLinePerPass)
     EXPECT_EQ(panels.back(), "Trasf.  Programma Lm3 =  96 %");
     EXPECT_EQ(Loading().Transfer().Kind, kNoTransfer);
     EXPECT_THAT(recorded.Lines, ElementsAre("caricamento info Caricato nella centralina: programma "
-                                          "di lavoro 7"));
+                                            "di lavoro 7"));
 }
 
 // The unit stops echoing from the second line on; the operator answers No to the retry question.
@@ -282,7 +285,7 @@ TEST_F(ProgramLoadingTest, ALineGivenUpEndsTheWholeDownload)
         EXPECT_EQ(state.Lot.AbandonedAccountingProgram(), c.accountingGivenUp);
         ASSERT_FALSE(recorded.Lines.empty());
         EXPECT_THAT(recorded.Lines.back(), ::testing::StartsWith("caricamento avviso Caricamento "
-                                                               "interrotto: programma"));
+                                                                 "interrotto: programma"));
         const std::size_t afterGivingUp = Written().size();
         Loading().TransferStep();
         EXPECT_EQ(Written().size(), afterGivingUp) << "nothing more goes out";
@@ -315,7 +318,7 @@ TEST_F(ProgramLoadingTest, BothProgramsGoAccountingFirstThenWork)
 
     EXPECT_EQ(Letters(passes), "EEEEFFFFGGGGGGGGGGGG-");
     EXPECT_THAT(recorded.Lines, ElementsAre("caricamento info Caricato nella centralina: programma "
-                                          "7 come programma di lavoro e contabile"));
+                                            "7 come programma di lavoro e contabile"));
     EXPECT_EQ(panels[3], "Trasf.  Programma Contabile Lm3 =  -5 %");
     EXPECT_EQ(panels.back(), "Trasf.  Programma Lm3 =  91 %");
 }
@@ -424,8 +427,9 @@ TEST_F(ProgramLoadingTest, WithoutALinkTheDownloadRunsItsCourseSendingNothing)
 {
     Save(7, "MELE");
     editor = std::make_unique<NewProgramModel>(store, held, config);
-    ProgramLoading unlinked(state, config, *editor, store, link.Operator, nullptr, extensions,
-                            recorded);
+    const UnitLinkHandle noLink;
+    ProgramLoading unlinked(state, config, *editor, store, link.Operator, noLink,
+                            extensions.Parts(link.Log), recorded);
     unlinked.LoadAccountingProgramIntoUnit(7);
     for (int pass = 0; pass < 4; ++pass) {
         unlinked.TransferStep();
@@ -541,9 +545,11 @@ TEST_F(ProgramLoadingTest, ResumeLogsAndLoadsTheChosenNoteThenKeepsItsHeader)
         list.Rows = {"1", "2"};
         return list;
     };
-    extensions.WriteLogWith = [&](std::string_view entry) { events.emplace_back(entry); };
     Save(4, "MELE");
     extensions.LoadNoteIntoEditorWith = [&](int note, ResumedNoteLines& resumed) {
+        // What the log holds by the time the note loads.
+        const std::string logged = link.Logged();
+        events.push_back(logged.substr(std::min(logged.size(), kLogStamp.size())));
         events.push_back("note " + std::to_string(note));
         resumed.Program = 4;
         return true;

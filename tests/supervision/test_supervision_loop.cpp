@@ -38,7 +38,7 @@ TEST_F(SupervisionLoopTest, AUnitThatNeverAnswersStaysOffWithItsMenusDisabled)
 
 TEST_F(SupervisionLoopTest, WithoutALinkEveryPollGoesUnansweredAtOnceAndNothingWaits)
 {
-    Loop.SetLink(nullptr);
+    UnitLink.PointAt(nullptr);
     Settled();
     Poll();
     EXPECT_EQ(Operator.Panels[3], "off");

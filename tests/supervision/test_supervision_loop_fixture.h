@@ -13,9 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/program_store.h"
 #include "notes/lot_totals.h"
-#include "support/fake_serial_line.h"
+#include "programs/new_program_model.h"
 #include "supervision/supervision_loop.h"
+#include "support/fake_serial_line.h"
 
 namespace ortavel::testing {
 
@@ -59,18 +61,17 @@ protected:
         Config.TareDelay = 7;
         Config.ControlUnitConfigString = "0123";
         Config.MagnetString = {"@1a", "@2b", "@3c", "@4d"};
+        SetSpeedBars(0, 0);
     }
 
-    // What the ports answer.
+    // What the parts answer.
     bool Transfer = false;
     bool LoadStartsTransfer = false;  // a work program load starts a download
     int Programs = 0;
     int FinishedBin = 0;
-    int ScrollBar1Position = 0;
-    int ScrollBar2Position = 0;
-    bool NoteLoadFails = false;  // a note's load throws, as a full disk would make it
+    bool NoteLoadFails = false;   // a note's load throws, as a full disk would make it
     LotTotals* Totals = nullptr;  // what reads the automatic totals; none: only recorded
-    // Every call of a port, with its arguments: "LoadNoteIntoUnit 12".
+    // Every call the loop made of the parts, with its arguments: "LoadNoteIntoUnit 12".
     std::vector<std::string> Calls;
 
     VirtualClock Clock;
@@ -79,21 +80,37 @@ protected:
     RecordingUi Operator;
     ScriptedSerialLine* Line = nullptr;  // owned by Unit
     std::unique_ptr<cVX40> Unit = MakeUnit();
+    UnitLinkHandle UnitLink{Unit.get()};
     SupervisionState State;
     MachineConfig Config;
     MainWindowModel Window;
-    // Every call the loop makes of its ports, with its arguments, and what they answer.
-    class RecordingPorts : public LoopPorts {
+    ProgramStore Store{Folder / "programmi.lm3"};
+    GradingProgram Edited;
+    // The program editor, whose speed bars the speed command takes; both start at 0.
+    NewProgramModel Editor{Store, Edited, WithSpeedControls()};
+    // Every part the loop reaches, recording each call with its arguments and answering what
+    // the test set.
+    class RecordingParts : public ProductionView,
+                           public MachineGauges,
+                           public UnitDownloads,
+                           public BinTracking,
+                           public LotAccounts,
+                           public ColourUnitSteps,
+                           public TestFeed {
     public:
-        explicit RecordingPorts(SupervisionLoopTest& test) : test_(test) {}
+        explicit RecordingParts(SupervisionLoopTest& test) : test_(test) {}
 
         void TakeBinCodes() override { test_.Record("TakeBinCodes"); }
         void ColourSupervisionStep() override { test_.Record("ColourSupervisionStep"); }
+        void SendColourProgram(int slot) override
+        {
+            test_.Record("SendColourProgram " + std::to_string(slot));
+        }
         bool TransferRunning() const override { return test_.Transfer; }
         void TransferStep() override { test_.Record("TransferStep"); }
-        void TestFeed() override { test_.Record("TestFeed"); }
+        void Feed() override { test_.Record("TestFeed"); }
         int FinishedBin() const override { return test_.FinishedBin; }
-        void EndOfLot() override { test_.Record("EndOfLot"); }
+        void EndLotByCountdown() override { test_.Record("EndOfLot"); }
         void TraceabilityTick() override { test_.Record("TraceabilityTick"); }
         void ApplyBinSignals(std::string_view flag, std::string_view count) override
         {
@@ -104,13 +121,14 @@ protected:
             test_.Record("LoadWorkProgramIntoUnit " + std::to_string(program));
             test_.Transfer = test_.Transfer || test_.LoadStartsTransfer;
         }
-        void LoadNoteIntoUnit(int note) override
+        bool LoadNoteIntoUnit(int note) override
         {
             if (test_.NoteLoadFails) {
                 throw std::runtime_error("disco pieno");
             }
             test_.Record("LoadNoteIntoUnit " + std::to_string(note) + " while TestScreen " +
                          std::to_string(test_.State.Tests.TestScreen()));
+            return true;
         }
         int ProgramCount() const override { return test_.Programs; }
         void ShowProgramName(int program) override
@@ -120,6 +138,15 @@ protected:
         void ShowWorkProgram() override { test_.Record("ShowWorkProgram"); }
         void ShowAccountingProgram() override { test_.Record("ShowAccountingProgram"); }
         void ShowProduction() override { test_.Record("ShowProduction"); }
+        void ShowNoteNumber(std::string_view text) override
+        {
+            test_.Record("ShowNoteNumber " + std::string(text));
+        }
+        int VisibleFrame() const override { return test_.Window.VisibleFrame; }
+        void SwitchToFrame(int frame) override
+        {
+            test_.Record("SwitchToFrame " + std::to_string(frame));
+        }
         void RefreshTotals() override { test_.Record("RefreshTotals"); }
         void ReadNextTotalsClass() override
         {
@@ -128,21 +155,45 @@ protected:
                 test_.Totals->ReadNextClassWhenDue();
             }
         }
-        int EditorScrollBar1Position() const override { return test_.ScrollBar1Position; }
-        int EditorScrollBar2Position() const override { return test_.ScrollBar2Position; }
         void MoveSpeedBar(int position) override
         {
             test_.Record("MoveSpeedBar " + std::to_string(position) + " with FeedField " +
                          test_.State.Unit.FeedField());
         }
-        void ShowCupNumber(const std::string&) override {}
+        void ShowCupNumber(std::string_view) override {}
         void ShowFeedBlockWarning(bool) override {}
 
     private:
         SupervisionLoopTest& test_;
     };
-    RecordingPorts Ports{*this};
-    SupervisionLoop Loop{State, Config, Window, Operator, Log, Unit.get(), Ports};
+    RecordingParts Parts{*this};
+    SupervisionLoop Loop{State,
+                         Config,
+                         Window,
+                         Operator,
+                         Log,
+                         UnitLink,
+                         {.production = Parts,
+                          .gauges = Parts,
+                          .downloads = Parts,
+                          .editor = Editor,
+                          .bins = Parts,
+                          .lot = Parts,
+                          .colour = Parts,
+                          .tests = Parts}};
+
+    // The program editor's bars, as the operator moves them.
+    void SetSpeedBars(int machine, int feed)
+    {
+        Editor.MoveScrollBar(kMachineSpeedComponent, machine);
+        Editor.MoveScrollBar(kFeedSpeedComponent, feed);
+    }
+    static MachineConfig WithSpeedControls()
+    {
+        MachineConfig config;
+        config.SpeedControlsShown = true;
+        return config;
+    }
 
     // The next pass polls.
     void Poll()

@@ -314,8 +314,7 @@ TEST_F(SupervisionLoopTest, AnOpenNoteThatNamesNoProgramIsNotReloaded)
 TEST_F(SupervisionLoopTest, AReportedProgramChangeIsFollowedOnce)
 {
     IdentifiedAs(4);
-    ScrollBar1Position = 50;
-    ScrollBar2Position = 200;
+    SetSpeedBars(50, 200);
     State.Unit.KeepFeedField("999");
     Line->Answer("A1\r", LongStatus("4", "05", "03"));
     Poll();

@@ -56,7 +56,6 @@ protected:
     {
         Settled();
         Config.ColourEnabled = true;
-        LotTotals.SetLink(Unit.get());
         Totals = &LotTotals;
         PollDueAtNextPass();
     }
@@ -98,8 +97,9 @@ protected:
     ProductionMeasure Measure;
     LocalDateTime Now{2026, 3, 14, 9, 0, 0};
     RecordingViews Views;
-    ortavel::LotTotals LotTotals{State,    Config,   Platform,        Counters, Measure,
-                                 Operator, [this] { return Now; }, [](auto) {}, Views};
+    ortavel::LotTotals LotTotals{State,       Config,   Platform, Counters,
+                                 Measure,     Operator, UnitLink, [this] { return Now; },
+                                 [](auto) {}, Views};
 
 private:
     std::set<int> answered_;  // classes with a reply waiting on the line
@@ -208,13 +208,13 @@ TEST_P(AutomaticTotalsQuiet, NothingIsRead)
     EXPECT_EQ(Views.ProductionShown, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, AutomaticTotalsQuiet,
-    ::testing::Values(QuietCase{"1", Meanwhile::Nothing, "A\rA\rA\r"},
-                      QuietCase{"3", Meanwhile::Nothing, "A\rA\rA\r"},
-                      QuietCase{"4", Meanwhile::Download, ""},
-                      QuietCase{"4", Meanwhile::TestView, ""},
-                      QuietCase{"4", Meanwhile::RemoteTestOnScreenZero, "A\rA\rA\r"}));
+INSTANTIATE_TEST_SUITE_P(Conditions, AutomaticTotalsQuiet,
+                         ::testing::Values(QuietCase{"1", Meanwhile::Nothing, "A\rA\rA\r"},
+                                           QuietCase{"3", Meanwhile::Nothing, "A\rA\rA\r"},
+                                           QuietCase{"4", Meanwhile::Download, ""},
+                                           QuietCase{"4", Meanwhile::TestView, ""},
+                                           QuietCase{"4", Meanwhile::RemoteTestOnScreenZero,
+                                                     "A\rA\rA\r"}));
 
 // The end of a lot reads the totals itself; the rounds go on after it.
 TEST_F(AutomaticTotalsTest, NothingIsReadWhileALotIsClosing)

@@ -60,7 +60,7 @@ protected:
         return testing::RunUntil(
             condition,
             [&] {
-                workstation.IdlePass();
+                workstation.Watch().IdlePass();
                 std::this_thread::sleep_for(10ms);
             },
             limit);
@@ -138,7 +138,7 @@ TEST_F(ControlUnitUnplug, ADownloadCutByTheDeviceGoingEndsCleanlyAndCanBeRepeate
     ASSERT_TRUE(PassUntil(workstation, standby));
 
     ui.ListAnswers = {0};
-    workstation.RunMenu(MenuItem::LavorazioneProgrammaLavoro);
+    workstation.Session().RunMenu(MenuItem::LavorazioneProgrammaLavoro);
     ASSERT_TRUE(
         PassUntil(workstation, [&] { return ui.Panels[2] == "Trasf.  Programma Lm3 =  12 %"; }));
     Unplug();
@@ -156,7 +156,7 @@ TEST_F(ControlUnitUnplug, ADownloadCutByTheDeviceGoingEndsCleanlyAndCanBeRepeate
     ASSERT_TRUE(PassUntil(workstation, standby));
     EXPECT_EQ(workstation.State().Unit.WorkProgram(), kNoProgram);
     ui.ListAnswers = {0};
-    workstation.RunMenu(MenuItem::LavorazioneProgrammaLavoro);
+    workstation.Session().RunMenu(MenuItem::LavorazioneProgrammaLavoro);
     EXPECT_TRUE(
         PassUntil(workstation, [&] { return workstation.State().Unit.WorkProgram() == 1; }));
     EXPECT_EQ(workstation.State().Lot.AbandonedWorkProgram(), 0);

@@ -90,7 +90,7 @@ protected:
         }
     }
 
-    AlarmBoard& Board() { return workstation_.Alarms().Board(); }
+    AlarmBoard& Board() { return workstation_.Watch().Alarms().Board(); }
 
     WorkingFolder folder_;
     // The start-up's message that no lot is in progress.

@@ -162,7 +162,7 @@ protected:
             ASSERT_TRUE(reader_.Send(code));
             ++read;
             for (int pass = 0; pass < 1000 && traceability.List().Count() < read; ++pass) {
-                workstation_.IdlePass();
+                workstation_.Watch().IdlePass();
                 QTest::qWait(10);
             }
             ASSERT_EQ(traceability.List().Count(), read);

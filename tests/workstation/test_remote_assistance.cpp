@@ -45,7 +45,7 @@ TEST_F(RemoteAssistanceMenuTest, WithoutTheKeyTheEntryStaysDisabledAndDoesNothin
         const auto workstation = Start(key);
         EXPECT_FALSE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioAssistenzaRemota))
             << key;
-        workstation->RunMenu(MenuItem::ServizioAssistenzaRemota);
+        workstation->Session().RunMenu(MenuItem::ServizioAssistenzaRemota);
         EXPECT_EQ(ui.Shown, Lines{}) << key;
     }
 }
@@ -54,9 +54,9 @@ TEST_F(RemoteAssistanceMenuTest, TheEntryTogglesTheConsentAndTheStatusBarFollows
 {
     const auto workstation = Start("assistenza_su_consenso=1");
     EXPECT_TRUE(workstation->MainWindow().Menu.Reachable(MenuItem::ServizioAssistenzaRemota));
-    workstation->RunMenu(MenuItem::ServizioAssistenzaRemota);
+    workstation->Session().RunMenu(MenuItem::ServizioAssistenzaRemota);
     EXPECT_TRUE(workstation->Remote().Consent().On());
-    workstation->RunMenu(MenuItem::ServizioAssistenzaRemota);
+    workstation->Session().RunMenu(MenuItem::ServizioAssistenzaRemota);
     EXPECT_FALSE(workstation->Remote().Consent().On());
     EXPECT_EQ(ui.Shown, (Lines{"ASSIST Assistenza remota attiva fino alle 16:30", "ASSIST "}));
 }

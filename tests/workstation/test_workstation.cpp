@@ -81,7 +81,7 @@ TEST_F(WorkstationTest, ExitAndTeardownWriteTheMarkerAndTheStopEntry)
 {
     Workstation workstation(ui, Setup());
     workstation.FormShow();
-    workstation.RunMenu(MenuItem::FineFine);
+    workstation.Session().RunMenu(MenuItem::FineFine);
     EXPECT_EQ(ui.Closes, 1);
     // No program was ever reported: both numbers are still "none".
     EXPECT_EQ(folder.Read("ov7.tmp"), "[precedente]\r\nprog lavorazione=9999\r\n");
@@ -103,7 +103,7 @@ TEST_F(WorkstationTest, AnUnreadableMarkerOrLotHeaderDoesNotHoldTheExit)
         ui.Shown.clear();
         Workstation workstation(ui, Setup());
         workstation.FormShow();
-        workstation.RunMenu(MenuItem::FineFine);
+        workstation.Session().RunMenu(MenuItem::FineFine);
         EXPECT_EQ(ui.Closes, 1);
         EXPECT_EQ(folder.Read(file), damaged);
         const auto errors = std::count_if(ui.Shown.begin(), ui.Shown.end(), [](const auto& shown) {
@@ -285,7 +285,7 @@ TEST_F(WorkstationTest, AProgramThatANoteUsesCannotBeDeleted)
 
     Workstation workstation(ui, Setup());
     workstation.FormShow();
-    workstation.RunMenu(MenuItem::ProgrammiCancella);
+    workstation.Session().RunMenu(MenuItem::ProgrammiCancella);
 
     using namespace literals;
     EXPECT_EQ(ui.Shown.back(),
@@ -307,7 +307,7 @@ TEST_F(WorkstationTest, ARestoredInstallationIsReadAgainAndTheUnitConfiguredAnew
     Workstation workstation(ui, Setup());
     workstation.FormShow();
     ui.Shown.clear();
-    workstation.RunMenu(MenuItem::InstallazioneRipristinaDaFloppy);
+    workstation.Session().RunMenu(MenuItem::InstallazioneRipristinaDaFloppy);
 
     EXPECT_EQ(ui.Shown, (std::vector<std::string>{"ASK Sovrascrivere configurazione!",
                                                   "INFO Ripristino effettuato!",
@@ -385,7 +385,7 @@ TEST_F(WorkstationTest, ANoteOpenedInTheEditorNeverBecomesTheLotInTheWorkState)
         if (opening.choosesANote) {
             ui.ListAnswers = {0};
         }
-        workstation.RunMenu(opening.item);
+        workstation.Session().RunMenu(opening.item);
         workstation.FineClick();
         const auto after = SplitLines(folder.Read("lm3.tmp"));
         ASSERT_EQ(after.size(), 22u);
@@ -404,7 +404,7 @@ TEST_F(WorkstationTest, TheTotalsUnitChosenInTheParametersRenamesTheWeightColumn
         view.Type("ritcass", "1000");
         return true;
     });
-    workstation.RunMenu(MenuItem::InstallazioneProgramma);
+    workstation.Session().RunMenu(MenuItem::InstallazioneProgramma);
     EXPECT_EQ(workstation.Production().Accounting().Label3, "Gr / Calibro");
     EXPECT_NE(folder.Read("ov7.ini").find("Totali_grammi=1\r\n"), std::string::npos);
 }

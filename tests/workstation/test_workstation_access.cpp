@@ -76,7 +76,7 @@ protected:
         std::vector<std::string> texts;
         EventFilter filter;
         filter.Kind = EventKind::Access;
-        for (const StoredEvent& event : workstation.ReadEvents(filter)) {
+        for (const StoredEvent& event : workstation.Databases().ReadEvents(filter)) {
             texts.insert(texts.begin(), event.Text);  // oldest first
         }
         return texts;
@@ -90,8 +90,8 @@ protected:
 TEST_F(WorkstationAccessTest, WithoutUsersEveryEntryRunsAndNothingIsAsked)
 {
     auto workstation = Start();
-    workstation->RunMenu(MenuItem::ServizioEventi);
-    workstation->RunMenu(MenuItem::InstallazioneCalibratrice);
+    workstation->Session().RunMenu(MenuItem::ServizioEventi);
+    workstation->Session().RunMenu(MenuItem::InstallazioneCalibratrice);
     ASSERT_EQ(ui.Shown.size(), 2u);
     EXPECT_EQ(ui.Shown[0], "VIEW Eventi");
     EXPECT_TRUE(ui.Shown[1].starts_with("ASK Attenzione!")) << ui.Shown[1];
@@ -112,8 +112,8 @@ TEST_F(WorkstationAccessTest, TheFirstUserMadeInUtentiSwitchesTheLevelsOnLoggedI
         EXPECT_EQ(dynamic_cast<LiveView&>(view).Press(kNewUserButton), PressOutcome::Done);
         return false;
     });
-    workstation->RunMenu(MenuItem::ServizioUtenti);
-    workstation->RunMenu(MenuItem::ServizioEventi);
+    workstation->Session().RunMenu(MenuItem::ServizioUtenti);
+    workstation->Session().RunMenu(MenuItem::ServizioEventi);
     EXPECT_EQ(ui.Shown,
               (std::vector<std::string>{"VIEW Utenti", "USER Mario (tecnico)", "VIEW Eventi"}));
     EXPECT_TRUE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
@@ -125,13 +125,13 @@ TEST_F(WorkstationAccessTest, AGuardedEntryRunsOnceAUserOfItsLevelLogsInAndIsRec
     auto workstation = Start();
 
     // Cancelled: the entry does not run.
-    workstation->RunMenu(MenuItem::ServizioEventi);
+    workstation->Session().RunMenu(MenuItem::ServizioEventi);
     EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Accedi"}));
 
     ui.Shown.clear();
     std::vector<std::string> messages;
     LogInThroughView({{"mario", "1112"}, {"mario", "1111"}}, &messages);
-    workstation->RunMenu(MenuItem::ServizioEventi);
+    workstation->Session().RunMenu(MenuItem::ServizioEventi);
     EXPECT_EQ(messages, (std::vector<std::string>{"PIN errato: ancora 4 tentativi"}));
     EXPECT_EQ(ui.Shown,
               (std::vector<std::string>{"VIEW Accedi", "USER Mario (tecnico)", "VIEW Eventi"}));
@@ -139,11 +139,11 @@ TEST_F(WorkstationAccessTest, AGuardedEntryRunsOnceAUserOfItsLevelLogsInAndIsRec
 
     // Logged in: nothing more is asked, and the operator's entries are not recorded.
     ui.Shown.clear();
-    workstation->RunMenu(MenuItem::ServizioEventi);
-    workstation->RunMenu(MenuItem::ServizioAllarmi);
+    workstation->Session().RunMenu(MenuItem::ServizioEventi);
+    workstation->Session().RunMenu(MenuItem::ServizioAllarmi);
     EXPECT_EQ(ui.Shown, (std::vector<std::string>{"VIEW Eventi", "VIEW Allarmi"}));
 
-    workstation->RunMenu(MenuItem::ServizioEsciUtente);
+    workstation->Session().RunMenu(MenuItem::ServizioEsciUtente);
     EXPECT_EQ(ui.Shown.back(), "USER ");
     EXPECT_FALSE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
     EXPECT_EQ(
@@ -157,14 +157,14 @@ TEST_F(WorkstationAccessTest, AUserOfTooLowALevelIsToldAndTheViewWaitsForOneOfTh
 {
     AddUsers();
     auto workstation = Start();
-    workstation->LogIn("Anna", "2222");
+    workstation->Session().LogIn("Anna", "2222");
     EXPECT_EQ(ui.Shown, (std::vector<std::string>{"INFO Accesso: Anna (capoturno)",
                                                   "USER Anna (capoturno)"}));
 
     ui.Shown.clear();
     std::vector<std::string> messages;
     LogInThroughView({{"Anna", "2222"}, {"Mario", "1111"}}, &messages);
-    workstation->RunMenu(MenuItem::InstallazioneCalibratrice);
+    workstation->Session().RunMenu(MenuItem::InstallazioneCalibratrice);
     EXPECT_EQ(messages,
               (std::vector<std::string>{"Questa voce richiede un utente di livello tecnico."}));
     ASSERT_GE(ui.Shown.size(), 3u);
@@ -172,7 +172,7 @@ TEST_F(WorkstationAccessTest, AUserOfTooLowALevelIsToldAndTheViewWaitsForOneOfTh
     EXPECT_EQ(ui.Shown[1], "VIEW Accedi");
     EXPECT_EQ(ui.Shown[2], "USER Mario (tecnico)");
 
-    workstation->LogIn("Mario", "9999");
+    workstation->Session().LogIn("Mario", "9999");
     EXPECT_EQ(ui.Shown.back(), "WARNING PIN errato: ancora 4 tentativi");
 }
 
@@ -184,17 +184,17 @@ TEST_F(WorkstationAccessTest, IdleMinutesLogOutCountedFromTheEndOfTheGuardedEntr
     // A long look at the events: its minutes are not idle.
     ui.ViewScripts.push_back([&](ModalView&) {
         Advance(kIdleLogoutMinutes + 2);
-        workstation->Timer1Timer();
+        workstation->Watch().Timer1Timer();
         EXPECT_TRUE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
         return false;
     });
-    workstation->RunMenu(MenuItem::ServizioEventi);
+    workstation->Session().RunMenu(MenuItem::ServizioEventi);
 
     Advance(kIdleLogoutMinutes - 1);
-    workstation->Timer1Timer();
+    workstation->Watch().Timer1Timer();
     EXPECT_EQ(ui.Shown.back(), "VIEW Eventi");
     Advance(2);
-    workstation->Timer1Timer();
+    workstation->Watch().Timer1Timer();
     EXPECT_EQ(ui.Shown.back(), "USER ");
     EXPECT_FALSE(workstation->MainWindow().Menu.Enabled(MenuItem::ServizioEsciUtente));
     EXPECT_EQ(AccessEvents(*workstation).back(), "Uscita per inattività: Mario");
@@ -206,12 +206,12 @@ TEST_F(WorkstationAccessTest, AGuardedEntryThatThrowsIsStillTheUsersAction)
     auto workstation = Start();
     LogInThroughView({{"Mario", "1111"}});
     ui.ViewScripts.push_back([](ModalView&) -> bool { throw std::runtime_error("guasto"); });
-    EXPECT_THROW(workstation->RunMenu(MenuItem::ServizioEventi), std::runtime_error);
+    EXPECT_THROW(workstation->Session().RunMenu(MenuItem::ServizioEventi), std::runtime_error);
     EXPECT_EQ(AccessEvents(*workstation).back(), "Mario (tecnico): Servizio/Eventi");
 
     // Its end counts: the idle minutes run again from there.
     Advance(kIdleLogoutMinutes + 1);
-    workstation->Timer1Timer();
+    workstation->Watch().Timer1Timer();
     EXPECT_EQ(ui.Shown.back(), "USER ");
 }
 

@@ -53,7 +53,7 @@ protected:
             shown = dynamic_cast<AboutModel&>(view).FirmColor;
             return true;
         });
-        workstation.RunMenu(MenuItem::AiutoInformazioni);
+        workstation.Session().RunMenu(MenuItem::AiutoInformazioni);
         return shown;
     }
 };
@@ -66,7 +66,7 @@ TEST_F(WorkstationColourTest, WithColourStartUpWakesTheUnitAndTheLoopStepsIt)
 
     EXPECT_EQ(card.Receive(), WakeUpDatagram(workstation.Config().ColourUnitMac));
     EXPECT_EQ(FirmColor(workstation), "non rilevata");
-    workstation.IdlePass();
+    workstation.Watch().IdlePass();
     EXPECT_EQ(workstation.State().Colour.ColourHoldOff(), 49);
 
     workstation.FormClose();
@@ -77,7 +77,7 @@ TEST_F(WorkstationColourTest, WithoutColourNothingIsWokenAndTheAboutViewSaysSo)
     WriteSettings("");
     Workstation workstation(ui, Setup());
     workstation.FormShow();
-    workstation.IdlePass();
+    workstation.Watch().IdlePass();
 
     EXPECT_EQ(card.Receive(), "");
     EXPECT_EQ(workstation.State().Colour.ColourHoldOff(), 50);
@@ -96,7 +96,7 @@ TEST_F(WorkstationColourTest, FineAsksAboutTheColourUnitOnlyWithColour)
         Workstation workstation(exitUi, Setup());
         workstation.FormShow();
         exitUi.Shown.clear();
-        workstation.RunMenu(MenuItem::FineFine);
+        workstation.Session().RunMenu(MenuItem::FineFine);
         std::vector<std::string> asked;
         for (const std::string& line : exitUi.Shown) {
             if (line.starts_with("ASK")) {

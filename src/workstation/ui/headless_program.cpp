@@ -73,7 +73,7 @@ private:
                     return;
                 }
                 workstation_.Gate().Run(
-                    [this, item = command.Item] { workstation_.RunMenu(item); });
+                    [this, item = command.Item] { workstation_.Session().RunMenu(item); });
                 return;
             case ConsoleCommand::Kind::Exit:
                 workstation_.Gate().Run([this] { workstation_.FineClick(); });
@@ -83,23 +83,25 @@ private:
                 return;
             case ConsoleCommand::Kind::History:
                 workstation_.Gate().Run([this, command] {
-                    workstation_.WriteHistory(command.FirstDay, command.LastDay, command.File);
+                    workstation_.Databases().WriteHistory(command.FirstDay, command.LastDay,
+                                                          command.File);
                 });
                 return;
             case ConsoleCommand::Kind::Events:
                 workstation_.Gate().Run([this, command] {
-                    console_.PrintEvents(workstation_.ReadEvents(command.Events));
+                    console_.PrintEvents(workstation_.Databases().ReadEvents(command.Events));
                 });
                 return;
             case ConsoleCommand::Kind::Acknowledge:
-                workstation_.Gate().Run([this] { workstation_.AcknowledgeAlarms(); });
+                workstation_.Gate().Run([this] { workstation_.Watch().AcknowledgeAlarms(); });
                 return;
             case ConsoleCommand::Kind::Login:
-                workstation_.Gate().Run(
-                    [this, command] { workstation_.LogIn(command.UserName, command.Pin); });
+                workstation_.Gate().Run([this, command] {
+                    workstation_.Session().LogIn(command.UserName, command.Pin);
+                });
                 return;
             case ConsoleCommand::Kind::Logout:
-                workstation_.Gate().Run([this] { workstation_.LogOut(); });
+                workstation_.Gate().Run([this] { workstation_.Session().LogOut(); });
                 return;
         }
     }

@@ -50,11 +50,11 @@ LoopDriver::LoopDriver(Workstation& workstation, QObject* parent)
     : LoopDriver(
           [&workstation] {
               workstation.Gate().RunPeriodic(PeriodicEntry::Timer1,
-                                             [&workstation] { workstation.Timer1Timer(); });
+                                             [&workstation] { workstation.Watch().Timer1Timer(); });
           },
           [&workstation] {
               workstation.Gate().RunPeriodic(PeriodicEntry::IdlePass,
-                                             [&workstation] { workstation.IdlePass(); });
+                                             [&workstation] { workstation.Watch().IdlePass(); });
           },
           parent)
 {

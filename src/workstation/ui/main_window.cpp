@@ -139,7 +139,7 @@ QAction* TMain::AddMenuItem(const MenuItemSpec& entry)
     QAction* action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
     const MenuItem item = entry.Item;
     connect(action, &QAction::triggered, this, [this, item] {
-        workstation_.Gate().Run([this, item] { workstation_.RunMenu(item); });
+        workstation_.Gate().Run([this, item] { workstation_.Session().RunMenu(item); });
     });
     return action;
 }
@@ -167,7 +167,8 @@ void TMain::BuildAlarmBanner()
     }
     alarmBanner_->setFixedWidth(WidestText(*alarmBanner_, widest) + 2 * kBannerPadding + 4);
     connect(alarmBanner_, &QPushButton::clicked, this, [this] {
-        workstation_.Gate().Run([this] { workstation_.RunMenu(MenuItem::ServizioAllarmi); });
+        workstation_.Gate().Run(
+            [this] { workstation_.Session().RunMenu(MenuItem::ServizioAllarmi); });
     });
     // The bar places its corner by the corner's size hint, which a layout takes from the
     // banner's fixed size.

@@ -78,7 +78,7 @@ int RunWindowedProgram(const WorkstationSetup& setup, const MainWindowShown& sho
     Workstation workstation(ui, running);
     // Exchanges with the control unit wait in the event loop, so the window stays alive.
     QtDescriptorWaiter waiter(workstation.Gate());
-    workstation.SetDescriptorWaiter(waiter);
+    workstation.Unit().SetDescriptorWaiter(waiter);
     TMain window(workstation);
     mainWindow = &window;
     LoopDriver driver(workstation);

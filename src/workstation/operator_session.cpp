@@ -1,25 +1,34 @@
-// Users and levels at the workstation: the one menu dispatch asks for a user of the level an
-// entry needs, records the guarded action under the user's name, and keeps the status bar and
-// "Esci utente" in step with whoever is logged in, the idle logout included.
+#include "workstation/operator_session.h"
+
 #include "access/login_view_model.h"
 #include "access/menu_levels.h"
 #include "access/users_view_model.h"
-#include "workstation/workstation.h"
 
 namespace ortavel {
 
-void Workstation::RegisterAccessMenus()
+OperatorSession::OperatorSession(OperatorSessionContext context)
+    : ui_(context.ui),
+      mainWindow_(context.mainWindow),
+      menus_(context.menus),
+      clock_(context.clock),
+      remote_(context.remote),
+      userDatabase_(context.lots),
+      access_(userDatabase_, clock_, context.events)
 {
-    menus_.Add(MenuItem::ServizioUtenti, [this] { ShowUsers(); });
-    menus_.Add(MenuItem::ServizioAccedi, [this] { ShowLogin(); });
-    menus_.Add(MenuItem::ServizioEsciUtente, [this] { LogOut(); });
+}
+
+void OperatorSession::RegisterMenus(MenuOperations& menus)
+{
+    menus.Add(MenuItem::ServizioUtenti, [this] { ShowUsers(); });
+    menus.Add(MenuItem::ServizioAccedi, [this] { ShowLogin(); });
+    menus.Add(MenuItem::ServizioEsciUtente, [this] { LogOut(); });
+    menus.Add(MenuItem::ServizioAssistenzaRemota, [this] { ToggleRemoteAssistance(); });
     // Nobody is logged in yet.
     mainWindow_.Menu.SetAllowed(MenuItem::ServizioEsciUtente, false);
 }
 
-// Every choice of the menu passes here. With no users (or no lot database) nothing is asked,
-// as before users existed.
-void Workstation::RunMenu(MenuItem item)
+// With no users (or no lot database) nothing is asked, as before users existed.
+void OperatorSession::RunMenu(MenuItem item)
 {
     if (!menus_.Serves(item) || !mainWindow_.Menu.Reachable(item)) {
         return;
@@ -43,11 +52,11 @@ void Workstation::RunMenu(MenuItem item)
 
 // A user of too low a level is told so first; the login view then closes only for a user of
 // the level the entry needs.
-bool Workstation::LogInFor(MenuItem item)
+bool OperatorSession::LogInFor(MenuItem item)
 {
     const UserLevel needed = RequiredLevel(item);
     if (access_.Current()) {
-        Inform(MessageKind::Warning, LevelNeededText(needed));
+        ui_.ShowMessage(MessageKind::Warning, LevelNeededText(needed));
     }
     LoginViewModel login(access_, needed);
     const bool loggedIn = ui_.RunModalView(login);
@@ -56,7 +65,7 @@ bool Workstation::LogInFor(MenuItem item)
 }
 
 // Also after an entry that threw: it was run, and its time was the user's.
-void Workstation::GuardedActionEnded(MenuItem item)
+void OperatorSession::GuardedActionEnded(MenuItem item)
 {
     guardedActionRunning_ = false;
     access_.RecordAction(item);
@@ -64,43 +73,43 @@ void Workstation::GuardedActionEnded(MenuItem item)
     UserChanged();
 }
 
-void Workstation::ShowLogin()
+void OperatorSession::ShowLogin()
 {
     LoginViewModel login(access_, std::nullopt);
     ui_.RunModalView(login);
     UserChanged();
 }
 
-void Workstation::ShowUsers()
+void OperatorSession::ShowUsers()
 {
-    UsersViewModel users(access_, ui_, setup_.Clock);
+    UsersViewModel users(access_, ui_, clock_);
     ui_.RunModalView(users);
     // The first user made here logs in; removing every user logs out.
     UserChanged();
 }
 
-void Workstation::LogIn(const std::string& name, const std::string& pin)
+void OperatorSession::LogIn(const std::string& name, const std::string& pin)
 {
     const LoginOutcome outcome = access_.Login(name, pin);
-    Inform(outcome.Accepted ? MessageKind::Information : MessageKind::Warning, outcome.Text);
+    ui_.ShowMessage(outcome.Accepted ? MessageKind::Information : MessageKind::Warning,
+                    outcome.Text);
     UserChanged();
 }
 
-void Workstation::LogOut()
+void OperatorSession::LogOut()
 {
     access_.Logout();
     UserChanged();
 }
 
-// From Timer1: a look at the clock, cheap enough for every tick.
-void Workstation::WatchIdleUser()
+void OperatorSession::WatchIdleUser()
 {
     if (!guardedActionRunning_ && access_.Tick()) {
         UserChanged();
     }
 }
 
-void Workstation::UserChanged()
+void OperatorSession::UserChanged()
 {
     const std::string shown = access_.StatusText();
     if (shown == shownUser_) {
@@ -110,6 +119,13 @@ void Workstation::UserChanged()
     ui_.ShowUser(shown);
     mainWindow_.Menu.SetAllowed(MenuItem::ServizioEsciUtente, !shown.empty());
     ui_.MainWindowChanged();
+}
+
+// The operator's consent to remote assistance; the status bar says until when.
+void OperatorSession::ToggleRemoteAssistance()
+{
+    remote_.ToggleConsent(clock_());
+    ui_.ShowRemoteAssistance(remote_.Consent().StatusText());
 }
 
 }  // namespace ortavel
