@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kUnreachable = "Database centrale non raggiungibile";
 constexpr std::string_view kImportCaption = "Importazione dell'archivio Bolle nel database dei lotti";
 constexpr std::chrono::minutes kCatchUpEvery{1};
+// A file another connection keeps locked is tried again sooner: the lock is usually a moment's.
+constexpr std::chrono::seconds kLockRetryEvery{1};
 
 // The first import of a large archive shows its bar; a short one is over before it would be read.
 class ImportBar final : public LevellingProgress {
@@ -79,8 +81,9 @@ void LotDatabaseService::Tick(EventSink& events)
 {
     ShowSenderState(events);
     const auto now = std::chrono::steady_clock::now();
-    if (now >= nextCatchUp_) {
+    if (now >= nextCatchUp_ || (recorder_.WaitingForLock() && now >= nextLockRetry_)) {
         nextCatchUp_ = now + kCatchUpEvery;
+        nextLockRetry_ = now + kLockRetryEvery;
         recorder_.CatchUp();
     }
 }

@@ -31,7 +31,7 @@ public:
     // then starts the sender when the settings name a server.
     void Start(const PackhouseDatabase& server);
     // From Timer1: the sender's state shown (and its changes recorded as events), and a
-    // database in trouble caught up once a minute.
+    // database in trouble caught up once a minute (work a lock kept out, once a second).
     void Tick(EventSink& events);
     // The sender ends; what it has not sent waits in the outbox for the next start.
     void Stop();
@@ -54,6 +54,7 @@ private:
     std::unique_ptr<PackhouseSender> sender_;
     bool unreachableShown_ = false;
     std::chrono::steady_clock::time_point nextCatchUp_;
+    std::chrono::steady_clock::time_point nextLockRetry_;
 };
 
 }  // namespace ortavel
