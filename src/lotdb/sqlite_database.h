@@ -44,8 +44,8 @@ public:
     sqlite3* Handle() const { return db_; }
 
     // Safe from any thread while the connection is open: the statement running ends with
-    // LotDatabaseInterrupted, and so does every statement the connection runs afterwards, until
-    // Resume() (an interruption that came between two statements is not lost).
+    // LotDatabaseInterrupted, and so does any later one that runs more than a moment, until
+    // Resume(); an interruption that comes between two statements is not lost.
     void Interrupt();
     void Resume();
 

@@ -90,6 +90,18 @@ void LotDatabaseService::Tick(EventSink& events)
 
 void LotDatabaseService::Stop()
 {
+    StopSender();
+}
+
+// Never long: a sender stuck on a server that stopped answering is left to end by itself.
+void LotDatabaseService::StopSender()
+{
+    if (!sender_) {
+        return;
+    }
+    if (const std::string left = sender_->Stop(); !left.empty()) {
+        log_.WriteLog(Utf8ToCp1252(left) + "\r\n");
+    }
     sender_.reset();
 }
 
@@ -101,7 +113,7 @@ void LotDatabaseService::LotDatabaseOpened(const std::filesystem::path& file)
 
 void LotDatabaseService::StartSender()
 {
-    sender_.reset();
+    StopSender();
     if (server_.Server.empty() || databaseFile_.empty()) {
         return;
     }

@@ -1,6 +1,12 @@
 // The packhouse sender against a real PostgreSQL server started by the test: lots and note
 // changes arrive once, in order, through a server stopped, killed mid-drain or shared by lines.
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -10,6 +16,7 @@
 #include "lotdb/packhouse_schema.h"
 #include "lotdb/packhouse_sender.h"
 #include "lotdb/pg_connection.h"
+#include "lotdb/open_handles.h"
 #include "lotdb/packhouse_test_line.h"
 #include "support/pg_cluster.h"
 #include "support/temp_folder.h"
@@ -17,6 +24,7 @@
 namespace ortavel {
 namespace {
 
+using ::testing::HasSubstr;
 using testing::LocalLine;
 using testing::PgCluster;
 using testing::TempFolder;
@@ -310,6 +318,110 @@ TEST(PackhouseSenderStop, TheDestructorReturnsPromptlyWhileTheServerIsMissing)
         ASSERT_TRUE(WaitUntil([&] { return !sender.Status().LastError.empty(); }));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(local.OutboxCount(), 1);
+}
+
+// Stopping while the server holds the statement back (a lock of another session): the server is
+// asked to cancel it, and the thread ends within the wait; the rows stay for the next start.
+TEST_F(PackhouseSenderTest, StoppingCancelsTheStatementInProgress)
+{
+    local.QueueLot("lot-1");
+    auto sender = Sender();
+    ASSERT_TRUE(Drained(local, *sender));
+    PgConnection blocker(server.ConnectionString());
+    blocker.Execute("BEGIN; LOCK TABLE ortavel.lines IN ACCESS EXCLUSIVE MODE");
+    local.QueueLot("lot-2");
+    sender->Wake();
+    ASSERT_TRUE(WaitUntil([&] {
+        return Value("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'ortavel' "
+                     "AND wait_event_type = 'Lock'") == "1";
+    }));
+    EXPECT_EQ(sender->Stop(), "") << "the thread ended while the lock still stood";
+    EXPECT_EQ(local.OutboxCount(), 1);
+}
+
+// A loopback listener that takes connections and never says a word: a server frozen between
+// accepting a connection and answering it.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(listener_, 4);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        CloseClient();
+        ::close(listener_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    int Port() const { return port_; }
+    // Waits for a client; false when none came.
+    bool Accept()
+    {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (::poll(&waiting, 1, 30'000) != 1) {
+            return false;
+        }
+        client_ = ::accept(listener_, nullptr, nullptr);
+        return client_ >= 0;
+    }
+    // The client still holds its connection open (what it sent is read and dropped).
+    bool ClientConnected()
+    {
+        char bytes[256];
+        ssize_t got = 0;
+        while ((got = ::recv(client_, bytes, sizeof bytes, MSG_DONTWAIT)) > 0) {
+        }
+        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    void CloseClient()
+    {
+        if (client_ >= 0) {
+            ::close(client_);
+            client_ = -1;
+        }
+    }
+
+private:
+    int listener_ = -1;
+    int client_ = -1;
+    int port_ = 0;
+};
+
+// Stopping does not wait for libpq to give up on a frozen server: the thread is left to end by
+// itself, and it does, closing its own connections, once the server lets go.
+TEST(PackhouseSenderStop, AThreadStuckOnAFrozenServerIsLeftBehind)
+{
+    TempFolder folder;
+    LocalLine local(folder / "lotti.db", "0123456789abcdef0123456789abcdef");
+    local.QueueLot("lot-1");
+    SilentServer silent;
+    const int before = testing::OpenHandles(folder / "lotti.db");
+    auto sender = std::make_unique<PackhouseSender>(
+        folder / "lotti.db",
+        PackhouseServer{"host=127.0.0.1 port=" + std::to_string(silent.Port()) +
+                            " user=ortavel connect_timeout=600 sslmode=disable gssencmode=disable",
+                        "linea1"});
+    ASSERT_TRUE(silent.Accept());
+
+    const std::string left = sender->Stop();
+    EXPECT_THAT(left, HasSubstr("connessione al server"));
+    EXPECT_TRUE(silent.ClientConnected()) << "Stop returned while the thread still waited";
+    sender.reset();
+
+    silent.CloseClient();
+    EXPECT_TRUE(WaitUntil([&] { return testing::OpenHandles(folder / "lotti.db") == before; }))
+        << "the thread left behind ended and closed its connection to the file";
     EXPECT_EQ(local.OutboxCount(), 1);
 }
 

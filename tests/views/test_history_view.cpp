@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include "lotdb/history_csv.h"
+#include "lotdb/open_handles.h"
 #include "lotdb/history_period.h"
 #include "lotdb/history_rows.h"
 #include "operator/entry_gate.h"
@@ -261,6 +262,25 @@ TEST_F(HistoryViewTest, FitsASmallScreen)
             EXPECT_TRUE(view.grab().save(QDir(pictures).filePath(QString::fromLatin1(shot.Name))));
         }
     }
+}
+
+// Closing the view while its query runs returns at once. The query waits here for a lock that
+// another connection holds, so its worker cannot have ended when the view is gone; it ends by
+// itself, closing its connection to the file, once the lock is released.
+TEST_F(HistoryViewTest, ClosingWhileTheQueryRunsDoesNotWaitForIt)
+{
+    const std::filesystem::path file = folder / "lotti.db";
+    SqliteDatabase holder(file);
+    holder.Execute("BEGIN EXCLUSIVE");
+    const int before = testing::OpenHandles(file);
+    auto closing = std::make_unique<HistoryView>(*db, gate,
+                                            [] { return LocalDateTime{2026, 3, 27, 18, 0, 0}; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::OpenHandles(file) > before; }));
+
+    closing.reset();
+    EXPECT_GT(testing::OpenHandles(file), before) << "the view waited for its query";
+    holder.Execute("COMMIT");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testing::OpenHandles(file) == before; }, 10'000));
 }
 
 }  // namespace
