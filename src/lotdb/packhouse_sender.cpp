@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <optional>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,11 +22,8 @@ namespace {
 // libpq's settings unless the connection string gives its own: a server that does not answer
 // is given up after a few seconds, so the thread is never stuck for long.
 const std::vector<std::pair<std::string, std::string>> kConnectionDefaults = {
-    {"connect_timeout", "5"},
-    {"keepalives_idle", "10"},
-    {"keepalives_interval", "5"},
-    {"keepalives_count", "3"},
-    {"application_name", "ortavel"},
+    {"connect_timeout", "5"},  {"keepalives_idle", "10"},       {"keepalives_interval", "5"},
+    {"keepalives_count", "3"}, {"application_name", "ortavel"},
 };
 
 // Each kind of outbox row as the server applies it: $1 the line, $2 the payload. Lots go in
@@ -190,8 +187,8 @@ struct PackhouseSender::Worker::Batch {
 
 PackhouseSender::PackhouseSender(std::filesystem::path databaseFile, PackhouseServer server,
                                  std::chrono::seconds unreachableAfter, SenderPace pace)
-    : worker_(std::make_shared<Worker>(std::move(databaseFile), std::move(server),
-                                       unreachableAfter, pace)),
+    : worker_(std::make_shared<Worker>(std::move(databaseFile), std::move(server), unreachableAfter,
+                                       pace)),
       thread_([worker = worker_] { worker->Run(); })
 {
 }
@@ -217,8 +214,8 @@ std::string PackhouseSender::Stop(std::chrono::milliseconds wait)
     }
     thread_.detach();
     return "Invio al database centrale non terminato entro " +
-           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) +
-           " s (" + worker_->Doing() + "): lasciato terminare da solo";
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) + " s (" +
+           worker_->Doing() + "): lasciato terminare da solo";
 }
 
 void PackhouseSender::Wake()

@@ -20,17 +20,17 @@ struct PackhouseServer {
 
 // What the workstation shows of the sender.
 struct SenderStatus {
-    int Waiting = 0;          // outbox rows not yet on the server
+    int Waiting = 0;           // outbox rows not yet on the server
     bool Unreachable = false;  // rows have waited longer than the unreachable delay
-    std::string LastError;    // the server's last refusal, for the log; empty after a success
+    std::string LastError;     // the server's last refusal, for the log; empty after a success
 };
 
 // How often the sender looks and how it waits after a failure; tests shorten them.
 struct SenderPace {
-    std::chrono::milliseconds Look{5000};          // between rounds with nothing to send
-    std::chrono::milliseconds FirstRetry{2000};    // after a failure, doubling each time...
+    std::chrono::milliseconds Look{5000};           // between rounds with nothing to send
+    std::chrono::milliseconds FirstRetry{2000};     // after a failure, doubling each time...
     std::chrono::milliseconds LongestRetry{30000};  // ...up to this
-    int BatchRows = 500;                           // outbox rows per server transaction
+    int BatchRows = 500;                            // outbox rows per server transaction
 };
 
 class PackhouseSender {

@@ -50,7 +50,8 @@ PgConnection::PgConnection(const std::string& connectionString,
         throw PgError(message);
     }
     // The server's notices (such as "relation already exists, skipping") are not ours to print.
-    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection_, [](void*, const char*) {}, nullptr);
 }
 
 PgConnection::~PgConnection()

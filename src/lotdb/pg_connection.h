@@ -57,7 +57,8 @@ public:
     // Runs one or more statements without parameters.
     PgResult Execute(std::string_view sql);
     // One statement; a missing parameter is SQL NULL.
-    PgResult Execute(std::string_view sql, const std::vector<std::optional<std::string>>& parameters);
+    PgResult Execute(std::string_view sql,
+                     const std::vector<std::optional<std::string>>& parameters);
     std::shared_ptr<const PgCancel> Canceller() const;
 
 private:

@@ -13,7 +13,8 @@ namespace ortavel {
 namespace {
 
 constexpr std::string_view kUnreachable = "Database centrale non raggiungibile";
-constexpr std::string_view kImportCaption = "Importazione dell'archivio Bolle nel database dei lotti";
+constexpr std::string_view kImportCaption =
+    "Importazione dell'archivio Bolle nel database dei lotti";
 constexpr std::chrono::minutes kCatchUpEvery{1};
 // A file another connection keeps locked is tried again sooner: the lock is usually a moment's.
 constexpr std::chrono::seconds kLockRetryEvery{1};
@@ -117,8 +118,8 @@ void LotDatabaseService::StartSender()
     if (server_.Server.empty() || databaseFile_.empty()) {
         return;
     }
-    sender_ = std::make_unique<PackhouseSender>(
-        databaseFile_, PackhouseServer{server_.Server, LineName(server_)});
+    sender_ = std::make_unique<PackhouseSender>(databaseFile_,
+                                                PackhouseServer{server_.Server, LineName(server_)});
 }
 
 void LotDatabaseService::LotDatabaseTrouble(const std::string& text)

@@ -28,10 +28,7 @@ public:
 
 class EventJournalTest : public ::testing::Test {
 protected:
-    std::vector<StoredEvent> Stored()
-    {
-        return QueryEvents(recorder_.Database()->Sqlite(), {});
-    }
+    std::vector<StoredEvent> Stored() { return QueryEvents(recorder_.Database()->Sqlite(), {}); }
 
     testing::TempFolder folder_;
     QuietReports reports_;

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "lotdb/open_handles.h"
 #include "lotdb/packhouse_schema.h"
 #include "lotdb/packhouse_sender.h"
-#include "lotdb/pg_connection.h"
-#include "lotdb/open_handles.h"
 #include "lotdb/packhouse_test_line.h"
+#include "lotdb/pg_connection.h"
 #include "support/pg_cluster.h"
 #include "support/temp_folder.h"
 
@@ -36,11 +36,9 @@ constexpr SenderPace kQuick{.Look = std::chrono::milliseconds(50),
 
 class PackhouseSenderTest : public ::testing::Test {
 protected:
-    std::unique_ptr<PackhouseSender> Sender(const std::string& file = "lotti.db",
-                                            const std::string& line = "linea1",
-                                            SenderPace pace = kQuick,
-                                            std::chrono::seconds unreachableAfter =
-                                                std::chrono::minutes(3))
+    std::unique_ptr<PackhouseSender> Sender(
+        const std::string& file = "lotti.db", const std::string& line = "linea1",
+        SenderPace pace = kQuick, std::chrono::seconds unreachableAfter = std::chrono::minutes(3))
     {
         return std::make_unique<PackhouseSender>(folder / file,
                                                  PackhouseServer{server.ConnectionString(), line},
@@ -113,8 +111,7 @@ TEST_F(PackhouseSenderTest, LotsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack
 
     server.Start();
     ASSERT_TRUE(Drained(local, *sender)) << sender->Status().LastError;
-    EXPECT_EQ(Value("SELECT string_agg(lot_uid, ',' ORDER BY lot_uid) FROM ortavel.lots"),
-              "a,b,c");
+    EXPECT_EQ(Value("SELECT string_agg(lot_uid, ',' ORDER BY lot_uid) FROM ortavel.lots"), "a,b,c");
     EXPECT_EQ(sender->Status().LastError, "");
 }
 
@@ -159,7 +156,8 @@ TEST_F(PackhouseSenderTest, NoteChangesApplyInOrder)
     const auto sender = Sender();
     ASSERT_TRUE(Drained(local, *sender)) << sender->Status().LastError;
 
-    EXPECT_EQ(ServerNotes(), (std::vector<std::string>{"1:P3 corretto", "2:P4", "3:P5", "4:nuovo"}));
+    EXPECT_EQ(ServerNotes(),
+              (std::vector<std::string>{"1:P3 corretto", "2:P4", "3:P5", "4:nuovo"}));
 }
 
 TEST_F(PackhouseSenderTest, RowsTheServerAlreadyAppliedAreNotAppliedTwice)
@@ -211,10 +209,11 @@ TEST_F(PackhouseSenderTest, AServerKilledMidDrainLosesAndDoublesNothing)
     PgConnection watcher(server.ConnectionString());
     PreparePackhouseSchema(watcher);
 
-    const auto sender = Sender("lotti.db", "linea1", {.Look = std::chrono::milliseconds(50),
-                                                      .FirstRetry = std::chrono::milliseconds(100),
-                                                      .LongestRetry = std::chrono::milliseconds(400),
-                                                      .BatchRows = 40});
+    const auto sender = Sender("lotti.db", "linea1",
+                               {.Look = std::chrono::milliseconds(50),
+                                .FirstRetry = std::chrono::milliseconds(100),
+                                .LongestRetry = std::chrono::milliseconds(400),
+                                .BatchRows = 40});
     ASSERT_TRUE(WaitUntil([&] { return Value("SELECT count(*) FROM ortavel.lots") != "0"; }));
     server.Kill();
     const int left = local.OutboxCount();
@@ -313,8 +312,9 @@ TEST(PackhouseSenderStop, TheDestructorReturnsPromptlyWhileTheServerIsMissing)
     local.QueueLot("lot-1");
     const auto started = std::chrono::steady_clock::now();
     {
-        PackhouseSender sender(folder / "lotti.db",
-                               {"host=" + folder.Path().string() + " port=1 user=ortavel", "linea1"});
+        PackhouseSender sender(
+            folder / "lotti.db",
+            {"host=" + folder.Path().string() + " port=1 user=ortavel", "linea1"});
         ASSERT_TRUE(WaitUntil([&] { return !sender.Status().LastError.empty(); }));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
@@ -333,8 +333,9 @@ TEST_F(PackhouseSenderTest, StoppingCancelsTheStatementInProgress)
     local.QueueLot("lot-2");
     sender->Wake();
     ASSERT_TRUE(WaitUntil([&] {
-        return Value("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'ortavel' "
-                     "AND wait_event_type = 'Lock'") == "1";
+        return Value(
+                   "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'ortavel' "
+                   "AND wait_event_type = 'Lock'") == "1";
     }));
     EXPECT_EQ(sender->Stop(), "") << "the thread ended while the lock still stood";
     EXPECT_EQ(local.OutboxCount(), 1);
@@ -403,10 +404,13 @@ private:
 TEST(PackhouseSenderStop, AThreadStuckOnAFrozenServerIsLeftBehind)
 {
     TempFolder folder;
-    LocalLine local(folder / "lotti.db", "0123456789abcdef0123456789abcdef");
-    local.QueueLot("lot-1");
+    {
+        // Closed before the sender opens the file: SQLite keeps a closed connection's descriptor
+        // while another connection of the process holds a lock on the file.
+        LocalLine local(folder / "lotti.db", "0123456789abcdef0123456789abcdef");
+        local.QueueLot("lot-1");
+    }
     SilentServer silent;
-    const int before = testing::OpenHandles(folder / "lotti.db");
     auto sender = std::make_unique<PackhouseSender>(
         folder / "lotti.db",
         PackhouseServer{"host=127.0.0.1 port=" + std::to_string(silent.Port()) +
@@ -420,9 +424,12 @@ TEST(PackhouseSenderStop, AThreadStuckOnAFrozenServerIsLeftBehind)
     sender.reset();
 
     silent.CloseClient();
-    EXPECT_TRUE(WaitUntil([&] { return testing::OpenHandles(folder / "lotti.db") == before; }))
+    EXPECT_TRUE(WaitUntil([&] { return testing::OpenHandles(folder / "lotti.db") == 0; }))
         << "the thread left behind ended and closed its connection to the file";
-    EXPECT_EQ(local.OutboxCount(), 1);
+    SqliteDatabase local(folder / "lotti.db");
+    SqliteStatement count = local.Prepare("SELECT count(*) FROM outbox");
+    ASSERT_TRUE(count.Step());
+    EXPECT_EQ(count.Integer(0), 1);
 }
 
 }  // namespace

@@ -36,7 +36,10 @@ protected:
         released.set_value();
         return released.get_future().share();
     }
-    void WaitUntilIdle() { ASSERT_TRUE(QTest::qWaitFor([this] { return !query->Busy(); })); }
+    void WaitUntilIdle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !query->Busy(); }));
+    }
 
     testing::TempFolder folder;
     std::vector<std::string> answers;
@@ -49,7 +52,13 @@ protected:
 TEST_F(BackgroundQueryTest, TheLatestRequestReplacesOneNotYetStarted)
 {
     std::promise<void> release;
-    query->Ask(Named("primo", release.get_future().share()));
+    std::promise<void> started;
+    query->Ask(
+        [&started, first = Named("primo", release.get_future().share())](SqliteDatabase& db) {
+            started.set_value();
+            return first(db);
+        });
+    started.get_future().wait();
     query->Ask(Named("secondo"));
     query->Ask(Named("terzo"));
     release.set_value();
@@ -93,8 +102,8 @@ TEST_F(BackgroundQueryTest, DestroyingItNeverWaitsForTheQuery)
     std::promise<void> release;
     auto startedSeen = started->get_future();
     auto endedSeen = ended->get_future();
-    query->Ask([held = release.get_future().share(), started, ended](
-                   SqliteDatabase&) -> BackgroundQuery::Answer {
+    query->Ask([held = release.get_future().share(), started,
+                ended](SqliteDatabase&) -> BackgroundQuery::Answer {
         started->set_value();
         held.wait();
         ended->set_value();

@@ -210,8 +210,8 @@ TEST_F(EventViewTest, ClosingWhileTheQueryRunsDoesNotWaitForIt)
     SqliteDatabase holder(file);
     holder.Execute("BEGIN EXCLUSIVE");
     const int before = testing::OpenHandles(file);
-    auto closing = std::make_unique<EventView>(*db, gate,
-                                            [] { return LocalDateTime{2026, 3, 27, 18, 0, 0}; });
+    auto closing =
+        std::make_unique<EventView>(*db, gate, [] { return LocalDateTime{2026, 3, 27, 18, 0, 0}; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return testing::OpenHandles(file) > before; }));
 
     closing.reset();
