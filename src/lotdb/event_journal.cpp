@@ -34,6 +34,8 @@ void EventJournal::Flush()
     }
     try {
         EventStore(database->Sqlite()).Record(waiting_);
+    } catch (const LotDatabaseBusy&) {
+        return;  // another connection writes: the next flush tries again
     } catch (const std::exception&) {
         // Lost with the database's trouble, which the lots' report already names.
     }

@@ -4,9 +4,10 @@
 // write to the disk for a burst, none for the caller to wait on.
 //
 // Until the lot database is open (the start's events come before it) they wait in memory, at
-// most kMaximumWaiting of them, the later ones beyond that lost. A database that refuses them
-// loses that batch: the events are a record for people, not a ledger, and a failing disk is
-// already said by the lots' own trouble report.
+// most kMaximumWaiting of them, the later ones beyond that lost; so do they while another
+// connection's write keeps the file locked longer than the window's thread waits. A database
+// that refuses them loses that batch: the events are a record for people, not a ledger, and a
+// failing disk is already said by the lots' own trouble report.
 #pragma once
 
 #include <cstddef>

@@ -100,6 +100,10 @@ std::string DamageOf(SqliteDatabase& db, const fs::path& file)
         if (std::string damage = DamageOfCode(value.Code); !damage.empty()) {
             return damage;
         }
+        if ((value.Code & 0xFF) == SQLITE_BUSY) {
+            throw LotDatabaseBusy("Archivio dei lotti " + FileName(file) +
+                                  " occupato: " + sqlite3_errstr(value.Code));
+        }
         throw LotDatabaseError("Archivio dei lotti " + FileName(file) +
                                " non leggibile: " + sqlite3_errstr(value.Code));
     };
@@ -264,9 +268,10 @@ void LotDatabase::MirrorNote(int record, std::string_view bytes)
     QueueOutbox(kOutboxNote, NotePayload(note));
 }
 
-LotDatabase::LotDatabase(const std::filesystem::path& folder) : file_(folder / kLotDatabaseFileName)
+LotDatabase::LotDatabase(const std::filesystem::path& folder, std::chrono::milliseconds busyWait)
+    : file_(folder / kLotDatabaseFileName)
 {
-    db_ = std::make_unique<SqliteDatabase>(file_);
+    db_ = std::make_unique<SqliteDatabase>(file_, busyWait);
     if (const std::string damage = DamageOf(*db_, file_); !damage.empty()) {
         db_.reset();
         const fs::path aside = WithSuffix(file_, kDamagedSuffix);
@@ -280,7 +285,7 @@ LotDatabase::LotDatabase(const std::filesystem::path& folder) : file_(folder / k
         problem_ = "Archivio dei lotti " + FileName(file_) + " danneggiato (" + damage +
                    "): messo da parte come " + FileName(aside) +
                    ", i lotti vengono ricostruiti da \"bolle.dat\"";
-        db_ = std::make_unique<SqliteDatabase>(file_);
+        db_ = std::make_unique<SqliteDatabase>(file_, busyWait);
     }
     if (ReadPragma(db_->Handle(), "PRAGMA journal_mode=WAL").Text != "wal") {
         throw LotDatabaseError("Archivio dei lotti " + FileName(file_) +

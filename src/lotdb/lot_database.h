@@ -3,6 +3,7 @@
 // "bolle.dat" stays the record of truth: the database follows it and is rebuilt from it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -11,10 +12,9 @@
 #include <string_view>
 
 #include "lotdb/closed_lot.h"
+#include "lotdb/sqlite_database.h"
 
 namespace ortavel {
-
-class SqliteDatabase;
 
 inline constexpr std::string_view kLotDatabaseFileName = "lotti.db";
 
@@ -23,6 +23,19 @@ inline constexpr std::string_view kLotDatabaseFileName = "lotti.db";
 class LotDatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Another connection's write held the file longer than this connection waits: nothing is wrong
+// with the database, the write can be tried again.
+class LotDatabaseBusy : public LotDatabaseError {
+public:
+    using LotDatabaseError::LotDatabaseError;
+};
+
+// The query was stopped by SqliteDatabase::Interrupt(): whoever stopped it wants no answer.
+class LotDatabaseInterrupted : public LotDatabaseError {
+public:
+    using LotDatabaseError::LotDatabaseError;
 };
 
 // Where a long levelling (the first import of "bolle.dat") says how far it got.
@@ -40,8 +53,10 @@ public:
     // that is not a database of ours, or is damaged, is moved aside as "lotti.db.danneggiato"
     // (replacing an earlier one) and a new database made: Problem() then says so, and
     // the next levelling rebuilds it from "bolle.dat". Throws LotDatabaseError when no database
-    // can be made at all (an unwritable folder).
-    explicit LotDatabase(const std::filesystem::path& folder);
+    // can be made at all (an unwritable folder). `busyWait` is how long each write waits for
+    // another connection's (SqliteDatabase).
+    explicit LotDatabase(const std::filesystem::path& folder,
+                         std::chrono::milliseconds busyWait = kWorkerBusyWait);
     ~LotDatabase();
     LotDatabase(const LotDatabase&) = delete;
     LotDatabase& operator=(const LotDatabase&) = delete;

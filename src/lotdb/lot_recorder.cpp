@@ -16,8 +16,9 @@ public:
 
 }  // namespace
 
-LotRecorder::LotRecorder(std::filesystem::path folder, LotRecorderReports& reports)
-    : folder_(std::move(folder)), reports_(reports)
+LotRecorder::LotRecorder(std::filesystem::path folder, LotRecorderReports& reports,
+                         std::chrono::milliseconds lastingLock)
+    : folder_(std::move(folder)), reports_(reports), lastingLock_(lastingLock)
 {
 }
 
@@ -33,21 +34,37 @@ void LotRecorder::OpenAndLevel(LevellingProgress& progress)
 {
     try {
         db_.reset();
-        db_ = std::make_unique<LotDatabase>(folder_);
+        db_ = std::make_unique<LotDatabase>(folder_, kFrameBusyWait);
         reports_.LotDatabaseOpened(db_->File());
         if (!db_->Problem().empty()) {
             reports_.LotDatabaseTrouble(db_->Problem());
         }
+    } catch (const LotDatabaseBusy& error) {
+        Locked(error);
+        return;
+    } catch (const LotDatabaseError& error) {
+        Trouble(error.what());
+        return;
+    }
+    WriteKept(progress);
+}
+
+void LotRecorder::WriteKept(LevellingProgress& progress)
+{
+    try {
         while (!kept_.empty()) {
             db_->RecordClosedLot(kept_.front().Lot, kept_.front().NoteRecordBytes);
             kept_.erase(kept_.begin());
         }
         db_->LevelWithArchive(ReadArchiveRecords(folder_), progress);
+        lockedSince_.reset();
         reports_.OutboxFilled();
         if (inTrouble_) {
             inTrouble_ = false;
             reports_.LotDatabaseRecovered();
         }
+    } catch (const LotDatabaseBusy& error) {
+        Locked(error);
     } catch (const LotDatabaseError& error) {
         Trouble(error.what());
     } catch (const std::exception& error) {
@@ -74,13 +91,17 @@ void LotRecorder::RecordClosedLot(const ClosedLot& lot)
         held_.reset();
     }
     ReleaseHeldNote();
-    if (inTrouble_ || !db_) {
+    // While earlier lots are kept, this one follows them, so that the lots stay in their order.
+    if (!Writable()) {
         kept_.push_back({lot, noteBytes});
         return;
     }
     try {
         db_->RecordClosedLot(lot, noteBytes);
         reports_.OutboxFilled();
+    } catch (const LotDatabaseBusy& error) {
+        kept_.push_back({lot, noteBytes});
+        Locked(error);
     } catch (const LotDatabaseError& error) {
         kept_.push_back({lot, noteBytes});
         Trouble(error.what());
@@ -100,12 +121,14 @@ void LotRecorder::NoteRecordWritten(int record, std::string_view bytes)
 void LotRecorder::NoteRecordRemoved(int record)
 {
     WriteHeldNote();
-    if (inTrouble_ || !db_) {
-        return;
+    if (!Writable()) {
+        return;  // the catch-up levels the mirror with the archive
     }
     try {
         db_->NoteRemoved(record);
         reports_.OutboxFilled();
+    } catch (const LotDatabaseBusy& error) {
+        Locked(error);
     } catch (const LotDatabaseError& error) {
         Trouble(error.what());
     }
@@ -113,12 +136,14 @@ void LotRecorder::NoteRecordRemoved(int record)
 
 void LotRecorder::WriteNote(int record, std::string_view bytes)
 {
-    if (inTrouble_ || !db_) {
+    if (!Writable()) {
         return;  // the catch-up levels the mirror with the archive
     }
     try {
         db_->NoteWritten(record, bytes);
         reports_.OutboxFilled();
+    } catch (const LotDatabaseBusy& error) {
+        Locked(error);
     } catch (const LotDatabaseError& error) {
         Trouble(error.what());
     }
@@ -142,13 +167,15 @@ void LotRecorder::ReleaseHeldNote()
 void LotRecorder::ArchiveChanged()
 {
     WriteHeldNote();
-    if (inTrouble_ || !db_) {
+    if (!Writable()) {
         return;
     }
     try {
         UnwatchedLevelling progress;
         db_->LevelWithArchive(ReadArchiveRecords(folder_), progress);
         reports_.OutboxFilled();
+    } catch (const LotDatabaseBusy& error) {
+        Locked(error);
     } catch (const std::exception& error) {
         Trouble(error.what());
     }
@@ -156,11 +183,24 @@ void LotRecorder::ArchiveChanged()
 
 void LotRecorder::CatchUp()
 {
-    if (!inTrouble_) {
-        return;
-    }
     UnwatchedLevelling progress;
-    OpenAndLevel(progress);
+    if (inTrouble_ || !db_) {
+        OpenAndLevel(progress);
+    } else if (lockedSince_) {
+        // The connection is good: only a lock kept the work out.
+        WriteKept(progress);
+    }
+}
+
+void LotRecorder::Locked(const LotDatabaseBusy& error)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!lockedSince_) {
+        lockedSince_ = now;
+    }
+    if (now - *lockedSince_ >= lastingLock_) {
+        Trouble(error.what());
+    }
 }
 
 void LotRecorder::Trouble(const std::string& text)

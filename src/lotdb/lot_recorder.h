@@ -3,8 +3,13 @@
 // archive. A lot never waits for the database nor fails with it: a database that cannot be
 // written is reported once, its lots are kept here, and the loop's next catch-up writes them
 // and levels the mirror again.
+//
+// It runs on the window's thread, so its connection waits a frame at most for another's write
+// (the sender's, a terminal's). A file locked longer takes the same path without a word: the
+// work is kept and the catch-up writes it; only a lock that lasts is reported as trouble.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,7 +42,11 @@ protected:
 
 class LotRecorder final : public NoteArchiveFollower {
 public:
-    LotRecorder(std::filesystem::path folder, LotRecorderReports& reports);
+    // As long as the window's thread used to wait for a lock before calling it a failure.
+    static constexpr std::chrono::seconds kLastingLock{5};
+
+    LotRecorder(std::filesystem::path folder, LotRecorderReports& reports,
+                std::chrono::milliseconds lastingLock = kLastingLock);
     ~LotRecorder();
     LotRecorder(const LotRecorder&) = delete;
     LotRecorder& operator=(const LotRecorder&) = delete;
@@ -66,8 +75,8 @@ public:
     void NoteRecordRemoved(int record) override;
     // The archive changed as a whole (cleared): the mirror follows.
     void ArchiveChanged();
-    // From the loop, about once a minute: a database in trouble is opened afresh, the lots
-    // kept meanwhile written and the mirror levelled.
+    // From the loop, about once a minute and every second while WaitingForLock(): a database in
+    // trouble is opened afresh, the lots kept meanwhile written and the mirror levelled.
     void CatchUp();
 
     // The database for the history's queries; null while none could be opened.
@@ -75,10 +84,17 @@ public:
     // Lots closed while the database could not be written, not yet in it.
     int KeptLots() const { return static_cast<int>(kept_.size()); }
     bool InTrouble() const { return inTrouble_; }
+    // Work waits for another connection's write to end; not yet trouble.
+    bool WaitingForLock() const { return lockedSince_.has_value() && !inTrouble_; }
 
 private:
     void OpenAndLevel(LevellingProgress& progress);
+    // The lots kept, then the mirror levelled with "bolle.dat": a database in trouble works
+    // again.
+    void WriteKept(LevellingProgress& progress);
+    bool Writable() const { return db_ && !inTrouble_ && !lockedSince_; }
     void Trouble(const std::string& text);
+    void Locked(const LotDatabaseBusy& error);
     void WriteNote(int record, std::string_view bytes);
     // Mirrors the note held back, if any.
     void WriteHeldNote();
@@ -98,6 +114,8 @@ private:
         std::string NoteRecordBytes;
     };
     std::vector<KeptLot> kept_;
+    const std::chrono::milliseconds lastingLock_;
+    std::optional<std::chrono::steady_clock::time_point> lockedSince_;
     bool inTrouble_ = false;
     bool holding_ = false;          // a lot is closing
     std::optional<HeldNote> held_;  // the note it archived, until the lot comes

@@ -1,9 +1,12 @@
 #include "lotdb/packhouse_sender.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,11 +22,8 @@ namespace {
 // libpq's settings unless the connection string gives its own: a server that does not answer
 // is given up after a few seconds, so the thread is never stuck for long.
 const std::vector<std::pair<std::string, std::string>> kConnectionDefaults = {
-    {"connect_timeout", "5"},
-    {"keepalives_idle", "10"},
-    {"keepalives_interval", "5"},
-    {"keepalives_count", "3"},
-    {"application_name", "ortavel"},
+    {"connect_timeout", "5"},  {"keepalives_idle", "10"},       {"keepalives_interval", "5"},
+    {"keepalives_count", "3"}, {"application_name", "ortavel"},
 };
 
 // Each kind of outbox row as the server applies it: $1 the line, $2 the payload. Lots go in
@@ -110,7 +110,72 @@ private:
 
 }  // namespace
 
-struct PackhouseSender::Batch {
+// The thread's side. The thread holds it too, so that a thread left to end by itself never
+// touches anything freed.
+class PackhouseSender::Worker {
+public:
+    Worker(std::filesystem::path databaseFile, PackhouseServer server,
+           std::chrono::seconds unreachableAfter, SenderPace pace)
+        : file_(std::move(databaseFile)),
+          server_(std::move(server)),
+          unreachableAfter_(unreachableAfter),
+          pace_(pace)
+    {
+    }
+
+    // The thread: sends until asked to stop.
+    void Run();
+    void Wake();
+    SenderStatus Status() const;
+    // Gives the way to cancel the server's statement in progress, if one can be.
+    std::shared_ptr<const PgCancel> RequestStop();
+    // True once Run() has returned; false when the time passed first.
+    bool WaitEnded(std::chrono::milliseconds wait);
+    // What the thread is at, for the log.
+    std::string Doing() const;
+
+private:
+    struct Batch;
+    enum class Activity { Waiting, Reading, Connecting, Sending };
+
+    // Sends one batch; true when the outbox holds more.
+    bool SendBatch();
+    Batch ReadBatch();
+    void ApplyOnServer(const Batch& batch);
+    void Connect();
+    void Disconnect();
+    void SetActivity(Activity activity);
+    // Sleeps until the time has passed, Wake() or a stop; false when stopping.
+    bool Pause(std::chrono::milliseconds time);
+    bool Stopping() const;
+
+    const std::filesystem::path file_;
+    const PackhouseServer server_;
+    const std::chrono::seconds unreachableAfter_;
+    const SenderPace pace_;
+
+    // The thread's own.
+    std::unique_ptr<SqliteDatabase> local_;
+    std::unique_ptr<PgConnection> remote_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable woken_;
+    std::condition_variable ended_;
+    bool stopping_ = false;
+    bool wakeUp_ = false;
+    bool hasEnded_ = false;
+    Activity activity_ = Activity::Waiting;
+    std::shared_ptr<const PgCancel> cancel_;  // while connected
+    int waiting_ = 0;
+    // When the oldest waiting row was queued, by the local clock.
+    std::optional<std::chrono::system_clock::time_point> oldestQueued_;
+    // The last batch the server committed: rows that wait while batches go through are being
+    // sent, not stuck.
+    std::optional<std::chrono::steady_clock::time_point> lastSent_;
+    std::string lastError_;
+};
+
+struct PackhouseSender::Worker::Batch {
     struct Row {
         std::int64_t Seq = 0;
         std::string Kind;
@@ -122,25 +187,48 @@ struct PackhouseSender::Batch {
 
 PackhouseSender::PackhouseSender(std::filesystem::path databaseFile, PackhouseServer server,
                                  std::chrono::seconds unreachableAfter, SenderPace pace)
-    : file_(std::move(databaseFile)),
-      server_(std::move(server)),
-      unreachableAfter_(unreachableAfter),
-      pace_(pace),
-      thread_([this] { Run(); })
+    : worker_(std::make_shared<Worker>(std::move(databaseFile), std::move(server), unreachableAfter,
+                                       pace)),
+      thread_([worker = worker_] { worker->Run(); })
 {
 }
 
 PackhouseSender::~PackhouseSender()
 {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    Stop();
+}
+
+std::string PackhouseSender::Stop(std::chrono::milliseconds wait)
+{
+    if (!thread_.joinable()) {
+        return {};
     }
-    woken_.notify_all();
-    thread_.join();
+    if (const std::shared_ptr<const PgCancel> cancel = worker_->RequestStop()) {
+        // A server that stopped answering may not answer the cancel request either: it goes
+        // from a thread of its own, which owns what it uses.
+        std::thread([cancel] { cancel->Cancel(); }).detach();
+    }
+    if (worker_->WaitEnded(wait)) {
+        thread_.join();
+        return {};
+    }
+    thread_.detach();
+    return "Invio al database centrale non terminato entro " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait).count()) + " s (" +
+           worker_->Doing() + "): lasciato terminare da solo";
 }
 
 void PackhouseSender::Wake()
+{
+    worker_->Wake();
+}
+
+SenderStatus PackhouseSender::Status() const
+{
+    return worker_->Status();
+}
+
+void PackhouseSender::Worker::Wake()
 {
     {
         std::lock_guard lock(mutex_);
@@ -149,7 +237,7 @@ void PackhouseSender::Wake()
     woken_.notify_all();
 }
 
-SenderStatus PackhouseSender::Status() const
+SenderStatus PackhouseSender::Worker::Status() const
 {
     std::lock_guard lock(mutex_);
     SenderStatus status;
@@ -163,7 +251,47 @@ SenderStatus PackhouseSender::Status() const
     return status;
 }
 
-void PackhouseSender::Run()
+std::shared_ptr<const PgCancel> PackhouseSender::Worker::RequestStop()
+{
+    std::shared_ptr<const PgCancel> cancel;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        cancel = cancel_;
+    }
+    woken_.notify_all();
+    return cancel;
+}
+
+bool PackhouseSender::Worker::WaitEnded(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(mutex_);
+    return ended_.wait_for(lock, wait, [this] { return hasEnded_; });
+}
+
+std::string PackhouseSender::Worker::Doing() const
+{
+    std::lock_guard lock(mutex_);
+    switch (activity_) {
+        case Activity::Reading:
+            return "lettura dell'archivio dei lotti";
+        case Activity::Connecting:
+            return "connessione al server";
+        case Activity::Sending:
+            return "invio al server";
+        case Activity::Waiting:
+            break;
+    }
+    return "in attesa";
+}
+
+void PackhouseSender::Worker::SetActivity(Activity activity)
+{
+    std::lock_guard lock(mutex_);
+    activity_ = activity;
+}
+
+void PackhouseSender::Worker::Run()
 {
     std::chrono::milliseconds retry = pace_.FirstRetry;
     while (!Stopping()) {
@@ -174,40 +302,61 @@ void PackhouseSender::Run()
         } catch (const std::exception& error) {
             // The server or the local file failed: start again from fresh connections later,
             // the rows stay in the outbox.
-            remote_.reset();
-            local_.reset();
+            Disconnect();
             {
                 std::lock_guard lock(mutex_);
                 lastError_ = error.what();
             }
             if (!Pause(retry)) {
-                return;
+                break;
             }
             retry = std::min(retry * 2, pace_.LongestRetry);
             continue;
         }
         if (!more && !Pause(pace_.Look)) {
-            return;
+            break;
         }
     }
+    // Closed here, so that a thread left to end by itself closes its own connections.
+    Disconnect();
+    {
+        std::lock_guard lock(mutex_);
+        hasEnded_ = true;
+    }
+    ended_.notify_all();
 }
 
-bool PackhouseSender::SendBatch()
+void PackhouseSender::Worker::Disconnect()
 {
+    {
+        std::lock_guard lock(mutex_);
+        cancel_.reset();
+    }
+    remote_.reset();
+    local_.reset();
+}
+
+bool PackhouseSender::Worker::SendBatch()
+{
+    SetActivity(Activity::Reading);
     if (!local_) {
         local_ = std::make_unique<SqliteDatabase>(file_);
     }
     const Batch batch = ReadBatch();
     if (batch.Rows.empty() || Stopping()) {
+        SetActivity(Activity::Waiting);
         return false;
     }
     if (!remote_) {
+        SetActivity(Activity::Connecting);
         Connect();
     }
     if (Stopping()) {
         return false;
     }
+    SetActivity(Activity::Sending);
     ApplyOnServer(batch);
+    SetActivity(Activity::Reading);
     // Only now that the server has them: a crash before this line leaves rows the server
     // skips by their sequence numbers.
     local_->Prepare("DELETE FROM outbox WHERE seq <= ?").Bind(1, batch.Rows.back().Seq).Run();
@@ -221,7 +370,7 @@ bool PackhouseSender::SendBatch()
     return static_cast<int>(batch.Rows.size()) == pace_.BatchRows;
 }
 
-PackhouseSender::Batch PackhouseSender::ReadBatch()
+PackhouseSender::Worker::Batch PackhouseSender::Worker::ReadBatch()
 {
     Batch batch;
     int waiting = 0;
@@ -257,13 +406,17 @@ PackhouseSender::Batch PackhouseSender::ReadBatch()
     return batch;
 }
 
-void PackhouseSender::Connect()
+void PackhouseSender::Worker::Connect()
 {
     remote_ = std::make_unique<PgConnection>(server_.ConnectionString, kConnectionDefaults);
+    {
+        std::lock_guard lock(mutex_);
+        cancel_ = remote_->Canceller();
+    }
     PreparePackhouseSchema(*remote_);
 }
 
-void PackhouseSender::ApplyOnServer(const Batch& batch)
+void PackhouseSender::Worker::ApplyOnServer(const Batch& batch)
 {
     PgConnection& server = *remote_;
     PgTransaction transaction(server);
@@ -317,15 +470,16 @@ void PackhouseSender::ApplyOnServer(const Batch& batch)
     transaction.Commit();
 }
 
-bool PackhouseSender::Pause(std::chrono::milliseconds time)
+bool PackhouseSender::Worker::Pause(std::chrono::milliseconds time)
 {
     std::unique_lock lock(mutex_);
+    activity_ = Activity::Waiting;
     woken_.wait_for(lock, time, [this] { return stopping_ || wakeUp_; });
     wakeUp_ = false;
     return !stopping_;
 }
 
-bool PackhouseSender::Stopping() const
+bool PackhouseSender::Worker::Stopping() const
 {
     std::lock_guard lock(mutex_);
     return stopping_;

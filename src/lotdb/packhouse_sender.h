@@ -6,11 +6,8 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,72 +20,48 @@ struct PackhouseServer {
 
 // What the workstation shows of the sender.
 struct SenderStatus {
-    int Waiting = 0;          // outbox rows not yet on the server
+    int Waiting = 0;           // outbox rows not yet on the server
     bool Unreachable = false;  // rows have waited longer than the unreachable delay
-    std::string LastError;    // the server's last refusal, for the log; empty after a success
+    std::string LastError;     // the server's last refusal, for the log; empty after a success
 };
 
 // How often the sender looks and how it waits after a failure; tests shorten them.
 struct SenderPace {
-    std::chrono::milliseconds Look{5000};          // between rounds with nothing to send
-    std::chrono::milliseconds FirstRetry{2000};    // after a failure, doubling each time...
+    std::chrono::milliseconds Look{5000};           // between rounds with nothing to send
+    std::chrono::milliseconds FirstRetry{2000};     // after a failure, doubling each time...
     std::chrono::milliseconds LongestRetry{30000};  // ...up to this
-    int BatchRows = 500;                           // outbox rows per server transaction
+    int BatchRows = 500;                            // outbox rows per server transaction
 };
-
-class PgConnection;
-class SqliteDatabase;
 
 class PackhouseSender {
 public:
+    // How long stopping waits for the thread.
+    static constexpr std::chrono::seconds kStopWait{2};
+
     // Starts draining the database file of the folder's lot database to the server. The
     // database must exist (the workstation opened it first).
     PackhouseSender(std::filesystem::path databaseFile, PackhouseServer server,
                     std::chrono::seconds unreachableAfter = std::chrono::minutes(3),
                     SenderPace pace = {});
-    // Stops the thread; what is not sent stays in the outbox for the next start.
+    // Stop() unless it ran.
     ~PackhouseSender();
     PackhouseSender(const PackhouseSender&) = delete;
     PackhouseSender& operator=(const PackhouseSender&) = delete;
+
+    // Ends the thread, asking the server to cancel the statement in progress, and waits for it
+    // at most `wait`; what is not sent stays in the outbox for the next start. A thread still
+    // busy then (a server that stopped answering while being connected to) is left to end by
+    // itself: it owns everything it uses. Gives why it was left; empty when the thread ended.
+    std::string Stop(std::chrono::milliseconds wait = kStopWait);
 
     // New outbox rows: the thread looks now instead of at its next round.
     void Wake();
     SenderStatus Status() const;
 
 private:
-    struct Batch;
+    class Worker;
 
-    void Run();
-    // Sends one batch; true when the outbox holds more.
-    bool SendBatch();
-    Batch ReadBatch();
-    void ApplyOnServer(const Batch& batch);
-    void Connect();
-    // Sleeps until the time has passed, Wake() or the destructor; false when stopping.
-    bool Pause(std::chrono::milliseconds time);
-    bool Stopping() const;
-
-    const std::filesystem::path file_;
-    const PackhouseServer server_;
-    const std::chrono::seconds unreachableAfter_;
-    const SenderPace pace_;
-
-    // The thread's own.
-    std::unique_ptr<SqliteDatabase> local_;
-    std::unique_ptr<PgConnection> remote_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable woken_;
-    bool stopping_ = false;
-    bool wakeUp_ = false;
-    int waiting_ = 0;
-    // When the oldest waiting row was queued, by the local clock.
-    std::optional<std::chrono::system_clock::time_point> oldestQueued_;
-    // The last batch the server committed: rows that wait while batches go through are being
-    // sent, not stuck.
-    std::optional<std::chrono::steady_clock::time_point> lastSent_;
-    std::string lastError_;
-
+    std::shared_ptr<Worker> worker_;
     std::thread thread_;
 };
 

@@ -1,5 +1,6 @@
 #include "lotdb/pg_connection.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ PgConnection::PgConnection(const std::string& connectionString,
         throw PgError(message);
     }
     // The server's notices (such as "relation already exists, skipping") are not ours to print.
-    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection_, [](void*, const char*) {}, nullptr);
 }
 
 PgConnection::~PgConnection()
@@ -73,6 +75,18 @@ PgResult PgConnection::Execute(std::string_view sql,
     return Checked(PQexecParams(connection_, std::string(sql).c_str(),
                                 static_cast<int>(values.size()), nullptr, values.data(), nullptr,
                                 nullptr, 0));
+}
+
+void PgCancel::Cancel() const
+{
+    std::array<char, 256> error{};
+    // A statement that ended meanwhile has nothing to stop: the answer tells nothing more.
+    PQcancel(cancel_.get(), error.data(), static_cast<int>(error.size()));
+}
+
+std::shared_ptr<const PgCancel> PgConnection::Canceller() const
+{
+    return std::make_shared<const PgCancel>(PQgetCancel(connection_));
 }
 
 PgResult PgConnection::Checked(PGresult* result)

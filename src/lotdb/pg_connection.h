@@ -32,6 +32,18 @@ private:
     std::unique_ptr<PGresult, decltype(&PQclear)> result_;
 };
 
+// Asks the server to stop the statement a connection runs. Usable from any thread, also after
+// the connection ended; it opens a connection of its own to the server, so it can take as long
+// as the server takes to answer.
+class PgCancel {
+public:
+    explicit PgCancel(PGcancel* cancel) : cancel_(cancel, &PQfreeCancel) {}
+    void Cancel() const;
+
+private:
+    std::unique_ptr<PGcancel, decltype(&PQfreeCancel)> cancel_;
+};
+
 class PgConnection {
 public:
     // Connects, or throws PgError with libpq's reason. The defaults (keyword, value) apply
@@ -45,7 +57,9 @@ public:
     // Runs one or more statements without parameters.
     PgResult Execute(std::string_view sql);
     // One statement; a missing parameter is SQL NULL.
-    PgResult Execute(std::string_view sql, const std::vector<std::optional<std::string>>& parameters);
+    PgResult Execute(std::string_view sql,
+                     const std::vector<std::optional<std::string>>& parameters);
+    std::shared_ptr<const PgCancel> Canceller() const;
 
 private:
     PgResult Checked(PGresult* result);

@@ -11,21 +11,31 @@ namespace ortavel {
 
 namespace {
 
-constexpr int kBusyMilliseconds = 5000;
+// Virtual machine steps between two looks at Interrupt()'s flag: a few microseconds of work.
+constexpr int kInterruptLookEvery = 1000;
+
+// The error of SQLite's result code: a lock and an interruption are told apart from a failure.
+[[noreturn]] void Throw(int code, const std::string& message)
+{
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+            throw LotDatabaseBusy(message);
+        case SQLITE_INTERRUPT:
+            throw LotDatabaseInterrupted(message);
+        default:
+            throw LotDatabaseError(message);
+    }
+}
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what)
 {
-    std::string message(what);
-    if (db != nullptr) {
-        message += ": ";
-        message += sqlite3_errmsg(db);
-    }
-    throw LotDatabaseError(message);
+    Throw(sqlite3_extended_errcode(db), std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& file)
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file,
+                               std::chrono::milliseconds busyWait)
 {
     const int opened =
         sqlite3_open_v2(file.c_str(), &db_,
@@ -39,7 +49,13 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file)
         throw LotDatabaseError(message);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyWait.count()));
+    // sqlite3_interrupt() alone stops only the statement running at that moment: the flag
+    // looked at here also stops the ones started after it.
+    sqlite3_progress_handler(
+        db_, kInterruptLookEvery,
+        [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        &interrupted_);
 }
 
 SqliteDatabase::~SqliteDatabase()
@@ -51,11 +67,23 @@ void SqliteDatabase::Execute(std::string_view sql)
 {
     char* error = nullptr;
     const std::string text(sql);
-    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int code = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error);
+        code != SQLITE_OK) {
         const std::string message = error != nullptr ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        throw LotDatabaseError("Archivio dei lotti: " + message);
+        Throw(code, "Archivio dei lotti: " + message);
     }
+}
+
+void SqliteDatabase::Interrupt()
+{
+    interrupted_ = true;
+    sqlite3_interrupt(db_);
+}
+
+void SqliteDatabase::Resume()
+{
+    interrupted_ = false;
 }
 
 SqliteStatement SqliteDatabase::Prepare(std::string_view sql)

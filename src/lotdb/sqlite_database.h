@@ -1,8 +1,11 @@
 // A small RAII wrapper of SQLite's C API: a connection, prepared statements with bound
 // parameters, and transactions that roll back unless committed. Errors throw LotDatabaseError
-// with SQLite's message.
+// with SQLite's message (LotDatabaseBusy and LotDatabaseInterrupted for a lock that did not
+// end in time and a query stopped on purpose).
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,12 +19,19 @@ namespace ortavel {
 
 class SqliteStatement;
 
+// How long a connection waits for another connection's write to end before giving up with
+// LotDatabaseBusy. The window's thread waits a frame at most and keeps its write for later; a
+// worker thread can wait for the other's commit.
+inline constexpr std::chrono::milliseconds kFrameBusyWait{20};
+inline constexpr std::chrono::milliseconds kWorkerBusyWait{5000};
+
 class SqliteDatabase {
 public:
-    // Opens (creating when missing) the file with a busy timeout, so that the sender's
-    // connection and the workstation's wait for each other instead of failing. The journal
-    // mode and the rest are the owner's to set.
-    explicit SqliteDatabase(const std::filesystem::path& file);
+    // Opens (creating when missing) the file with a busy wait, so that connections wait for
+    // each other's short writes instead of failing. The journal mode and the rest are the
+    // owner's to set.
+    explicit SqliteDatabase(const std::filesystem::path& file,
+                            std::chrono::milliseconds busyWait = kWorkerBusyWait);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -33,8 +43,15 @@ public:
     int Changes() const;
     sqlite3* Handle() const { return db_; }
 
+    // Safe from any thread while the connection is open: the statement running ends with
+    // LotDatabaseInterrupted, and so does any later one that runs more than a moment, until
+    // Resume(); an interruption that comes between two statements is not lost.
+    void Interrupt();
+    void Resume();
+
 private:
     sqlite3* db_ = nullptr;
+    std::atomic<bool> interrupted_{false};
 };
 
 class SqliteStatement {

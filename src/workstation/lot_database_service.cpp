@@ -13,8 +13,11 @@ namespace ortavel {
 namespace {
 
 constexpr std::string_view kUnreachable = "Database centrale non raggiungibile";
-constexpr std::string_view kImportCaption = "Importazione dell'archivio Bolle nel database dei lotti";
+constexpr std::string_view kImportCaption =
+    "Importazione dell'archivio Bolle nel database dei lotti";
 constexpr std::chrono::minutes kCatchUpEvery{1};
+// A file another connection keeps locked is tried again sooner: the lock is usually a moment's.
+constexpr std::chrono::seconds kLockRetryEvery{1};
 
 // The first import of a large archive shows its bar; a short one is over before it would be read.
 class ImportBar final : public LevellingProgress {
@@ -79,14 +82,27 @@ void LotDatabaseService::Tick(EventSink& events)
 {
     ShowSenderState(events);
     const auto now = std::chrono::steady_clock::now();
-    if (now >= nextCatchUp_) {
+    if (now >= nextCatchUp_ || (recorder_.WaitingForLock() && now >= nextLockRetry_)) {
         nextCatchUp_ = now + kCatchUpEvery;
+        nextLockRetry_ = now + kLockRetryEvery;
         recorder_.CatchUp();
     }
 }
 
 void LotDatabaseService::Stop()
 {
+    StopSender();
+}
+
+// Never long: a sender stuck on a server that stopped answering is left to end by itself.
+void LotDatabaseService::StopSender()
+{
+    if (!sender_) {
+        return;
+    }
+    if (const std::string left = sender_->Stop(); !left.empty()) {
+        log_.WriteLog(Utf8ToCp1252(left) + "\r\n");
+    }
     sender_.reset();
 }
 
@@ -98,12 +114,12 @@ void LotDatabaseService::LotDatabaseOpened(const std::filesystem::path& file)
 
 void LotDatabaseService::StartSender()
 {
-    sender_.reset();
+    StopSender();
     if (server_.Server.empty() || databaseFile_.empty()) {
         return;
     }
-    sender_ = std::make_unique<PackhouseSender>(
-        databaseFile_, PackhouseServer{server_.Server, LineName(server_)});
+    sender_ = std::make_unique<PackhouseSender>(databaseFile_,
+                                                PackhouseServer{server_.Server, LineName(server_)});
 }
 
 void LotDatabaseService::LotDatabaseTrouble(const std::string& text)

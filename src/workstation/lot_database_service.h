@@ -31,9 +31,10 @@ public:
     // then starts the sender when the settings name a server.
     void Start(const PackhouseDatabase& server);
     // From Timer1: the sender's state shown (and its changes recorded as events), and a
-    // database in trouble caught up once a minute.
+    // database in trouble caught up once a minute (work a lock kept out, once a second).
     void Tick(EventSink& events);
-    // The sender ends; what it has not sent waits in the outbox for the next start.
+    // The sender ends, within PackhouseSender::kStopWait; what it has not sent waits in the
+    // outbox for the next start.
     void Stop();
     // The packhouse server has waited too long for the outbox.
     bool CentralUnreachable() const { return unreachableShown_; }
@@ -44,6 +45,7 @@ private:
     void LotDatabaseRecovered() override;
     void OutboxFilled() override;
     void StartSender();
+    void StopSender();
     void ShowSenderState(EventSink& events);
 
     Ui& ui_;
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<PackhouseSender> sender_;
     bool unreachableShown_ = false;
     std::chrono::steady_clock::time_point nextCatchUp_;
+    std::chrono::steady_clock::time_point nextLockRetry_;
 };
 
 }  // namespace ortavel

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "lotdb/lot_recorder.h"
+#include "lotdb/sqlite_database.h"
 #include "support/temp_folder.h"
 
 namespace ortavel {
@@ -27,10 +28,7 @@ public:
 
 class EventJournalTest : public ::testing::Test {
 protected:
-    std::vector<StoredEvent> Stored()
-    {
-        return QueryEvents(recorder_.Database()->Sqlite(), {});
-    }
+    std::vector<StoredEvent> Stored() { return QueryEvents(recorder_.Database()->Sqlite(), {}); }
 
     testing::TempFolder folder_;
     QuietReports reports_;
@@ -82,6 +80,24 @@ TEST_F(EventJournalTest, ADatabaseThatRefusesLosesTheBatchQuietly)
     journal_.Flush();
     ASSERT_EQ(Stored().size(), 1u);
     EXPECT_EQ(Stored().front().Text, "tenuta");
+}
+
+// Another connection holding the write lock keeps the events waiting, not lost: the next flush
+// after it writes them.
+TEST_F(EventJournalTest, EventsWaitForAnotherConnectionsWrite)
+{
+    recorder_.Start(progress_);
+    SqliteDatabase other(folder_ / "lotti.db");
+    other.Execute("BEGIN IMMEDIATE");
+    journal_.Record(EventKind::Lot, EventSeverity::Info, "partita chiusa");
+    journal_.Flush();
+    EXPECT_EQ(journal_.Waiting(), 1u);
+
+    other.Execute("COMMIT");
+    journal_.Flush();
+    EXPECT_EQ(journal_.Waiting(), 0u);
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Stored()[0].Text, "partita chiusa");
 }
 
 }  // namespace

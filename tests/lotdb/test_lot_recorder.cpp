@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,70 @@ TEST(LotRecorderTest, ADatabaseInTroubleIsSaidOnceAndCaughtUp)
         << "the notes of the lots kept are not made into lots again";
     EXPECT_THAT(Column(db, "SELECT producer_name FROM notes ORDER BY record"),
                 ElementsAre("PRIMO", "SECONDO"));
+    EXPECT_EQ(reports.Events.back(), "recovered");
+}
+
+// Another connection holds the write lock (the sender deleting sent rows, a terminal adding a
+// user): the window's thread does not wait for it. A lock of a moment is no trouble: the lot and
+// the note written meanwhile are kept and go in once the lock is gone. A lock that lasts is
+// said as any failure is.
+class LockedDatabaseTest : public ::testing::Test {
+protected:
+    void StartAndLock(std::chrono::milliseconds lastingLock)
+    {
+        recorder = std::make_unique<LotRecorder>(folder.Path(), reports, lastingLock);
+        recorder->Start(progress);
+        archive = std::make_unique<NoteArchive>(folder.Path(), *recorder);
+        archive->WriteNote(1, NoteOf("PRIMO"));
+        other = std::make_unique<SqliteDatabase>(folder / "lotti.db");
+        other->Execute("BEGIN IMMEDIATE");
+        archive->WriteNote(2, NoteOf("SECONDO"));
+        recorder->RecordClosedLot(LotOf("SECONDO", 2));
+    }
+    void VerifyWrittenOnceUnlocked()
+    {
+        other->Execute("COMMIT");
+        recorder->CatchUp();
+        EXPECT_FALSE(recorder->InTrouble());
+        EXPECT_FALSE(recorder->WaitingForLock());
+        EXPECT_EQ(recorder->KeptLots(), 0);
+        LotDatabase& db = *recorder->Database();
+        EXPECT_THAT(Column(db, "SELECT producer_name FROM lots"), ElementsAre("SECONDO"));
+        EXPECT_THAT(Column(db, "SELECT producer_name FROM notes ORDER BY record"),
+                    ElementsAre("PRIMO", "SECONDO"));
+    }
+
+    TempFolder folder;
+    RecordingReports reports;
+    NoProgress progress;
+    std::unique_ptr<LotRecorder> recorder;
+    std::unique_ptr<NoteArchive> archive;
+    std::unique_ptr<SqliteDatabase> other;  // the other connection
+};
+
+TEST_F(LockedDatabaseTest, AMomentaryLockKeepsTheLotWithoutAWordAndWritesItAfter)
+{
+    StartAndLock(LotRecorder::kLastingLock);
+    // The recorder returned with the lock still held: it did not wait for it.
+    EXPECT_EQ(recorder->KeptLots(), 1);
+    EXPECT_TRUE(recorder->WaitingForLock());
+    recorder->CatchUp();  // still locked: kept again, still no trouble
+    EXPECT_EQ(recorder->KeptLots(), 1);
+    EXPECT_FALSE(recorder->InTrouble());
+
+    VerifyWrittenOnceUnlocked();
+    EXPECT_THAT(reports.Events, ElementsAre("opened lotti.db")) << "nothing said to the operator";
+}
+
+TEST_F(LockedDatabaseTest, ALockThatLastsIsSaidAsTroubleAndRecovered)
+{
+    StartAndLock(std::chrono::milliseconds(0));
+    EXPECT_EQ(recorder->KeptLots(), 1);
+    EXPECT_TRUE(recorder->InTrouble());
+    ASSERT_EQ(reports.Events.size(), 2u);
+    EXPECT_THAT(reports.Events[1], HasSubstr("locked"));
+
+    VerifyWrittenOnceUnlocked();
     EXPECT_EQ(reports.Events.back(), "recovered");
 }
 

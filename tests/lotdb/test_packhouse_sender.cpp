@@ -1,22 +1,30 @@
 // The packhouse sender against a real PostgreSQL server started by the test: lots and note
 // changes arrive once, in order, through a server stopped, killed mid-drain or shared by lines.
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "lotdb/open_handles.h"
 #include "lotdb/packhouse_schema.h"
 #include "lotdb/packhouse_sender.h"
-#include "lotdb/pg_connection.h"
 #include "lotdb/packhouse_test_line.h"
+#include "lotdb/pg_connection.h"
 #include "support/pg_cluster.h"
 #include "support/temp_folder.h"
 
 namespace ortavel {
 namespace {
 
+using ::testing::HasSubstr;
 using testing::LocalLine;
 using testing::PgCluster;
 using testing::TempFolder;
@@ -28,11 +36,9 @@ constexpr SenderPace kQuick{.Look = std::chrono::milliseconds(50),
 
 class PackhouseSenderTest : public ::testing::Test {
 protected:
-    std::unique_ptr<PackhouseSender> Sender(const std::string& file = "lotti.db",
-                                            const std::string& line = "linea1",
-                                            SenderPace pace = kQuick,
-                                            std::chrono::seconds unreachableAfter =
-                                                std::chrono::minutes(3))
+    std::unique_ptr<PackhouseSender> Sender(
+        const std::string& file = "lotti.db", const std::string& line = "linea1",
+        SenderPace pace = kQuick, std::chrono::seconds unreachableAfter = std::chrono::minutes(3))
     {
         return std::make_unique<PackhouseSender>(folder / file,
                                                  PackhouseServer{server.ConnectionString(), line},
@@ -105,8 +111,7 @@ TEST_F(PackhouseSenderTest, LotsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack
 
     server.Start();
     ASSERT_TRUE(Drained(local, *sender)) << sender->Status().LastError;
-    EXPECT_EQ(Value("SELECT string_agg(lot_uid, ',' ORDER BY lot_uid) FROM ortavel.lots"),
-              "a,b,c");
+    EXPECT_EQ(Value("SELECT string_agg(lot_uid, ',' ORDER BY lot_uid) FROM ortavel.lots"), "a,b,c");
     EXPECT_EQ(sender->Status().LastError, "");
 }
 
@@ -151,7 +156,8 @@ TEST_F(PackhouseSenderTest, NoteChangesApplyInOrder)
     const auto sender = Sender();
     ASSERT_TRUE(Drained(local, *sender)) << sender->Status().LastError;
 
-    EXPECT_EQ(ServerNotes(), (std::vector<std::string>{"1:P3 corretto", "2:P4", "3:P5", "4:nuovo"}));
+    EXPECT_EQ(ServerNotes(),
+              (std::vector<std::string>{"1:P3 corretto", "2:P4", "3:P5", "4:nuovo"}));
 }
 
 TEST_F(PackhouseSenderTest, RowsTheServerAlreadyAppliedAreNotAppliedTwice)
@@ -203,10 +209,11 @@ TEST_F(PackhouseSenderTest, AServerKilledMidDrainLosesAndDoublesNothing)
     PgConnection watcher(server.ConnectionString());
     PreparePackhouseSchema(watcher);
 
-    const auto sender = Sender("lotti.db", "linea1", {.Look = std::chrono::milliseconds(50),
-                                                      .FirstRetry = std::chrono::milliseconds(100),
-                                                      .LongestRetry = std::chrono::milliseconds(400),
-                                                      .BatchRows = 40});
+    const auto sender = Sender("lotti.db", "linea1",
+                               {.Look = std::chrono::milliseconds(50),
+                                .FirstRetry = std::chrono::milliseconds(100),
+                                .LongestRetry = std::chrono::milliseconds(400),
+                                .BatchRows = 40});
     ASSERT_TRUE(WaitUntil([&] { return Value("SELECT count(*) FROM ortavel.lots") != "0"; }));
     server.Kill();
     const int left = local.OutboxCount();
@@ -305,12 +312,124 @@ TEST(PackhouseSenderStop, TheDestructorReturnsPromptlyWhileTheServerIsMissing)
     local.QueueLot("lot-1");
     const auto started = std::chrono::steady_clock::now();
     {
-        PackhouseSender sender(folder / "lotti.db",
-                               {"host=" + folder.Path().string() + " port=1 user=ortavel", "linea1"});
+        PackhouseSender sender(
+            folder / "lotti.db",
+            {"host=" + folder.Path().string() + " port=1 user=ortavel", "linea1"});
         ASSERT_TRUE(WaitUntil([&] { return !sender.Status().LastError.empty(); }));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(local.OutboxCount(), 1);
+}
+
+// Stopping while the server holds the statement back (a lock of another session): the server is
+// asked to cancel it, and the thread ends within the wait; the rows stay for the next start.
+TEST_F(PackhouseSenderTest, StoppingCancelsTheStatementInProgress)
+{
+    local.QueueLot("lot-1");
+    auto sender = Sender();
+    ASSERT_TRUE(Drained(local, *sender));
+    PgConnection blocker(server.ConnectionString());
+    blocker.Execute("BEGIN; LOCK TABLE ortavel.lines IN ACCESS EXCLUSIVE MODE");
+    local.QueueLot("lot-2");
+    sender->Wake();
+    ASSERT_TRUE(WaitUntil([&] {
+        return Value(
+                   "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'ortavel' "
+                   "AND wait_event_type = 'Lock'") == "1";
+    }));
+    EXPECT_EQ(sender->Stop(), "") << "the thread ended while the lock still stood";
+    EXPECT_EQ(local.OutboxCount(), 1);
+}
+
+// A loopback listener that takes connections and never says a word: a server frozen between
+// accepting a connection and answering it.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(listener_, 4);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        CloseClient();
+        ::close(listener_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    int Port() const { return port_; }
+    // Waits for a client; false when none came.
+    bool Accept()
+    {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (::poll(&waiting, 1, 30'000) != 1) {
+            return false;
+        }
+        client_ = ::accept(listener_, nullptr, nullptr);
+        return client_ >= 0;
+    }
+    // The client still holds its connection open (what it sent is read and dropped).
+    bool ClientConnected()
+    {
+        char bytes[256];
+        ssize_t got = 0;
+        while ((got = ::recv(client_, bytes, sizeof bytes, MSG_DONTWAIT)) > 0) {
+        }
+        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    void CloseClient()
+    {
+        if (client_ >= 0) {
+            ::close(client_);
+            client_ = -1;
+        }
+    }
+
+private:
+    int listener_ = -1;
+    int client_ = -1;
+    int port_ = 0;
+};
+
+// Stopping does not wait for libpq to give up on a frozen server: the thread is left to end by
+// itself, and it does, closing its own connections, once the server lets go.
+TEST(PackhouseSenderStop, AThreadStuckOnAFrozenServerIsLeftBehind)
+{
+    TempFolder folder;
+    {
+        // Closed before the sender opens the file: SQLite keeps a closed connection's descriptor
+        // while another connection of the process holds a lock on the file.
+        LocalLine local(folder / "lotti.db", "0123456789abcdef0123456789abcdef");
+        local.QueueLot("lot-1");
+    }
+    SilentServer silent;
+    auto sender = std::make_unique<PackhouseSender>(
+        folder / "lotti.db",
+        PackhouseServer{"host=127.0.0.1 port=" + std::to_string(silent.Port()) +
+                            " user=ortavel connect_timeout=600 sslmode=disable gssencmode=disable",
+                        "linea1"});
+    ASSERT_TRUE(silent.Accept());
+
+    const std::string left = sender->Stop();
+    EXPECT_THAT(left, HasSubstr("connessione al server"));
+    EXPECT_TRUE(silent.ClientConnected()) << "Stop returned while the thread still waited";
+    sender.reset();
+
+    silent.CloseClient();
+    EXPECT_TRUE(WaitUntil([&] { return testing::OpenHandles(folder / "lotti.db") == 0; }))
+        << "the thread left behind ended and closed its connection to the file";
+    SqliteDatabase local(folder / "lotti.db");
+    SqliteStatement count = local.Prepare("SELECT count(*) FROM outbox");
+    ASSERT_TRUE(count.Step());
+    EXPECT_EQ(count.Integer(0), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "lotdb/event_csv.h"
+#include "lotdb/open_handles.h"
 #include "operator/entry_gate.h"
 #include "support/lot_schema_database.h"
 #include "support/scripted_ui.h"
@@ -198,6 +199,25 @@ TEST_F(EventViewTest, FitsASmallScreenWithTheTextsWhole)
     if (!pictures.isEmpty()) {
         EXPECT_TRUE(view.grab().save(QDir(pictures).filePath(QStringLiteral("eventi.png"))));
     }
+}
+
+// Closing the view while its query runs returns at once. The query waits here for a lock that
+// another connection holds, so its worker cannot have ended when the view is gone; it ends by
+// itself, closing its connection to the file, once the lock is released.
+TEST_F(EventViewTest, ClosingWhileTheQueryRunsDoesNotWaitForIt)
+{
+    const std::filesystem::path file = folder / "lotti.db";
+    SqliteDatabase holder(file);
+    holder.Execute("BEGIN EXCLUSIVE");
+    const int before = testing::OpenHandles(file);
+    auto closing =
+        std::make_unique<EventView>(*db, gate, [] { return LocalDateTime{2026, 3, 27, 18, 0, 0}; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::OpenHandles(file) > before; }));
+
+    closing.reset();
+    EXPECT_GT(testing::OpenHandles(file), before) << "the view waited for its query";
+    holder.Execute("COMMIT");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testing::OpenHandles(file) == before; }, 10'000));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "lotdb/history_csv.h"
 #include "lotdb/history_period.h"
 #include "lotdb/history_rows.h"
+#include "lotdb/open_handles.h"
 #include "operator/entry_gate.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -70,9 +71,11 @@ void WriteFourWeeks(SqliteDatabase& db)
         for (int i = 0; i < lots; ++i, ++number) {
             ClosedLot lot;
             const int length = 50 + (number * 37) % 60;
-            lot.StartedAt = date + " " + TwoDigits(minute / 60) + ":" + TwoDigits(minute % 60) + ":00";
+            lot.StartedAt =
+                date + " " + TwoDigits(minute / 60) + ":" + TwoDigits(minute % 60) + ":00";
             minute += length;
-            lot.ClosedAt = date + " " + TwoDigits(minute / 60) + ":" + TwoDigits(minute % 60) + ":00";
+            lot.ClosedAt =
+                date + " " + TwoDigits(minute / 60) + ":" + TwoDigits(minute % 60) + ":00";
             minute += 5;
             lot.NoteRecord = number + 1;
             lot.NoteNumber = std::to_string(1000 + number);
@@ -164,18 +167,20 @@ TEST_F(HistoryViewTest, OpensOnTheMonthAndFollowsThePeriodAndTheFilters)
 
     Choose("Giorno", kToday);
     Refresh();
-    EXPECT_EQ(Rows(), static_cast<int>(ReadHistory(*db, {kToday, kToday, "", std::nullopt, ""})
-                                           .Lots.size()));
+    EXPECT_EQ(Rows(), static_cast<int>(
+                          ReadHistory(*db, {kToday, kToday, "", std::nullopt, ""}).Lots.size()));
 
     Choose("Mese", "2026-03-10");
     EXPECT_FALSE(Find<QDateEdit>("Al")->isEnabled());
     Refresh();
     const History month = ReadHistory(*db, {"2026-03-01", "2026-03-31", "", std::nullopt, ""});
     EXPECT_EQ(Rows(), static_cast<int>(month.Lots.size()));
-    EXPECT_TRUE(Find<QLabel>("Totali")->text().startsWith(QStringLiteral("Dal 01/03/2026 al 31/03/2026")))
+    EXPECT_TRUE(
+        Find<QLabel>("Totali")->text().startsWith(QStringLiteral("Dal 01/03/2026 al 31/03/2026")))
         << Find<QLabel>("Totali")->text().toStdString();
-    EXPECT_EQ(Cell(Rows() - 1, 0), QStringLiteral("27/03/2026 ") +
-                                       QString::fromStdString(month.Lots.back().ClosedAt.substr(11, 5)));
+    EXPECT_EQ(Cell(Rows() - 1, 0),
+              QStringLiteral("27/03/2026 ") +
+                  QString::fromStdString(month.Lots.back().ClosedAt.substr(11, 5)));
 
     Choose("Intervallo", "2026-03-20", "2026-03-16");
     EXPECT_TRUE(Find<QDateEdit>("Al")->isEnabled());
@@ -201,8 +206,9 @@ TEST_F(HistoryViewTest, ExportsTheShownLotsAndSaysInItalianWhenItCannot)
     Choose("Settimana", "2026-03-18");
     Refresh();
     view.ExportCsv(QString::fromStdString((folder / "storico.csv").string()));
-    EXPECT_EQ(folder.Read("storico.csv"),
-              HistoryCsv(ReadHistory(*db, {"2026-03-16", "2026-03-22", "", std::nullopt, ""}).Lots));
+    EXPECT_EQ(
+        folder.Read("storico.csv"),
+        HistoryCsv(ReadHistory(*db, {"2026-03-16", "2026-03-22", "", std::nullopt, ""}).Lots));
 
     MessageBoxAnswerer answerer(QMessageBox::Ok);
     view.ExportCsv(QString::fromStdString((folder / "manca" / "storico.csv").string()));
@@ -225,9 +231,10 @@ TEST_F(HistoryViewTest, PrintsTheTableAndTheTotals)
     EXPECT_GT(pdf.size(), 10'000u);
     const QString pictures = qEnvironmentVariable("ORTAVEL_SCREENSHOTS");
     if (!pictures.isEmpty()) {
-        std::filesystem::copy_file(folder / "storico.pdf",
-                                   QDir(pictures).filePath(QStringLiteral("storico.pdf")).toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(
+            folder / "storico.pdf",
+            QDir(pictures).filePath(QStringLiteral("storico.pdf")).toStdString(),
+            std::filesystem::copy_options::overwrite_existing);
     }
 }
 
@@ -261,6 +268,25 @@ TEST_F(HistoryViewTest, FitsASmallScreen)
             EXPECT_TRUE(view.grab().save(QDir(pictures).filePath(QString::fromLatin1(shot.Name))));
         }
     }
+}
+
+// Closing the view while its query runs returns at once. The query waits here for a lock that
+// another connection holds, so its worker cannot have ended when the view is gone; it ends by
+// itself, closing its connection to the file, once the lock is released.
+TEST_F(HistoryViewTest, ClosingWhileTheQueryRunsDoesNotWaitForIt)
+{
+    const std::filesystem::path file = folder / "lotti.db";
+    SqliteDatabase holder(file);
+    holder.Execute("BEGIN EXCLUSIVE");
+    const int before = testing::OpenHandles(file);
+    auto closing = std::make_unique<HistoryView>(
+        *db, gate, [] { return LocalDateTime{2026, 3, 27, 18, 0, 0}; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing::OpenHandles(file) > before; }));
+
+    closing.reset();
+    EXPECT_GT(testing::OpenHandles(file), before) << "the view waited for its query";
+    holder.Execute("COMMIT");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testing::OpenHandles(file) == before; }, 10'000));
 }
 
 }  // namespace

@@ -12,14 +12,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
-#include <memory>
 
 #include "lotdb/event_csv.h"
 #include "lotdb/sqlite_database.h"
+#include "lotdb/ui/background_query.h"
 #include "lotdb/ui/period_widgets.h"
 #include "operator/ui/message_box.h"
 #include "operator/ui/qt_text.h"
@@ -145,7 +143,10 @@ std::optional<QColor> SeverityColour(EventSeverity severity)
 }
 
 EventView::EventView(SqliteDatabase& db, EntryGate& gate, WallClock today, QWidget* parent)
-    : QDialog(parent), file_(FileOf(db)), model_(new EventTableModel(this))
+    : QDialog(parent),
+      query_(new BackgroundQuery(
+          FileOf(db), [this](const std::string& error) { ShowError(error); }, this)),
+      model_(new EventTableModel(this))
 {
     setObjectName(QStringLiteral("Eventi"));
     setWindowTitle(QStringLiteral("Eventi"));
@@ -209,13 +210,7 @@ EventView::EventView(SqliteDatabase& db, EntryGate& gate, WallClock today, QWidg
     Refresh();
 }
 
-EventView::~EventView()
-{
-    if (thread_ != nullptr) {
-        thread_->wait();
-        delete thread_;
-    }
-}
+EventView::~EventView() = default;
 
 QWidget* EventView::MakeFilters(EntryGate& gate)
 {
@@ -285,48 +280,21 @@ EventFilter EventView::Filter() const
 void EventView::Refresh()
 {
     count_->setText(QStringLiteral("Lettura degli eventi…"));
-    next_ = Filter();
-    if (thread_ == nullptr) {
-        StartNext();
-    }
+    query_->Ask([this, filter = Filter()](SqliteDatabase& db) -> BackgroundQuery::Answer {
+        return [this, filter, events = QueryEvents(db, filter)]() mutable {
+            ShowEvents(filter, std::move(events));
+        };
+    });
 }
 
-void EventView::StartNext()
+bool EventView::Busy() const
 {
-    if (!next_) {
-        return;
-    }
-    const EventFilter filter = *std::exchange(next_, std::nullopt);
-    struct Answer {
-        std::vector<StoredEvent> Events;
-        std::string Error;
-    };
-    auto answer = std::make_shared<Answer>();
-    thread_ = QThread::create([file = file_, filter, answer] {
-        try {
-            SqliteDatabase db(file);
-            answer->Events = QueryEvents(db, filter);
-        } catch (const std::exception& error) {
-            answer->Error = error.what();
-        }
-    });
-    connect(thread_, &QThread::finished, this, [this, filter, answer] {
-        thread_->deleteLater();
-        thread_ = nullptr;
-        shown_ = filter;
-        ShowAnswer(std::move(answer->Events), answer->Error);
-        StartNext();
-    });
-    thread_->start();
+    return query_->Busy();
 }
 
-void EventView::ShowAnswer(std::vector<StoredEvent> events, const std::string& error)
+void EventView::ShowEvents(const EventFilter& filter, std::vector<StoredEvent> events)
 {
-    if (!error.empty()) {
-        count_->setText(QStringLiteral("Archivio degli eventi non leggibile: ") +
-                        QString::fromStdString(error));
-        return;
-    }
+    shown_ = filter;
     const int count = static_cast<int>(events.size());
     model_->SetEvents(std::move(events));
     QString text = QStringLiteral("Dal %1 al %2     Eventi: %3")
@@ -336,6 +304,12 @@ void EventView::ShowAnswer(std::vector<StoredEvent> events, const std::string& e
         text += QStringLiteral(" (i più recenti)");
     }
     count_->setText(text);
+}
+
+void EventView::ShowError(const std::string& error)
+{
+    count_->setText(QStringLiteral("Archivio degli eventi non leggibile: ") +
+                    QString::fromStdString(error));
 }
 
 void EventView::ExportCsv(const QString& file)

@@ -2,15 +2,15 @@
 // all, from a minimum severity, holding a text; newest first, alarms in red and warnings in
 // amber, and the CSV of what is shown.
 //
-// Each query runs in a worker thread on a connection of its own to the lot database's file, so
-// the window never waits; what is asked meanwhile waits for it, the latest request replacing
-// an earlier one.
+// The queries run through a BackgroundQuery on the lot database's file, so the window never
+// waits; what is asked meanwhile waits for the query running, the latest request replacing an
+// earlier one.
 #pragma once
 
 #include <QColor>
 #include <QDialog>
-#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "lotdb/event_store.h"
@@ -22,10 +22,10 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTableView;
-class QThread;
 
 namespace ortavel {
 
+class BackgroundQuery;
 class EntryGate;
 class EventTableModel;
 class SqliteDatabase;
@@ -39,20 +39,18 @@ public:
     // Reads the events again with the period and the filters as they are set.
     void Refresh();
     // True while a query runs.
-    bool Busy() const { return thread_ != nullptr; }
+    bool Busy() const;
     // What "Esporta CSV…" does once the file is chosen.
     void ExportCsv(const QString& file);
 
 private:
     QWidget* MakeFilters(EntryGate& gate);
     EventFilter Filter() const;
-    void StartNext();
-    void ShowAnswer(std::vector<StoredEvent> events, const std::string& error);
+    void ShowEvents(const EventFilter& filter, std::vector<StoredEvent> events);
+    void ShowError(const std::string& error);
     void ChooseCsvFile();
 
-    std::filesystem::path file_;
-    QThread* thread_ = nullptr;
-    std::optional<EventFilter> next_;
+    BackgroundQuery* query_;
     EventTableModel* model_;
     QComboBox* period_ = nullptr;
     QDateEdit* from_ = nullptr;

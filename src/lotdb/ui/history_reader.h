@@ -1,6 +1,6 @@
-// The history's queries on a connection of their own in a worker thread, so that a long period
-// never stalls the window. One query runs at a time; what is asked meanwhile waits, the latest
-// request replacing an earlier one that has not started.
+// The history's queries, on the lot database's file through a BackgroundQuery, so that a long
+// period never stalls the window. A request for the hours alone keeps the lots of the request it
+// replaces.
 #pragma once
 
 #include <QObject>
@@ -11,9 +11,9 @@
 
 #include "lotdb/lot_history.h"
 
-class QThread;
-
 namespace ortavel {
+
+class BackgroundQuery;
 
 struct HistoryRequest {
     std::optional<HistoryFilter> Filter;  // none: the lots stay as they are
@@ -35,7 +35,7 @@ public:
     ~HistoryReader() override;
 
     void Read(HistoryRequest request);
-    bool Busy() const { return thread_ != nullptr; }
+    bool Busy() const;
     // The answer of the last query that ended.
     const HistoryAnswer& Answer() const { return answer_; }
 
@@ -43,11 +43,10 @@ signals:
     void Answered();
 
 private:
-    void StartNext();
+    void Show(HistoryAnswer answer);
 
-    std::filesystem::path file_;
-    QThread* thread_ = nullptr;
-    std::optional<HistoryRequest> next_;
+    BackgroundQuery* query_;
+    HistoryRequest asked_;  // the latest request
     HistoryAnswer answer_;
 };
 
