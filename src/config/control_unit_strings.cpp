@@ -27,7 +27,7 @@ namespace machine_config_file {
 
 std::string MagnetStringStart(int line)
 {
-    return NumberedKey("@", line);
+    return "@" + std::to_string(line);
 }
 
 }  // namespace machine_config_file

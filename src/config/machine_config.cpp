@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "base/text.h"
 #include "config/machine_config_internal.h"
+#include "config/settings_table.h"
 
 namespace ortavel {
 namespace {
-
-using namespace ortavel::literals;
 
 constexpr std::string_view kBold = "fsBold";
 constexpr std::string_view kItalic = "fsItalic";
@@ -32,21 +30,6 @@ unsigned HexDigitValue(char c)
 
 namespace machine_config_file {
 
-std::string DefaultCopyright()
-{
-    return "Copyright © Ortavel"_cp;
-}
-
-std::string NumberedKey(std::string_view stem, int number)
-{
-    return std::string(stem) + std::to_string(number);
-}
-
-std::string MagnetKey(int exit, int line)
-{
-    return NumberedKey("patt", exit) + NumberedKey(" L", line);
-}
-
 std::array<std::uint8_t, 6> ParseMacText(std::string_view macText)
 {
     std::array<std::uint8_t, 6> mac{};
@@ -62,11 +45,11 @@ std::array<std::uint8_t, 6> ParseMacText(std::string_view macText)
 }  // namespace machine_config_file
 
 MachineConfig::MachineConfig()
-    : ColourUnitAddress(machine_config_file::kDefaultColourUnitAddress),
-      ColourUnitMacText(machine_config_file::kDefaultMac),
-      ColourUnitMac(machine_config_file::ParseMacText(machine_config_file::kDefaultMac)),
-      Copyright(machine_config_file::DefaultCopyright()),
-      InstallationPassword(machine_config_file::kDefaultInstallationPassword)
+    : ColourUnitAddress(settings::kColourUnitAddress.Default),
+      ColourUnitMacText(settings::kColourUnitMacText.Default),
+      ColourUnitMac(machine_config_file::ParseMacText(ColourUnitMacText)),
+      Copyright(settings::kCopyright.Default),
+      InstallationPassword(settings::kInstallationPassword.Default)
 {
 }
 

@@ -1,138 +1,78 @@
-// Writing MachineConfig to "ov7.ini": every saved key in a fixed order, gathered into one atomic
-// rewrite of the file, so that a crash or a full disk part-way leaves the file as it was rather
-// than half old and half new.
-#include <span>
+// Writing MachineConfig to "ov7.ini": every key the table of settings writes, in its order,
+// gathered into one atomic rewrite of the file, so that a crash or a full disk part-way leaves
+// the file as it was rather than half old and half new.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/formats.h"
+#include "base/numbers.h"
 #include "config/machine_config.h"
 #include "config/machine_config_internal.h"
 #include "config/profile_ini.h"
+#include "config/settings_table.h"
 
 namespace ortavel {
 namespace {
 
-namespace file = machine_config_file;
-using file::SavedKeyVisitor;
+using machine_config_file::SavedKeyVisitor;
+using settings::Setting;
 
-// The highest value the encoder keys can carry; a larger one is written as this.
-constexpr int kEncoderKeyMaximum = 255;
-constexpr int kMaximumMagnetDuration = 100;
+// Hands each written key's text to write.
+class SettingWriter {
+public:
+    explicit SettingWriter(const SavedKeyVisitor& write) : write_(write) {}
 
-std::string Number(int value)
-{
-    return std::to_string(value);
-}
-std::string ThreeWide(int value)
-{
-    return RightAlignedNumber(value, 3);
-}
-std::string_view ItalianYesNo(bool value)
-{
-    return value ? "si" : "no";
-}
-std::string_view YesNoLetter(bool value)
-{
-    return value ? "S" : "N";
-}
-
-// "delay tara" and "durata magneti": nothing when negative, "255" above their maximum.
-void WriteEncoderTime(const SavedKeyVisitor& write, std::string_view key, int value, int maximum)
-{
-    if (value < 0) {
-        return;
+    void operator()(const Setting& setting, std::string_view key, long long value) const
+    {
+        if (!setting.Written) {
+            return;
+        }
+        if (setting.WrittenUpTo) {
+            if (value < 0) {
+                return;
+            }
+            if (value > *setting.WrittenUpTo) {
+                write_(setting.Section, key, settings::kWrittenCeiling);
+                return;
+            }
+        }
+        write_(
+            setting.Section, key,
+            setting.Width == 0 ? std::to_string(value) : RightAlignedNumber(value, setting.Width));
     }
-    write(file::kEncoder, key, value > maximum ? Number(kEncoderKeyMaximum) : ThreeWide(value));
-}
-
-// The three tare keys travel together: the step is kept only for an incremental tare.
-void SaveTareGroup(const MachineConfig& config, const SavedKeyVisitor& write)
-{
-    const bool incremental = config.TarePerCup && config.TareIncremental;
-    write(file::kCustom, "taratazza", YesNoLetter(config.TarePerCup));
-    write(file::kCustom, "tarainc", YesNoLetter(incremental));
-    write(file::kCustom, "lev_dtara", incremental ? Number(config.TareStep) : "1");
-}
-
-// A key that carries one whole-number field of the record as plain decimal.
-struct NumberKey {
-    std::string_view section;
-    std::string_view key;
-    int MachineConfig::*field;
-};
-
-// In the file's order, after "sensore_catena" and "peso_minimo".
-constexpr NumberKey kInstallationKeys[] = {
-    {file::kOv7, "com", &MachineConfig::SerialPort},
-    {file::kCustom, "aux", &MachineConfig::AuxSerialPort},
-    {file::kOv7, "num_linee", &MachineConfig::LineCount},
-    {file::kOv7, "num_uscite", &MachineConfig::ExitCount},
-    {file::kOv7, "num_tazze", &MachineConfig::CupCount},
-    {file::kOv7, "apertura_magneti", &MachineConfig::MagnetOpening},
-};
-
-constexpr NumberKey kOptionKeys[] = {
-    {file::kCustom, "Archiviazione", &MachineConfig::ArchivingEnabled},
-    {file::kCustom, "Stampa", &MachineConfig::PrintNoteOnLotEnd},
-    {file::kCustom, "TxRemoto", &MachineConfig::TransmitToRemote},
-    {file::kCustom, "stampa_grammi", &MachineConfig::PrintGrams},
-    {file::kCustom, "Totali_grammi", &MachineConfig::TotalsInGrams},
-    {file::kOv7, "Zero_encoder", &MachineConfig::EncoderZero},
-};
-
-void WriteNumberKeys(const MachineConfig& config, const SavedKeyVisitor& write,
-                     std::span<const NumberKey> keys)
-{
-    for (const NumberKey& key : keys) {
-        write(key.section, key.key, Number(config.*key.field));
-    }
-}
-
-void SaveInstallation(const MachineConfig& config, const SavedKeyVisitor& write)
-{
-    write(file::kCustom, "sensore_catena", ItalianYesNo(config.ChainSensor));
-    write(file::kCustom, "peso_minimo", ThreeWide(config.MinimumWeight));
-    WriteNumberKeys(config, write, kInstallationKeys);
-}
-
-void SaveLinesAndDistances(const MachineConfig& config, const SavedKeyVisitor& write)
-{
-    for (int line = 1; line <= kLineCount; ++line) {
-        write(file::kOv7, file::NumberedKey("kappa", line), Number(config.LineK[line - 1]));
-        write(file::kOv7, file::NumberedKey("inizio_peso", line),
-              Number(config.WeighStart[line - 1]));
-        write(file::kOv7, file::NumberedKey("fine_peso", line), Number(config.WeighEnd[line - 1]));
-    }
-    for (int number = 1; number <= kDistanceCount; ++number) {
-        write(file::kOv7, file::NumberedKey("distanza", number),
-              Number(config.Distance[number - 1]));
-    }
-}
-
-void SaveMagnetTable(const MachineConfig& config, const SavedKeyVisitor& write)
-{
-    for (int exit = 1; exit <= kExitCount; ++exit) {
-        for (int line = 1; line <= kLineCount; ++line) {
-            write(file::kMagnets, file::MagnetKey(exit, line),
-                  Number(config.MagnetTable[exit - 1][line - 1]));
+    void operator()(const Setting& setting, std::string_view key, bool on) const
+    {
+        if (setting.Written) {
+            write_(setting.Section, key, on ? setting.Switch.On : setting.Switch.Off);
         }
     }
-}
+    void operator()(const Setting& setting, std::string_view key, const std::string& text) const
+    {
+        if (setting.Written) {
+            write_(setting.Section, key, text);
+        }
+    }
+    void operator()(const Setting& setting, std::string_view key, const ReportFont& font) const
+    {
+        write_(setting.Section, key, FontStyleList(font));
+    }
 
-void SaveColourSettings(const MachineConfig& config, const SavedKeyVisitor& write)
-{
-    file::ForEachColourKey(config.Colour, [&write](std::string_view key, std::string_view,
-                                                   std::size_t width, const auto& field) {
-        write(file::kColour, key, RightAlignedNumber(field, width));
-    });
-}
+private:
+    const SavedKeyVisitor& write_;
+};
 
-void SavePrintFont(const MachineConfig& config, const SavedKeyVisitor& write)
+// The file keeps an incremental tare only with a tare per cup, and a step only for an
+// incremental tare: otherwise "tarainc" is off and "lev_dtara" 1.
+MachineConfig AsWritten(const MachineConfig& config)
 {
-    write(file::kPrint, "font_name", config.PrintFont.Name);
-    write(file::kPrint, "font_size", Number(config.PrintFont.Size));
-    write(file::kPrint, "font_set", FontStyleList(config.PrintFont));
+    MachineConfig written = config;
+    written.TareIncremental = config.TarePerCup && config.TareIncremental;
+    if (!written.TareIncremental) {
+        written.TareStep = StrToInt(settings::kTareStep.Default);
+    }
+    return written;
 }
 
 }  // namespace
@@ -141,19 +81,17 @@ namespace machine_config_file {
 
 void ForEachSavedKey(const MachineConfig& config, const SavedKeyVisitor& write)
 {
-    write(file::kEncoder, "rotation direction", config.EncoderRightHand ? "rigth" : "left");
-    write(file::kEncoder, "3 step", config.ThreeStep ? "yes" : "no");
-    WriteEncoderTime(write, "delay tara", config.TareDelay, kEncoderKeyMaximum);
-    write(file::kCustom, "Colore Enable", ItalianYesNo(config.ColourEnableSwitch));
-    SaveTareGroup(config, write);
-    WriteEncoderTime(write, "durata magneti", config.MagnetDuration, kMaximumMagnetDuration);
-    SaveInstallation(config, write);
-    WriteNumberKeys(config, write, kOptionKeys);
-    SaveLinesAndDistances(config, write);
-    SaveMagnetTable(config, write);
-    SaveColourSettings(config, write);
-    SavePrintFont(config, write);
-    write(file::kTraceability, "ritardocass", Number(config.BinDelay));
+    const SettingWriter writer(write);
+    const MachineConfig written = AsWritten(config);
+    settings::ForEachSetting(
+        written, [&writer](const Setting& setting, std::string_view key, const auto& field) {
+            using Field = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_integral_v<Field> && !std::is_same_v<Field, bool>) {
+                writer(setting, key, static_cast<long long>(field));
+            } else {
+                writer(setting, key, field);
+            }
+        });
 }
 
 }  // namespace machine_config_file
@@ -161,9 +99,9 @@ void ForEachSavedKey(const MachineConfig& config, const SavedKeyVisitor& write)
 void SaveMachineConfig(const MachineConfig& config, ProfileIni& ini)
 {
     ini.WithDeferredSave([&] {
-        file::ForEachSavedKey(
+        machine_config_file::ForEachSavedKey(
             config, [&](std::string_view section, std::string_view key, std::string_view text) {
-                if (!file::KeepsUnreadText(config, ini, section, key, text)) {
+                if (!machine_config_file::KeepsUnreadText(config, ini, section, key, text)) {
                     ini.WriteString(section, key, text);
                 }
             });

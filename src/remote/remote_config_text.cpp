@@ -7,6 +7,7 @@
 #include "base/formats.h"
 #include "base/numbers.h"
 #include "config/machine_config.h"
+#include "config/settings_table.h"
 
 namespace ortavel {
 
@@ -68,26 +69,27 @@ int MagnetStep(const MachineConfig& config)
 std::string RemoteConfigText(const MachineConfig& config)
 {
     FieldWriter text;
-    text.Add(config.LineCount, 1);
-    text.Add(config.ExitCount, 2);
-    text.Add(config.TareDelay, 3);
-    text.Add(config.CupCount, 3);
-    text.Add(config.EncoderZero, 2);
-    text.Add(config.EncoderRightHand ? 1 : 0, 1);
-    text.Add(MagnetStep(config), 1);
-    text.Add(config.SerialPort, 1);
-    text.Add(config.AuxSerialPort, 1);
-    text.Add(config.MagnetOpening, 2);
+    text.Add(config.LineCount, settings::kLineCount.RemoteWidth);
+    text.Add(config.ExitCount, settings::kExitCount.RemoteWidth);
+    text.Add(config.TareDelay, settings::kTareDelay.RemoteWidth);
+    text.Add(config.CupCount, settings::kCupCount.RemoteWidth);
+    text.Add(config.EncoderZero, settings::kEncoderZero.RemoteWidth);
+    text.Add(config.EncoderRightHand ? 1 : 0, settings::kEncoderRightHand.RemoteWidth);
+    text.Add(MagnetStep(config), settings::kThreeStep.RemoteWidth);
+    text.Add(config.SerialPort, settings::kSerialPort.RemoteWidth);
+    text.Add(config.AuxSerialPort, settings::kAuxSerialPort.RemoteWidth);
+    text.Add(config.MagnetOpening, settings::kMagnetOpening.RemoteWidth);
     for (const int start : config.WeighStart) {
-        text.Add(start, 2);
+        text.Add(start, settings::kWeighStart.RemoteWidth);
     }
     for (const int end : config.WeighEnd) {
-        text.Add(end, 2);
+        text.Add(end, settings::kWeighEnd.RemoteWidth);
     }
     for (std::size_t distance = 0; distance < kRemoteDistances; ++distance) {
-        text.Add(config.Distance[distance], 2);
+        text.Add(config.Distance[distance], settings::kDistance.RemoteWidth);
     }
-    text.Add(config.WeightMultiplier < 1 ? 1 : config.WeightMultiplier, 1);
+    text.Add(config.WeightMultiplier < 1 ? 1 : config.WeightMultiplier,
+             settings::kWeightMultiplier.RemoteWidth);
     return text.Text();
 }
 
@@ -103,27 +105,27 @@ void ApplyRemoteConfigText(MachineConfig& config, std::string_view text)
     const auto next = [&fields](int& value, std::size_t width) {
         value = fields.Next(width, value);
     };
-    next(read.LineCount, 1);
-    next(read.ExitCount, 2);
-    next(read.TareDelay, 3);
-    next(read.CupCount, 3);
-    next(read.EncoderZero, 2);
-    read.EncoderRightHand = fields.NextText(1) == "1";
+    next(read.LineCount, settings::kLineCount.RemoteWidth);
+    next(read.ExitCount, settings::kExitCount.RemoteWidth);
+    next(read.TareDelay, settings::kTareDelay.RemoteWidth);
+    next(read.CupCount, settings::kCupCount.RemoteWidth);
+    next(read.EncoderZero, settings::kEncoderZero.RemoteWidth);
+    read.EncoderRightHand = fields.NextText(settings::kEncoderRightHand.RemoteWidth) == "1";
     int magnetStep = MagnetStep(config);
-    next(magnetStep, 1);
+    next(magnetStep, settings::kThreeStep.RemoteWidth);
     read.ThreeStep = magnetStep > 2;
     read.MagnetActivation = read.ThreeStep ? magnetStep - 2 : magnetStep;
-    next(read.SerialPort, 1);
-    next(read.AuxSerialPort, 1);
-    next(read.MagnetOpening, 2);
+    next(read.SerialPort, settings::kSerialPort.RemoteWidth);
+    next(read.AuxSerialPort, settings::kAuxSerialPort.RemoteWidth);
+    next(read.MagnetOpening, settings::kMagnetOpening.RemoteWidth);
     for (int& start : read.WeighStart) {
-        next(start, 2);
+        next(start, settings::kWeighStart.RemoteWidth);
     }
     for (int& end : read.WeighEnd) {
-        next(end, 2);
+        next(end, settings::kWeighEnd.RemoteWidth);
     }
     for (std::size_t distance = 0; distance < kRemoteDistances; ++distance) {
-        next(read.Distance[distance], 2);
+        next(read.Distance[distance], settings::kDistance.RemoteWidth);
     }
     config = read;
 }

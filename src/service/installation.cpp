@@ -11,9 +11,11 @@ namespace ortavel {
 
 namespace {
 
-constexpr std::size_t kDistanceLength = 2;
+constexpr settings::Range kTareSteps = *settings::kTareStep.Accepted;
 constexpr int kFirstIncrementalTare = 2;  // "TARA INC.(1gr)"
-constexpr int kLastTareStep = kTareTypeCount - kFirstIncrementalTare + 1;
+// The characters the duration and the distances take.
+constexpr std::size_t kDurationLength = settings::kMagnetDuration.Accepted->Digits();
+constexpr std::size_t kDistanceLength = settings::kDistance.Accepted->Digits();
 
 std::string Numbered(std::string_view stem, int number)
 {
@@ -57,7 +59,8 @@ int TareTypeOf(const MachineConfig& config)
     if (!config.TareIncremental) {
         return 1;
     }
-    return kFirstIncrementalTare - 1 + std::clamp(config.TareStep, 1, kLastTareStep);
+    return kFirstIncrementalTare - kTareSteps.Minimum +
+           std::clamp(config.TareStep, kTareSteps.Minimum, kTareSteps.Maximum);
 }
 
 }  // namespace
@@ -143,7 +146,7 @@ bool InstallationModel::Type(std::string_view component, std::string_view text)
     if (field == nullptr) {
         return false;
     }
-    if (component == "DurataMagn" && (text.size() > 2 || !AllDigits(text))) {
+    if (component == "DurataMagn" && (text.size() > kDurationLength || !AllDigits(text))) {
         return true;
     }
     *field = component.starts_with("Dist") ? std::string(text.substr(0, kDistanceLength))
@@ -257,7 +260,7 @@ void InstallationModel::TakeBack(MachineConfig& config) const
     config.TarePerCup = tiptara >= 1;
     config.TareIncremental = tiptara >= kFirstIncrementalTare;
     if (config.TareIncremental) {
-        config.TareStep = tiptara - kFirstIncrementalTare + 1;
+        config.TareStep = tiptara - kFirstIncrementalTare + kTareSteps.Minimum;
     }
     config.MinimumWeight = LeadingInteger(PesMin);
     config.ChainSensor = SensCatena;

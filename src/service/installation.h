@@ -10,14 +10,17 @@
 #include <vector>
 
 #include "config/machine_config.h"
+#include "config/settings_table.h"
 #include "operator/ui_port.h"
 
 namespace ortavel {
 
 struct PlatformSettings;
 
-constexpr int kPortListSize = 33;  // "non abilitata", then COM1..COM32
-constexpr int kTareTypeCount = 8;
+// "non abilitata", then COM1..COM32.
+constexpr int kPortListSize = settings::kSerialPorts.Maximum + 1;
+// "TARA/LINEA", "TARA/TAZZA", then one incremental tare per step.
+constexpr int kTareTypeCount = 2 + settings::kTareStep.Accepted->Maximum;
 
 class InstallationModel : public LiveView {
 public:
