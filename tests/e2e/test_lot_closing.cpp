@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -80,9 +81,11 @@ TEST_F(LotClosingScenario, TheEndOfALotStoresTheUnitsCountersAndTheLotHeader)
     program->WriteLine("menu Lavorazione/Azzeramento Contabile\nyes");
     ASSERT_TRUE(program->WaitForOutput("vuoi continuare ? -> SI\n", kPatience))
         << program->Output();
-    // The counters zeroed, the machine grades some fruit before it stops.
+    // The counters zeroed, the machine grades some fruit before it stops, into a later second
+    // than the lot's start: the lot's times are kept to the second.
+    const std::time_t answered = std::time(nullptr);
     const auto gradedSinceTheReset = [&] {
-        if (resets() == resetsBefore) {
+        if (resets() == resetsBefore || std::time(nullptr) <= answered) {
             return false;
         }
         const auto grams = unit.Model()->Grading().Accounting()[0].CalibreGrams;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "archive/program_store.h"
 #include "control_unit/simulator.h"
@@ -66,10 +68,10 @@ TEST_F(SupervisionScenario, AUnitSwitchedOffLeavesPanelThreeOffAndItsMenusClosed
     unit->Model()->SetFaults({.Silent = true});
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 off\n", kPatience));
-    // The first poll goes unanswered, as the next one shows; the reset entry of the unit's
-    // menu is not reachable.
-    ASSERT_TRUE(
-        testing::RunUntil([this] { return CountReceived("A") >= 2; }, kPatience, "a second poll"));
+    // The first poll goes unanswered; the reset entry of the unit's menu is not reachable. A
+    // silent unit shows nothing of the polls it ignores, so the wait is a stretch long enough
+    // for the first poll's whole time.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
     program->WriteLine("menu Servizio/Assistenza Peso/Reset Centralina\nyes");
     Exit(*program);
     EXPECT_EQ(program->Output(), "PANEL 3 off\nINFO Bolla temporanea non presente!\n");
