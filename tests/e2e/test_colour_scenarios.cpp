@@ -29,7 +29,6 @@
 namespace ortavel {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::FieldShown;
 using testing::kPatience;
 using testing::TempFolder;

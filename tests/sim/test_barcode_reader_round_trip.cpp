@@ -5,7 +5,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "barcode_reader/reader_terminal.h"
 #include "link/bin_reader.h"

@@ -5,7 +5,6 @@
 
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "colour_unit/colour_unit_simulator.h"

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "control_unit/diagnostic_streams.h"
 #include "control_unit/simulator.h"
