@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "base/text.h"
+#include "config/machine_config.h"
+#include "config/profile_ini.h"
 #include "diagnostics_fixture.h"
 
 namespace ortavel::testing {
@@ -242,7 +244,10 @@ TEST_F(WeighingTestsTest, AggiornaKeepsThePhaseAndReopensTheViewWithIt)
     EXPECT_EQ(config.EncoderZero, 25);
     EXPECT_TRUE(state.Unit.ReinitRequested());
     EXPECT_EQ(state.Tests.TestScreen(), 0);
-    EXPECT_NE(link.Folder.Read("ov7.ini").find("25"), std::string::npos);
+    // What the next start reads: the settled phase, not a 25 that any other key might hold.
+    MachineConfig saved;
+    LoadMachineConfig(saved, ProfileIni(link.Folder.Path() / "ov7.ini"));
+    EXPECT_EQ(saved.EncoderZero, 25) << link.Folder.Read("ov7.ini");
 }
 
 TEST_F(WeighingTestsTest, ACaptureRunningWhenTheViewClosesIsStopped)

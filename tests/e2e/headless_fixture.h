@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/run_until.h"
 #include "support/temp_folder.h"
 #include "support/test_settings.h"
 
@@ -32,6 +35,21 @@ inline std::optional<std::string> FieldShown(const std::string& output,
     }
     const auto start = at + prefix.size();
     return output.substr(start, output.find('\n', start) - start);
+}
+
+// Whether the running program has the file or device open among its descriptors.
+inline bool HoldsOpen(const ChildProcess& program, const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(program.Pid()) + "/fd";
+    for (std::filesystem::directory_iterator entry(descriptors, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code unread;
+        if (std::filesystem::read_symlink(entry->path(), unread) == file) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class HeadlessFixture : public ::testing::Test {

@@ -3,10 +3,8 @@
 // after its message.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "control_unit/simulator.h"
 #include "headless_fixture.h"
@@ -15,7 +13,6 @@
 namespace ortavel {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::kPatience;
 using testing::TempFolder;
 
@@ -31,16 +28,10 @@ protected:
         folder.Write("ov7.ini", settings + "[ov7]\r\ncom=1\r\n");
     }
 
-    bool SecondUnitHeardFrom(std::chrono::milliseconds limit)
+    ::testing::AssertionResult SecondUnitHeardFrom()
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (!second.Model()->ReceivedLines().empty()) {
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return testing::RunUntil([this] { return !second.Model()->ReceivedLines().empty(); },
+                                 kPatience, "a line to the unit on COM2");
     }
 
     TempFolder folder;
@@ -54,7 +45,7 @@ TEST_F(InstallationScenario, ANewPortMovesTheProgramToTheUnitThere)
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
     EXPECT_TRUE(second.Model()->ReceivedLines().empty());
     program->WriteLine("menu Servizio/Installazione/Calibratrice\nyes\nset ComSel1 COM2\nok");
-    EXPECT_TRUE(SecondUnitHeardFrom(kPatience)) << program->Output();
+    EXPECT_TRUE(SecondUnitHeardFrom()) << program->Output();
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
     EXPECT_EQ(program->Output().find("ERROR"), std::string::npos) << program->Output();

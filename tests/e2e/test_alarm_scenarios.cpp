@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "barcode_reader/reader_terminal.h"
 #include "control_unit/simulator.h"
@@ -60,8 +59,8 @@ TEST_F(AlarmScenario, TheUnitSilentDuringALotIsRaisedAcknowledgedAndCleared)
     ASSERT_TRUE(program->WaitForOutput("ALARM attivo Centralina non risponde\n", 5s, grading))
         << program->Output();
     program->WriteLine("ack");
-    ASSERT_TRUE(program->WaitForOutput("ALARM riconosciuto Centralina non risponde\n", kPatience,
-                                       grading))
+    ASSERT_TRUE(
+        program->WaitForOutput("ALARM riconosciuto Centralina non risponde\n", kPatience, grading))
         << program->Output();
     const std::size_t acknowledged = program->Output().size();
     {
@@ -113,7 +112,8 @@ TEST_F(AlarmScenario, TheReaderUnpluggedAndBack)
 
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 off\n", kPatience)) << program->Output();
-    std::this_thread::sleep_for(2s);  // the reader's port is open and seen there
+    ASSERT_TRUE(testing::RunUntil([&] { return testing::HoldsOpen(*program, reader->SlavePath()); },
+                                  kPatience, "the reader's port open"));
     reader.reset();
     std::filesystem::remove(name);
     ASSERT_TRUE(program->WaitForOutput("ALARM attivo Lettore cassoni scollegato\n", kPatience))

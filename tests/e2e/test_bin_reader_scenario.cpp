@@ -58,13 +58,14 @@ TEST_F(BinReaderScenario, ACodeReadOnTheAuxiliaryPortBecomesTheRemarkOfTheLotIts
     // in the list starts nothing, so the unit tips one now and then until the lot has ended.
     // The flag stands for one status reply and the program polls about once a second: a tip
     // every 3 seconds lets the flag fall between two tips.
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (Notes() == 0 && std::chrono::steady_clock::now() < deadline) {
+    const auto noted = [this] { return Notes() > 0; };
+    const auto lookNowAndThen = [] { std::this_thread::sleep_for(100ms); };
+    const auto tipAndWatch = [&] {
         unit->Model()->TipBin();
-        for (int wait = 0; wait < 30 && Notes() == 0; ++wait) {
-            std::this_thread::sleep_for(100ms);
-        }
-    }
+        testing::RunUntil(noted, 3s, "the note after a tip", lookNowAndThen);
+    };
+    EXPECT_TRUE(
+        testing::RunUntil(noted, kPatience, "the note of the lot the bin ended", tipAndWatch));
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
 

@@ -8,12 +8,13 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
+#include <string_view>
 
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "barcode_reader/reader_terminal.h"
 #include "control_unit/simulator.h"
+#include "support/run_until.h"
 #include "support/sample_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -58,18 +59,13 @@ protected:
     ~BinTraceabilityScenario() override { workstation->FormClose(); }
 
     // The workstation's timer and idle passes until the condition holds.
-    bool RunUntil(const std::function<bool()>& done)
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done, std::string_view awaited)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kBinPatience;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
+        return testing::RunUntil(done, kBinPatience, awaited, [this] {
             workstation->Watch().Timer1Timer();
             workstation->Watch().IdlePass();
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
+            testing::Rest();
+        });
     }
 
     const TraceabilityList& List() const { return workstation->Tracing().List(); }
@@ -85,21 +81,24 @@ protected:
 
 TEST_F(BinTraceabilityScenario, AnEmptiedBinEndsTheLotWithItsCodeAsTheNotesRemark)
 {
-    ASSERT_TRUE(RunUntil([this] {
-        return workstation->State().Unit.UnitState() == ControlUnitState::Working &&
-               workstation->State().Unit.AccountingProgram() == 1;
-    }));
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            return workstation->State().Unit.UnitState() == ControlUnitState::Working &&
+                   workstation->State().Unit.AccountingProgram() == 1;
+        },
+        "the unit grading on program 1"));
     ASSERT_TRUE(reader.Send("8001234567890"));
-    ASSERT_TRUE(RunUntil([this] { return List().Count() == 1; }));
+    ASSERT_TRUE(RunUntil([this] { return List().Count() == 1; }, "the code on the list"));
     EXPECT_EQ(workstation->Tracing().View().NumCodeBar, "1");
 
     unit->Model()->TipBin();
-    ASSERT_TRUE(RunUntil([this] { return List().Bins[0].Countdown == 1000; }))
+    ASSERT_TRUE(
+        RunUntil([this] { return List().Bins[0].Countdown == 1000; }, "the countdown started"))
         << "the signal's fall starts the countdown";
     EXPECT_EQ(Notes(), 0);
 
     unit->Model()->SetTraceCountPerPoll(400);
-    ASSERT_TRUE(RunUntil([this] { return Notes() == 1; }));
+    ASSERT_TRUE(RunUntil([this] { return Notes() == 1; }, "the note stored"));
     EXPECT_EQ(List().Count(), 0) << "the end of lot took the code off the list";
     EXPECT_EQ(List().FinishedBin, 0);
     DeliveryNote note;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "archive/program_store.h"
@@ -22,13 +22,13 @@
 #include "config/profile_ini.h"
 #include "control_unit/simulator.h"
 #include "headless_fixture.h"
+#include "support/run_until.h"
 #include "support/sample_program.h"
 #include "support/test_settings.h"
 
 namespace ortavel {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::FieldShown;
 using testing::kPatience;
 using testing::TempFolder;
@@ -85,18 +85,11 @@ protected:
         return config.Colour;
     }
 
-    // Polls the simulated colour unit until the condition holds or the patience runs out.
+    // Looks at the simulated colour unit until the condition holds or the patience runs out.
     template <typename Condition>
-    bool ColourUnitReaches(Condition condition)
+    ::testing::AssertionResult ColourUnitReaches(Condition condition, std::string_view awaited)
     {
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (!condition(colour.State())) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return true;
+        return testing::RunUntil([&] { return condition(colour.State()); }, kPatience, awaited);
     }
 
     TempFolder folder;
@@ -129,9 +122,11 @@ TEST_F(ColourScenario, StatusFollowsTheUnitFromOffToItsProgramWithTheVideoSentOn
     ASSERT_TRUE(program->WaitForOutput("PANEL 4 (C)ENC\n", kPatience)) << program->Output();
     // The unit waits for its video settings across a whole status poll: nothing sends them.
     const std::size_t polls = Count(colour.State().RequestCodes, kEncoderStatusCode);
-    ASSERT_TRUE(ColourUnitReaches([polls](const sim::ColourUnitState& state) {
-        return Count(state.RequestCodes, kEncoderStatusCode) > polls + 1;
-    }));
+    ASSERT_TRUE(ColourUnitReaches(
+        [polls](const sim::ColourUnitState& state) {
+            return Count(state.RequestCodes, kEncoderStatusCode) > polls + 1;
+        },
+        "a whole status poll more"));
     EXPECT_EQ(Count(colour.State().RequestCodes, kVideoSettingsCode), 0u);
     EXPECT_EQ(ColourPanelTexts(program->Output()).back(), "(C)ENC");
 
@@ -196,9 +191,11 @@ TEST_F(ColourScenario, ADirectFrameArrivesWholeAndItsFruitAreMeasured)
     // there from now on.
     program->WriteLine(
         "menu Servizio/Assistenza Colore/Stato Colore\nset L2_nw_ot 160\npress Modifica");
-    ASSERT_TRUE(ColourUnitReaches([](const sim::ColourUnitState& state) {
-        return state.Windows && state.Windows->Windows[1].YOffset == 160;
-    }));
+    ASSERT_TRUE(ColourUnitReaches(
+        [](const sim::ColourUnitState& state) {
+            return state.Windows && state.Windows->Windows[1].YOffset == 160;
+        },
+        "the windows with the new offset"));
     EXPECT_EQ(SavedColourSettings().Windows[1].YOffset, 160);
 
     program->WriteLine(
@@ -274,12 +271,15 @@ TEST_F(ColourScenario, AfterADroppedConnectionTheStatusPollsResume)
 {
     colour.SetFaults({.CloseAtRequest = kUnitInfoCode});
     auto program = Start(folder);
-    EXPECT_TRUE(ColourUnitReaches([](const sim::ColourUnitState& state) {
-        const auto& codes = state.RequestCodes;
-        const auto again = std::find(std::find(codes.begin(), codes.end(), kUnitInfoCode) + 1,
-                                     codes.end(), kUnitInfoCode);
-        return again != codes.end() && std::count(again, codes.end(), kEncoderStatusCode) >= 2;
-    })) << program->Output();
+    EXPECT_TRUE(ColourUnitReaches(
+        [](const sim::ColourUnitState& state) {
+            const auto& codes = state.RequestCodes;
+            const auto again = std::find(std::find(codes.begin(), codes.end(), kUnitInfoCode) + 1,
+                                         codes.end(), kUnitInfoCode);
+            return again != codes.end() && std::count(again, codes.end(), kEncoderStatusCode) >= 2;
+        },
+        "two status polls after the unit was asked again"))
+        << program->Output();
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
 }
@@ -301,9 +301,12 @@ TEST_F(ColourEncoderLost, TheUnitGetsItsEncoderSettingsBeforeItsProgram)
 {
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 4 (C)STBY\n", kPatience)) << program->Output();
-    EXPECT_TRUE(ColourUnitReaches([](const sim::ColourUnitState& state) {
-        return Count(state.RequestCodes, kEncoderSettingsCode) > 0;
-    })) << program->Output();
+    EXPECT_TRUE(ColourUnitReaches(
+        [](const sim::ColourUnitState& state) {
+            return Count(state.RequestCodes, kEncoderSettingsCode) > 0;
+        },
+        "the encoder settings"))
+        << program->Output();
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
     const std::vector<std::uint8_t> codes = colour.State().RequestCodes;
@@ -319,7 +322,7 @@ TEST_F(ColourScenario, StartUpWakesTheUnitWithItsMagicPacket)
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
     ASSERT_TRUE(ColourUnitReaches(
-        [this](const sim::ColourUnitState&) { return !colour.WakeUps().empty(); }));
+        [this](const sim::ColourUnitState&) { return !colour.WakeUps().empty(); }, "a wake-up"));
 
     // "mac" left at its default: five bytes 255 and a sixth 0.
     const std::string mac = "\xff\xff\xff\xff\xff" + std::string(1, '\0');

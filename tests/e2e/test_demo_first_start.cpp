@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "archive/note_archive.h"
 #include "base/text.h"
@@ -44,7 +43,6 @@ TEST_F(DemoFirstStart, TakesUpTheLotInProgressAndEndsItAsTheNextNote)
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
     EXPECT_TRUE(program->WaitForOutput("PANEL 0  1 - PESCHE GIALLE\n", kPatience))
         << program->Output();
-    std::this_thread::sleep_for(2s);
     program->WriteLine("menu Lavorazione/Fine Partita");
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();

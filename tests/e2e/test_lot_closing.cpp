@@ -3,17 +3,21 @@
 // delivery note and handing it to the traceability folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <thread>
+#include <ctime>
+#include <numeric>
+#include <string>
+#include <vector>
 
 #include "archive/note_archive.h"
 #include "archive/note_export.h"
 #include "archive/work_state.h"
 #include "base/formats.h"
 #include "control_unit/simulator.h"
-#include "lotdb/sqlite_database.h"
 #include "headless_fixture.h"
+#include "lotdb/sqlite_database.h"
 
 namespace ortavel {
 namespace {
@@ -69,10 +73,25 @@ TEST_F(LotClosingScenario, TheEndOfALotStoresTheUnitsCountersAndTheLotHeader)
 
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
+    const auto resets = [&unit] {
+        const std::vector<std::string> lines = unit.Model()->ReceivedLines();
+        return std::count(lines.begin(), lines.end(), "V01\r");
+    };
+    const auto resetsBefore = resets();
     program->WriteLine("menu Lavorazione/Azzeramento Contabile\nyes");
     ASSERT_TRUE(program->WaitForOutput("vuoi continuare ? -> SI\n", kPatience))
         << program->Output();
-    std::this_thread::sleep_for(3s);
+    // The counters zeroed, the machine grades some fruit before it stops, into a later second
+    // than the lot's start: the lot's times are kept to the second.
+    const std::time_t answered = std::time(nullptr);
+    const auto gradedSinceTheReset = [&] {
+        if (resets() == resetsBefore || std::time(nullptr) <= answered) {
+            return false;
+        }
+        const auto grams = unit.Model()->Grading().Accounting()[0].CalibreGrams;
+        return std::accumulate(grams.begin(), grams.end(), 0LL) > 0;
+    };
+    ASSERT_TRUE(testing::RunUntil(gradedSinceTheReset, kPatience, "fruit graded after the reset"));
     // The machine stops with the lot's fruit counted; the encoder view keeps it still.
     unit.Model()->SetStateLetter('2', sim::SimulatorClock::now());
     const auto counted = unit.Model()->Grading().Accounting()[0].CalibreGrams;

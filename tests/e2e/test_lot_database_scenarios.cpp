@@ -107,19 +107,18 @@ template <typename Wanted>
 std::vector<std::string> ServerRowsOnceThere(PgConnection& server, std::string_view sql,
                                              int columns, Wanted wanted)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::vector<std::string> rows;
-    while (std::chrono::steady_clock::now() < deadline) {
-        try {
-            rows = ServerRows(server, sql, columns);
-            if (wanted(rows)) {
-                break;
+    testing::RunUntil(
+        [&] {
+            try {
+                rows = ServerRows(server, sql, columns);
+                return wanted(rows);
+            } catch (const PgError&) {
+                return false;  // the schema is not there until the sender first connects
             }
-        } catch (const PgError&) {
-            // The schema is not there until the sender first connects.
-        }
-        std::this_thread::sleep_for(50ms);
-    }
+        },
+        // Each look is a query to the server: a few a second are plenty.
+        kPatience, sql, [] { std::this_thread::sleep_for(50ms); });
     return rows;
 }
 

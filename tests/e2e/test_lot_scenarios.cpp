@@ -7,13 +7,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <string_view>
 
 #include "archive/note_archive.h"
 #include "archive/program_store.h"
 #include "archive/work_state.h"
 #include "base/text.h"
 #include "control_unit/simulator.h"
+#include "support/run_until.h"
 #include "support/sample_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -64,19 +65,22 @@ protected:
         return workstation;
     }
 
-    // Runs the workstation's timer and idle passes until the condition holds.
-    static bool RunUntil(Workstation& workstation, const std::function<bool()>& done)
+    // One turn of the workstation's loop: the timer's pass, the idle pass and a rest.
+    static std::function<void()> Passes(Workstation& workstation)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
+        return [&workstation] {
             workstation.Watch().Timer1Timer();
             workstation.Watch().IdlePass();
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
+            testing::Rest();
+        };
+    }
+
+    // Runs the workstation's timer and idle passes until the condition holds.
+    static ::testing::AssertionResult RunUntil(Workstation& workstation,
+                                               const std::function<bool()>& done,
+                                               std::string_view awaited)
+    {
+        return testing::RunUntil(done, kPatience, awaited, Passes(workstation));
     }
 
     static bool InStandby(const Workstation& workstation)
@@ -90,7 +94,8 @@ protected:
         settings = "[custom]\r\nArchiviazione=1\r\n";
         StartUnit();
         auto workstation = StartWorkstation();
-        EXPECT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+        EXPECT_TRUE(RunUntil(
+            *workstation, [&] { return InStandby(*workstation); }, "standby"));
         return workstation;
     }
 
@@ -117,13 +122,15 @@ TEST_F(LotScenario, TheAccountingProgramGoesOutWithTheMinimumWeightAndIsShownOnc
     ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
     StartUnit();
     auto workstation = StartWorkstation();
-    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    ASSERT_TRUE(RunUntil(
+        *workstation, [&] { return InStandby(*workstation); }, "standby"));
     unit->Model()->ClearReceivedLines();
 
     ui.ListAnswers.push_back(0);
     workstation->Session().RunMenu(MenuItem::LavorazioneProgrammaContabile);
-    ASSERT_TRUE(
-        RunUntil(*workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; }));
+    ASSERT_TRUE(RunUntil(
+        *workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; },
+        "accounting program 7 reported"));
 
     // The first limit is raised to the minimum weight (25 g) in the accounting lines only.
     const auto lines = ReceivedStartingWith("E");
@@ -168,12 +175,12 @@ TEST_F(LotScenario, AUnitThatLostItsProgramsGetsTheOpenNotesProgramAndTotalsOnce
     StartUnit(forgetful);
     auto workstation = StartWorkstation();
     ASSERT_TRUE(workstation->State().Lot.NoteOpen());
-    ASSERT_TRUE(RunUntil(*workstation, [&] {
-        return ReceivedStartingWith("V08C12").size() == 1 && TransferOver(*workstation);
-    }));
+    ASSERT_TRUE(RunUntil(
+        *workstation,
+        [&] { return ReceivedStartingWith("V08C12").size() == 1 && TransferOver(*workstation); },
+        "the totals and the program sent"));
     // A few more polls: the unit holds the programs now, nothing goes out again.
-    const auto settled = std::chrono::steady_clock::now() + 3s;
-    RunUntil(*workstation, [&] { return std::chrono::steady_clock::now() > settled; });
+    testing::RunFor(3s, Passes(*workstation));
     workstation->FormClose();
 
     const auto accounting = ReceivedStartingWith("E");
@@ -192,8 +199,10 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
     auto first = StartArchivingInStandby();
     ui.ListAnswers.push_back(0);
     first->Session().RunMenu(MenuItem::LavorazioneRiprendeBolla);
-    ASSERT_TRUE(RunUntil(*first, [&] { return ReceivedStartingWith("V08C12").size() == 1; }));
-    ASSERT_TRUE(RunUntil(*first, [&] { return TransferOver(*first); }));
+    ASSERT_TRUE(RunUntil(
+        *first, [&] { return ReceivedStartingWith("V08C12").size() == 1; }, "the totals sent"));
+    ASSERT_TRUE(RunUntil(
+        *first, [&] { return TransferOver(*first); }, "the transfer over"));
     first->FineClick();
     first->FormClose();
     first.reset();
@@ -214,7 +223,8 @@ TEST_F(LotScenario, AResumedNoteIsStillTheLotAfterAnExitAndARestart)
     EXPECT_TRUE(second->State().Lot.NoteOpen());
     EXPECT_EQ(second->State().Lot.ResumedNote(), 1);
     EXPECT_EQ(second->Production().Accounting().BollaNum, "   1");
-    ASSERT_TRUE(RunUntil(*second, [&] { return ReceivedStartingWith("V08C12").size() == 1; }));
+    ASSERT_TRUE(RunUntil(
+        *second, [&] { return ReceivedStartingWith("V08C12").size() == 1; }, "the totals sent"));
     EXPECT_EQ(ReceivedStartingWith("V08C01"), std::vector<std::string>{"V08C0100001000\r"});
     second->FormClose();
 }
@@ -227,7 +237,8 @@ TEST_F(LotScenario, ANoteTakenUpIsInTheWorkStateBeforeAnyExit)
     auto workstation = StartArchivingInStandby();
     ui.ListAnswers.push_back(0);
     workstation->Session().RunMenu(MenuItem::LavorazioneRiprendeBolla);
-    ASSERT_TRUE(RunUntil(*workstation, [&] { return TransferOver(*workstation); }));
+    ASSERT_TRUE(RunUntil(
+        *workstation, [&] { return TransferOver(*workstation); }, "the transfer over"));
     const auto resumed = SplitLines(folder.Read("lm3.tmp"));
     ASSERT_EQ(resumed.size(), 22U);
     EXPECT_EQ(resumed[0], "   1");
@@ -252,8 +263,9 @@ TEST_F(LotScenario, TheLotHeaderIsOnDiskFromItsConfirmationToTheEndOfTheLot)
     auto workstation = StartArchivingInStandby();
     ui.ListAnswers.push_back(0);
     workstation->Session().RunMenu(MenuItem::LavorazioneProgrammaContabile);
-    ASSERT_TRUE(
-        RunUntil(*workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; }));
+    ASSERT_TRUE(RunUntil(
+        *workstation, [&] { return workstation->State().Unit.AccountingProgram() == 7; },
+        "accounting program 7 reported"));
 
     ui.ViewScripts.push_back([](ModalView& view) {
         view.Type("Numero", "12");
@@ -288,10 +300,13 @@ TEST_F(LotScenario, AnExitDuringALotThatContinuesTheTemporaryNoteArchivesNothing
     forgetful.LosesPrograms = true;
     StartUnit(forgetful);
     auto workstation = StartWorkstation();
-    ASSERT_TRUE(RunUntil(*workstation, [&] {
-        return ReceivedStartingWith("V8C12").size() == 1 &&
-               workstation->State().Unit.AccountingProgram() == 7;
-    }));
+    ASSERT_TRUE(RunUntil(
+        *workstation,
+        [&] {
+            return ReceivedStartingWith("V8C12").size() == 1 &&
+                   workstation->State().Unit.AccountingProgram() == 7;
+        },
+        "the temporary totals and the program sent"));
     ASSERT_TRUE(workstation->State().Lot.NoteOpen());
     ASSERT_EQ(workstation->State().Lot.ResumedNote(), 0);
 
@@ -316,7 +331,8 @@ TEST_F(LotScenario, AWorkProgramChosenFromTheMenuMovesTheSpeedBar)
     ProgramStore(folder / "programmi.lm3").SaveProgram(7, peaches, false);
     StartUnit();
     auto workstation = StartWorkstation();
-    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    ASSERT_TRUE(RunUntil(
+        *workstation, [&] { return InStandby(*workstation); }, "standby"));
     const int before = workstation->Production().Accounting().ScrollBar2;
 
     ui.ListAnswers.push_back(0);
@@ -339,8 +355,9 @@ TEST_F(LotScenario, TheRunningProgramEditedMovesTheFeedBar)
     options.PreloadedProgram = 7;
     StartUnit(options);
     auto workstation = StartWorkstation();
-    ASSERT_TRUE(
-        RunUntil(*workstation, [&] { return workstation->State().Unit.WorkProgram() == 7; }));
+    ASSERT_TRUE(RunUntil(
+        *workstation, [&] { return workstation->State().Unit.WorkProgram() == 7; },
+        "work program 7 reported"));
     const AccountingFrameModel& frame = workstation->Production().Accounting();
     ASSERT_EQ(frame.ScrollBar2, 60);
 
@@ -359,7 +376,8 @@ TEST_F(LotScenario, AResetAfterACalibrationSendsTheNewConstants)
 {
     StartUnit();
     auto workstation = StartWorkstation();
-    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    ASSERT_TRUE(RunUntil(
+        *workstation, [&] { return InStandby(*workstation); }, "standby"));
     const std::string before = workstation->Config().ControlUnitConfigString;
 
     ui.Answers.push_back(true);
@@ -371,12 +389,14 @@ TEST_F(LotScenario, AResetAfterACalibrationSendsTheNewConstants)
     });
     workstation->Session().RunMenu(MenuItem::AssistenzaPesoCalibrazione);
     ASSERT_EQ(workstation->Config().LineK[0], 1234);
-    ASSERT_TRUE(RunUntil(*workstation, [&] { return InStandby(*workstation); }));
+    ASSERT_TRUE(RunUntil(
+        *workstation, [&] { return InStandby(*workstation); }, "standby"));
 
     unit->Model()->ClearReceivedLines();
     ui.Answers.push_back(true);
     workstation->Session().RunMenu(MenuItem::AssistenzaPesoResetCentralina);
-    ASSERT_TRUE(RunUntil(*workstation, [&] { return !ReceivedStartingWith("C").empty(); }));
+    ASSERT_TRUE(RunUntil(
+        *workstation, [&] { return !ReceivedStartingWith("C").empty(); }, "the constants sent"));
     MachineConfig expected = workstation->Config();
     BuildControlUnitConfig(expected);
     EXPECT_NE(expected.ControlUnitConfigString, before);

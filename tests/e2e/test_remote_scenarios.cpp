@@ -60,36 +60,15 @@ public:
     }
     std::string ReceiveWhile(const std::function<bool(const std::string&)>& waiting)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (waiting(received_) && std::chrono::steady_clock::now() < deadline) {
-            pollfd wait{descriptor_, POLLIN, 0};
-            if (::poll(&wait, 1, 100) <= 0) {
-                continue;
-            }
-            char buffer[4096];
-            const ssize_t count = ::recv(descriptor_, buffer, sizeof buffer, 0);
-            if (count <= 0) {
-                break;
-            }
-            received_.append(buffer, static_cast<std::size_t>(count));
-        }
+        testing::RunUntil([&] { return closed_ || !waiting(received_); }, kPatience,
+                          "the program's reply", [this] { ReceiveSome(); });
         return received_;
     }
-    // Whether the program closes the connection (what comes before is dropped).
-    bool ClosedByServer()
+    // Whether the program closes the connection.
+    ::testing::AssertionResult ClosedByServer()
     {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd wait{descriptor_, POLLIN, 0};
-            if (::poll(&wait, 1, 100) <= 0) {
-                continue;
-            }
-            char buffer[4096];
-            if (::recv(descriptor_, buffer, sizeof buffer, 0) <= 0) {
-                return true;
-            }
-        }
-        return false;
+        return testing::RunUntil([this] { return closed_; }, kPatience,
+                                 "the connection closed by the program", [this] { ReceiveSome(); });
     }
     // The exchange of one command: what it got back, and the buffer emptied for the next.
     std::string Exchange(std::string_view line, std::string_view last = "OK\r\n")
@@ -101,8 +80,26 @@ public:
     }
 
 private:
+    // What comes within a tenth of a second, if anything; an end of the stream marks the
+    // connection closed.
+    void ReceiveSome()
+    {
+        pollfd wait{descriptor_, POLLIN, 0};
+        if (::poll(&wait, 1, 100) <= 0) {
+            return;
+        }
+        char buffer[4096];
+        const ssize_t count = ::recv(descriptor_, buffer, sizeof buffer, 0);
+        if (count <= 0) {
+            closed_ = true;
+            return;
+        }
+        received_.append(buffer, static_cast<std::size_t>(count));
+    }
+
     int descriptor_;
     bool connected_ = false;
+    bool closed_ = false;
     std::string received_;
 };
 
@@ -157,10 +154,8 @@ TEST_F(RemoteScenario, ResetSendsTheResetCodeWithTheNextInitialisation)
     TechnicianClient* client = nullptr;
     auto program = StartAndLogIn(client);
     EXPECT_EQ(client->Exchange("reset"), "RESET OK\r\nOK\r\n");
-    for (int wait = 0; wait < 100 && !UnitReceived("ZQRM47#\r"); ++wait) {
-        std::this_thread::sleep_for(100ms);
-    }
-    EXPECT_TRUE(UnitReceived("ZQRM47#\r"));
+    EXPECT_TRUE(testing::RunUntil([this] { return UnitReceived("ZQRM47#\r"); }, kPatience,
+                                  "the reset code at the unit"));
     Exit(*program);
 }
 
@@ -203,16 +198,19 @@ bool FloodUntilClosed(int port, const std::string& login, std::string_view line)
     bool closed = false;
     if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0) {
         ::send(descriptor, login.data(), login.size(), MSG_NOSIGNAL);
+        // A client that never reads shows nothing of the login's outcome: the pause lets the
+        // program read the login alone, as a technician's client sends it, before the flood.
         std::this_thread::sleep_for(200ms);
         std::string block(line);
         block.resize(4096, 'x');
-        const auto deadline = std::chrono::steady_clock::now() + 2 * kPatience;
-        while (!closed && std::chrono::steady_clock::now() < deadline) {
+        const auto sendBlock = [&] {
             const ssize_t sent =
                 ::send(descriptor, block.data(), block.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             closed = sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
             std::this_thread::sleep_for(1ms);
-        }
+        };
+        testing::RunUntil([&] { return closed; }, 2 * kPatience, "the flooding client closed",
+                          sendBlock);
     }
     ::close(descriptor);
     return closed;

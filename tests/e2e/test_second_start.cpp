@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "headless_fixture.h"
@@ -40,21 +39,17 @@ protected:
         }
         arguments.insert(arguments.end(), {"--workdir", folder.Path().string()});
         return std::make_unique<ChildProcess>(
-            "/bin/sh", arguments, std::vector<std::string>{lockSetting, "QT_QPA_PLATFORM=offscreen"});
+            "/bin/sh", arguments,
+            std::vector<std::string>{lockSetting, "QT_QPA_PLATFORM=offscreen"});
     }
 
     // Until the running workstation has started: its log is written at the start, after the
     // lock and, for a window, its socket.
-    static bool WaitForStart(const TempFolder& folder)
+    static ::testing::AssertionResult WaitForStart(const TempFolder& folder)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (folder.Read("lm3.log").find("start LM3") != std::string::npos) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return testing::RunUntil(
+            [&] { return folder.Read("lm3.log").find("start LM3") != std::string::npos; },
+            kPatience, "the start in the log");
     }
 };
 
@@ -75,12 +70,11 @@ TEST_P(SecondStart, IsRefusedWithoutATrace)
     EXPECT_EQ(running->WaitForExit(std::chrono::milliseconds(0)), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RunningAndSecond, SecondStart,
-    ::testing::Values(SecondStartCase{Mode::Windowed, Mode::Windowed, 0},
-                      SecondStartCase{Mode::Headless, Mode::Windowed, 1},
-                      SecondStartCase{Mode::Headless, Mode::Headless, 1},
-                      SecondStartCase{Mode::Windowed, Mode::Headless, 1}));
+INSTANTIATE_TEST_SUITE_P(RunningAndSecond, SecondStart,
+                         ::testing::Values(SecondStartCase{Mode::Windowed, Mode::Windowed, 0},
+                                           SecondStartCase{Mode::Headless, Mode::Windowed, 1},
+                                           SecondStartCase{Mode::Headless, Mode::Headless, 1},
+                                           SecondStartCase{Mode::Windowed, Mode::Headless, 1}));
 
 }  // namespace
 }  // namespace ortavel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "archive/program_store.h"
@@ -13,7 +14,6 @@
 namespace ortavel {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::kPatience;
 using testing::TempFolder;
 
@@ -68,8 +68,10 @@ TEST_F(SupervisionScenario, AUnitSwitchedOffLeavesPanelThreeOffAndItsMenusClosed
     unit->Model()->SetFaults({.Silent = true});
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 off\n", kPatience));
-    // The first poll goes unanswered; the reset entry of the unit's menu is not reachable.
-    std::this_thread::sleep_for(4s);
+    // The first poll goes unanswered; the reset entry of the unit's menu is not reachable. A
+    // silent unit shows nothing of the polls it ignores, so the wait is a stretch long enough
+    // for the first poll's whole time.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
     program->WriteLine("menu Servizio/Assistenza Peso/Reset Centralina\nyes");
     Exit(*program);
     EXPECT_EQ(program->Output(), "PANEL 3 off\nINFO Bolla temporanea non presente!\n");
@@ -139,7 +141,8 @@ TEST_F(SupervisionScenario, TheInitialisationBlockStopsOnceTheUnitLeavesStateZer
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (1)STBY\n", kPatience)) << program->Output();
     const int blocks = CountReceived("C");
     const int polls = CountReceived("A1");
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(testing::RunUntil([&] { return CountReceived("A1") >= polls + 3; }, kPatience,
+                                  "three more polls"));
     EXPECT_GT(CountReceived("A1"), polls);
     EXPECT_EQ(CountReceived("C"), blocks);
     Exit(*program);
@@ -155,9 +158,8 @@ TEST_F(SupervisionScenario, AResetFromTheMenuSendsTheBlockWithTheResetCodeAtTheN
     ASSERT_TRUE(program->WaitForOutput(
         "ASK Verificare che la macchina sia vuota, premere Yes per eseguire il Reset. -> SI\n",
         kPatience));
-    for (int attempt = 0; attempt < 100 && CountReceived("ZQRM47#\r") == 0; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-    }
+    EXPECT_TRUE(testing::RunUntil([this] { return CountReceived("ZQRM47#\r") > 0; }, kPatience,
+                                  "the reset code"));
     Exit(*program);
     const auto heads = ReceivedHeads();
     const auto reset = std::find(heads.begin(), heads.end(), "ZQR");
@@ -174,7 +176,12 @@ TEST_F(SupervisionScenario, AWorkProgramTheUnitReportsIsFollowedOnce)
     StartUnit(4, 5);
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
-    std::this_thread::sleep_for(3s);
+    // The program followed, then a few polls more in which it must not be asked for again.
+    ASSERT_TRUE(testing::RunUntil([this] { return CountReceived("B") > 0; }, kPatience,
+                                  "the program asked for"));
+    const int polls = CountReceived("A1");
+    ASSERT_TRUE(testing::RunUntil([&] { return CountReceived("A1") >= polls + 3; }, kPatience,
+                                  "three more polls"));
     Exit(*program);
     EXPECT_EQ(CountReceived("B"), 1);
     const std::string log = folder.Read("lm3.log");
@@ -196,9 +203,8 @@ TEST_F(SupervisionScenario, AFollowedWorkProgramSendsItsSpeedBarsInOrderAndTheMe
     StartUnit(4, 5);
     auto program = Start(folder);
     ASSERT_TRUE(program->WaitForOutput("PANEL 3 (4)Lav.\n", kPatience)) << program->Output();
-    for (int attempt = 0; attempt < 50 && CountReceived("B") == 0; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-    }
+    EXPECT_TRUE(testing::RunUntil([this] { return CountReceived("B") > 0; }, kPatience,
+                                  "the program asked for"));
     // Each menu switches to its view as the view's label does: panel 0 names that view's
     // program. The accounting program becomes 7 first, so that the two views differ.
     program->WriteLine("menu Lavorazione/Programma Contabile\nrow 2");

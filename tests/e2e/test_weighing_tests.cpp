@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "control_unit/simulator.h"
 #include "headless_fixture.h"
@@ -12,7 +11,6 @@
 namespace ortavel {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::FieldShown;
 using testing::kPatience;
 using testing::TempFolder;
@@ -140,9 +138,7 @@ TEST_F(WeighingTestStorage, SavedTracesAndACalibrationReachTheirFilesAndTheUnit)
         const auto lines = unit->Model()->ReceivedLines();
         return std::find(lines.begin(), lines.end(), "(0000000012340000\r") != lines.end();
     };
-    for (int pass = 0; pass < 50 && !sent(); ++pass) {
-        std::this_thread::sleep_for(100ms);
-    }
+    EXPECT_TRUE(testing::RunUntil(sent, kPatience, "the constants at the unit"));
     program->WriteLine("exit");
     ASSERT_EQ(program->WaitForExit(kPatience), 0) << program->Output();
 

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "barcode_reader/reader_terminal.h"
 #include "link/bin_reader.h"
 #include "link/cport.h"
+#include "support/run_until.h"
 
 namespace ortavel::sim::testing {
 namespace {
@@ -23,10 +23,7 @@ TEST(BarcodeReaderRoundTripTest, ACodeScannedReachesTheQueueAndThePortIsFreedAtT
         1, std::make_unique<cPort>(1, tPolling::kBaudRate, scanner.SlavePath()));
     ASSERT_TRUE(scanner.Send("8001234567890"));
     // The first read cycle comes 2 seconds after the start.
-    const auto limit = std::chrono::steady_clock::now() + 10s;
-    while (reader->PendingCount() == 0 && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(20ms);
-    }
+    ortavel::testing::RunUntil([&] { return reader->PendingCount() > 0; }, 10s, "the code queued");
     ASSERT_EQ(reader->PendingCount(), 1);
     EXPECT_EQ(reader->TakeLine(), "8001234567890\r");
 

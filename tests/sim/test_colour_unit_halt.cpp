@@ -5,11 +5,11 @@
 
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "colour_unit/colour_unit_simulator.h"
 #include "colour_unit/halt_session.h"
+#include "support/run_until.h"
 #include "test_colour_unit_client.h"
 
 namespace ortavel::sim::testing {
@@ -150,9 +150,7 @@ TEST_F(ColourUnitHaltTest, WakeUpDatagramsAreRecordedAndReported)
     ::sendto(sender, datagram.data(), datagram.size(), 0,
              reinterpret_cast<const sockaddr*>(&address), sizeof address);
     ::close(sender);
-    for (int wait = 0; wait < 100 && Events().empty(); ++wait) {
-        std::this_thread::sleep_for(10ms);
-    }
+    ortavel::testing::RunUntil([this] { return !Events().empty(); }, 5s, "the wake-up's event");
     EXPECT_EQ(unit_.WakeUps(), std::vector<std::string>{datagram});
     std::string hex = "ff0074";
     for (int byte = 0; byte < 113; ++byte) {

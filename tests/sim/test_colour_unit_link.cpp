@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "colour/colour_records.h"
 #include "colour_unit/colour_unit_model.h"
 #include "colour_unit/colour_unit_simulator.h"
+#include "support/run_until.h"
 #include "test_colour_unit_client.h"
 
 namespace ortavel::sim::testing {
@@ -139,6 +141,7 @@ TEST_F(ColourUnitLinkTest, RequestsInPiecesResetsAndStrayBytesKeepTheFraming)
     LoopbackClient client(unit_.LinkPort());
     const std::string settings = DefaultEncoderSettings();
     client.Send(settings.substr(0, 4));
+    // A stretch in which the half of a request must stay unanswered.
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(client.ReadFor(50ms), "") << "a request is answered only once it is whole";
     client.Send(settings.substr(4));
@@ -202,17 +205,15 @@ TEST_F(ColourUnitLinkTest, RefusingClosesTheConnectionAndTheListenerUntilCleared
     EXPECT_EQ(LoopbackClient(unit_.LinkPort()).Error(), ECONNREFUSED);
 
     unit_.SetFaults({});
-    int error = -1;
-    for (int attempt = 0; attempt < 50 && error != 0; ++attempt) {
-        std::this_thread::sleep_for(20ms);
-        LoopbackClient again(unit_.LinkPort());
-        error = again.Error();
-        if (error == 0) {
-            EXPECT_EQ(AskRaw(again, ColourCode::ColourStatus, kColourStatusSize).size(),
-                      kColourStatusSize);
-        }
-    }
-    EXPECT_EQ(error, 0) << "listening again on the same port";
+    std::unique_ptr<LoopbackClient> again;
+    const auto listening = [&] {
+        again = std::make_unique<LoopbackClient>(unit_.LinkPort());
+        return again->Error() == 0;
+    };
+    ASSERT_TRUE(ortavel::testing::RunUntil(listening, 5s, "listening again on the same port",
+                                           [] { std::this_thread::sleep_for(20ms); }));
+    EXPECT_EQ(AskRaw(*again, ColourCode::ColourStatus, kColourStatusSize).size(),
+              kColourStatusSize);
 }
 
 TEST_F(ColourUnitLinkTest, ASilentUnitAcceptsButNeverAnswers)

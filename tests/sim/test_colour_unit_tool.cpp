@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/run_until.h"
 #include "test_colour_unit_client.h"
 
 namespace ortavel::sim::testing {
@@ -92,15 +93,11 @@ TEST(ColourUnitToolTest, StartsRefusingWhenAskedAndTakesTheGivenPorts)
 }
 
 // Connects to the link port until the outcome is the one wanted (0: connected), for a while.
-bool LinkBecomes(int port, int wanted)
+::testing::AssertionResult LinkBecomes(int port, int wanted)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (LoopbackClient(port).Error() == wanted) {
-            return true;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return ortavel::testing::RunUntil([&] { return LoopbackClient(port).Error() == wanted; }, 5s,
+                                      "the link port's outcome " + std::to_string(wanted),
+                                      [] { std::this_thread::sleep_for(50ms); });
 }
 
 TEST(ColourUnitToolTest, GoesUnreachableAndComesBackOnTheSamePortWhenTold)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -292,11 +293,24 @@ TEST(DemoDataTest, TheLotHistoryFillsTheWeeksBeforeToday)
     EXPECT_EQ(DemoLotHistory(today).back().ClosedAt, lots.back().ClosedAt);
 }
 
+// No folder, two folders, an option alone or beside a folder: each is refused with the usage
+// on the error output, before anything is written anywhere.
 TEST(DemoDataTest, RefusesAnythingButOneFolder)
 {
-    ChildProcess tool(ORTAVEL_DATI_DEMO, {}, {});
-    EXPECT_EQ(tool.WaitForExit(10s), 2);
-    EXPECT_EQ(tool.Output(), "") << "the usage goes to the error output";
+    const TempFolder first;
+    const TempFolder second;
+    const std::string one = first.Path().string();
+    const std::string two = second.Path().string();
+    const std::vector<std::vector<std::string>> refused{
+        {}, {one, two}, {"--help"}, {"-h", one}, {one, "--force"}};
+    for (const std::vector<std::string>& arguments : refused) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        ChildProcess tool(ORTAVEL_DATI_DEMO, arguments, {});
+        EXPECT_EQ(tool.WaitForExit(10s), 2);
+        EXPECT_EQ(tool.Output(), "") << "the usage goes to the error output";
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(first.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(second.Path()));
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 // pseudo-terminal: a round trip of each request command and one run of each fault.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "control_unit/simulator.h"
 #include "link/cport.h"
 #include "link/cvx40.h"
+#include "link/serial_line.h"
 #include "sim_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -16,13 +23,52 @@ using sim::testing::ExitLines;
 using sim::testing::kInstallationString;
 using sim::testing::LimitLines;
 
+// The real port, counting the writes after which a wait for something to read ran out: each is
+// an echo wait the link sat through to its end.
+class WatchedPort : public SerialLine {
+public:
+    WatchedPort(std::unique_ptr<SerialLine> port, int& waitsRunOut)
+        : port_(std::move(port)), waitsRunOut_(waitsRunOut)
+    {
+    }
+
+    bool Open() override { return port_->Open(); }
+    bool Close() override { return port_->Close(); }
+    bool Write(std::string_view text) override
+    {
+        ranOutSinceWrite_ = false;
+        return port_->Write(text);
+    }
+    bool Read(std::size_t maxCount, std::string& text) override
+    {
+        return port_->Read(maxCount, text);
+    }
+    // A wait may wake a little early and be taken up again for the rest: still one wait.
+    bool WaitReadable(std::chrono::microseconds longest) override
+    {
+        const bool readable = port_->WaitReadable(longest);
+        if (!readable && !ranOutSinceWrite_) {
+            ranOutSinceWrite_ = true;
+            ++waitsRunOut_;
+        }
+        return readable;
+    }
+
+private:
+    std::unique_ptr<SerialLine> port_;
+    int& waitsRunOut_;
+    bool ranOutSinceWrite_ = false;
+};
+
 class LinkWithSimulator : public ::testing::Test {
 protected:
     LinkWithSimulator() : unit(Options()), log(folder / "lm3.log", [] { return LocalDateTime{}; })
     {
         unit.Start();
-        link = std::make_unique<cVX40>(std::make_unique<cPort>(1, 19200, unit.SlavePath()), clock,
-                                       log, ui);
+        link = std::make_unique<cVX40>(
+            std::make_unique<WatchedPort>(std::make_unique<cPort>(1, 19200, unit.SlavePath()),
+                                          waitsRunOut),
+            clock, log, ui);
     }
     ~LinkWithSimulator() override
     {
@@ -52,6 +98,7 @@ protected:
 
     testing::TempFolder folder;
     testing::ScriptedUi ui;
+    int waitsRunOut = 0;
     sim::PseudoTerminalServer unit;
     SteadyLinkClock clock;
     EventLog log;
@@ -146,11 +193,16 @@ TEST_F(LinkWithSimulator, WithoutEchoTheLastCharacterRuleStillDeliversTheStatusR
     EXPECT_TRUE(link->RequestStatus());
 }
 
+// "A1\r" with the "1" echoed wrong: the link waits out that echo once, and the carriage return
+// it then sends completes the line, which is not sent again.
 TEST_F(LinkWithSimulator, AWrongEchoOfTheLastDataCharacterCostsOneWaitOnly)
 {
     unit.Model()->SetFaults({.WrongEchoPosition = 2});
     ASSERT_TRUE(link->Open());
     EXPECT_TRUE(link->RequestStatusExtended());
+    EXPECT_EQ(waitsRunOut, 1);
+    EXPECT_EQ(unit.Model()->ReceivedLines(), std::vector<std::string>{"A1\r"});
+    EXPECT_EQ(link->Status().StateLetter, "0") << "the reply read past the wrong echo";
 }
 
 TEST_F(LinkWithSimulator, ASlowEchoIsWaitedFor)

@@ -5,13 +5,13 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "control_unit/diagnostic_streams.h"
 #include "control_unit/simulator.h"
 #include "link/cport.h"
 #include "link/cvx40.h"
 #include "link/test_thread_classes.h"
+#include "support/run_until.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
 
@@ -20,16 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool Eventually(const std::function<bool()>& condition)
+::testing::AssertionResult Eventually(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
+    return testing::RunUntil(condition, 10s, "the thread's record");
 }
 
 template <typename Thread>

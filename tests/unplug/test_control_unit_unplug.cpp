@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "archive/program_store.h"
 #include "control_unit/simulator.h"
+#include "support/run_until.h"
 #include "support/sample_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -54,16 +57,18 @@ protected:
     }
 
     // Passes of the supervision loop, a few milliseconds apart as on an idle window.
-    bool PassUntil(Workstation& workstation, const std::function<bool()>& condition,
-                   std::chrono::milliseconds limit = 20s)
+    static std::function<void()> Passes(Workstation& workstation)
     {
-        return testing::RunUntil(
-            condition,
-            [&] {
-                workstation.Watch().IdlePass();
-                std::this_thread::sleep_for(10ms);
-            },
-            limit);
+        return [&workstation] {
+            workstation.Watch().IdlePass();
+            std::this_thread::sleep_for(10ms);
+        };
+    }
+    static ::testing::AssertionResult PassUntil(Workstation& workstation,
+                                                const std::function<bool()>& condition,
+                                                std::string_view awaited)
+    {
+        return testing::RunUntil(condition, 20s, awaited, Passes(workstation));
     }
 
     int LogCount(std::string_view text) const
@@ -90,20 +95,19 @@ TEST_F(ControlUnitUnplug, TheUnitGoesOffAndIsTakenUpAgainEachTimeItsDeviceComesB
     workstation.FormShow();
     const auto unitOn = [&] { return workstation.State().Unit.UnitOn(); };
     const auto unitOff = [&] { return !workstation.State().Unit.UnitOn(); };
-    ASSERT_TRUE(PassUntil(workstation, unitOn));
+    ASSERT_TRUE(PassUntil(workstation, unitOn, "the unit on"));
     ASSERT_EQ(LogCount("init Ov7 board\r\n"), 1);
     const int descriptors = testing::OpenDescriptorCount();
 
     for (int cycle = 1; cycle <= 2; ++cycle) {
         SCOPED_TRACE(cycle);
         Unplug();
-        ASSERT_TRUE(PassUntil(workstation, unitOff));
+        ASSERT_TRUE(PassUntil(workstation, unitOff, "the unit off"));
         EXPECT_EQ(ui.Panels[3], "off");
 
         const auto cpuBefore = testing::ProcessCpuTime();
         const auto wallBefore = std::chrono::steady_clock::now();
-        PassUntil(
-            workstation, [] { return false; }, 1500ms);
+        testing::RunFor(1500ms, Passes(workstation));  // the device away for a while
         const auto cpu = testing::ProcessCpuTime() - cpuBefore;
         const auto wall = std::chrono::steady_clock::now() - wallBefore;
         EXPECT_LT(std::chrono::duration<double>(cpu).count(),
@@ -111,9 +115,10 @@ TEST_F(ControlUnitUnplug, TheUnitGoesOffAndIsTakenUpAgainEachTimeItsDeviceComesB
         EXPECT_FALSE(workstation.State().Unit.UnitOn());
 
         PlugIn();
-        ASSERT_TRUE(PassUntil(workstation, unitOn));
-        EXPECT_TRUE(
-            PassUntil(workstation, [&] { return LogCount("init Ov7 board\r\n") == 1 + cycle; }));
+        ASSERT_TRUE(PassUntil(workstation, unitOn, "the unit on"));
+        EXPECT_TRUE(PassUntil(
+            workstation, [&] { return LogCount("init Ov7 board\r\n") == 1 + cycle; },
+            "the board initialised again"));
         EXPECT_TRUE(workstation.State().Unit.BoardIdentified());
         EXPECT_EQ(LogCount(PortEntry("scollegata")), cycle);
         EXPECT_EQ(LogCount(PortEntry("ricollegata")), cycle);
@@ -135,30 +140,34 @@ TEST_F(ControlUnitUnplug, ADownloadCutByTheDeviceGoingEndsCleanlyAndCanBeRepeate
     const auto standby = [&] {
         return workstation.State().Unit.UnitOn() && workstation.State().Unit.StateDigit() == 1;
     };
-    ASSERT_TRUE(PassUntil(workstation, standby));
+    ASSERT_TRUE(PassUntil(workstation, standby, "standby"));
 
     ui.ListAnswers = {0};
     workstation.Session().RunMenu(MenuItem::LavorazioneProgrammaLavoro);
-    ASSERT_TRUE(
-        PassUntil(workstation, [&] { return ui.Panels[2] == "Trasf.  Programma Lm3 =  12 %"; }));
+    ASSERT_TRUE(PassUntil(
+        workstation, [&] { return ui.Panels[2] == "Trasf.  Programma Lm3 =  12 %"; },
+        "the download under way"));
     Unplug();
-    ASSERT_TRUE(
-        PassUntil(workstation, [&] { return ui.Panels[2] == "Trasf.  Programma interrotto"; }));
+    ASSERT_TRUE(PassUntil(
+        workstation, [&] { return ui.Panels[2] == "Trasf.  Programma interrotto"; },
+        "the download cut short"));
 
     EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(),
                          "ASK La centralina non risponde al comando F. Riprovare?"),
               1);
     EXPECT_EQ(workstation.State().Lot.AbandonedWorkProgram(), 1);
-    ASSERT_TRUE(PassUntil(workstation, [&] { return !workstation.State().Unit.UnitOn(); }));
+    ASSERT_TRUE(PassUntil(
+        workstation, [&] { return !workstation.State().Unit.UnitOn(); }, "the unit off"));
     EXPECT_EQ(folder.Read("programmi.lm3"), store);
 
     PlugIn();
-    ASSERT_TRUE(PassUntil(workstation, standby));
+    ASSERT_TRUE(PassUntil(workstation, standby, "standby"));
     EXPECT_EQ(workstation.State().Unit.WorkProgram(), kNoProgram);
     ui.ListAnswers = {0};
     workstation.Session().RunMenu(MenuItem::LavorazioneProgrammaLavoro);
-    EXPECT_TRUE(
-        PassUntil(workstation, [&] { return workstation.State().Unit.WorkProgram() == 1; }));
+    EXPECT_TRUE(PassUntil(
+        workstation, [&] { return workstation.State().Unit.WorkProgram() == 1; },
+        "program 1 loaded"));
     EXPECT_EQ(workstation.State().Lot.AbandonedWorkProgram(), 0);
     EXPECT_EQ(folder.Read("programmi.lm3"), store);
     workstation.FormClose();

@@ -32,8 +32,8 @@ protected:
                                const std::string& code)
     {
         EXPECT_TRUE(from.Send(code));
-        testing::RunUntil([&] { return reader.PendingCount() > 0; },
-                          [] { std::this_thread::sleep_for(20ms); }, 10s);
+        EXPECT_TRUE(
+            testing::RunUntil([&] { return reader.PendingCount() > 0; }, 10s, "the code queued"));
         return reader.TakeLine();
     }
 

@@ -10,11 +10,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "support/run_until.h"
 
 namespace ortavel::testing {
 
@@ -57,20 +58,6 @@ inline std::chrono::microseconds ProcessCpuTime()
         return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
     };
     return total(usage.ru_utime) + total(usage.ru_stime);
-}
-
-// Runs the step until the condition holds or the time is up; whether it held.
-inline bool RunUntil(const std::function<bool()>& condition, const std::function<void()>& step,
-                     std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        step();
-    }
-    return true;
 }
 
 // How many times the text occurs in the log.

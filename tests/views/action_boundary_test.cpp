@@ -36,8 +36,9 @@
 namespace ortavel {
 namespace {
 
+using view_tests::kViewPatience;
 using view_tests::MessageBoxAnswerer;
-using view_tests::RunEventLoopFor;
+using view_tests::RunEventLoopUntil;
 using view_tests::WorkingFolder;
 
 class FailingPrinter : public ReportPrinter {
@@ -83,9 +84,7 @@ protected:
         ui_.AttachGate(&workstation_->Gate());
         window_->show();
         workstation_->Gate().Run([this] { workstation_->FormShow(); });
-        for (int pass = 0; pass < 50 && !UnitStandingBy(); ++pass) {
-            RunEventLoopFor(100);
-        }
+        RunEventLoopUntil([this] { return UnitStandingBy(); }, kViewPatience, "standby");
     }
 
     ~ActionBoundaryTest() override
@@ -106,17 +105,36 @@ protected:
         return panel != nullptr && panel->text().contains(QStringLiteral("STBY"));
     }
 
-    // Chooses the menu entry; while its view is open, `inView` acts on it as the operator
-    // would, then the view is closed.
+    // Chooses the menu entry; once its view is open, `inView` acts on it as the operator
+    // would, then the view is closed. The message boxes are the answerer's.
     void RunView(MenuItem item, const std::function<void(QDialog&)>& inView)
     {
-        QTimer::singleShot(300, window_.get(), [&inView] {
+        QTimer watch;
+        watch.callOnTimeout([&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+            if (dialog == nullptr || qobject_cast<QMessageBox*>(dialog) != nullptr) {
+                return;
+            }
+            watch.stop();
             inView(*dialog);
             dialog->reject();
         });
+        watch.start(10);
         window_->findChild<QAction*>(ToQString(MenuItemSpecOf(item).ObjectName))->trigger();
+        EXPECT_FALSE(watch.isActive()) << "the view never opened";
+    }
+
+    // Whether the unit received the line, and after it the later one.
+    bool ReceivedInOrder(const std::string& line, const std::string& later)
+    {
+        const auto lines = Received();
+        const auto first = std::find(lines.begin(), lines.end(), line);
+        return first != lines.end() && std::find(first + 1, lines.end(), later) != lines.end();
+    }
+    bool HasReceived(const std::string& line)
+    {
+        const auto lines = Received();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
     static void Click(QDialog& dialog, const char* button)
@@ -156,7 +174,8 @@ TEST_F(ActionBoundaryTest, AFailingPrintOfTheMagnetRegulationShowsItsErrorAndThe
     });
 
     EXPECT_EQ(ErrorsShown(), std::vector<std::string>{"Stampante non disponibile"});
-    RunEventLoopFor(200);
+    RunEventLoopUntil([this] { return ReceivedInOrder("U101\r", "U000\r"); }, kViewPatience,
+                      "the output test stopped");
     const auto lines = Received();
     const auto fired = std::find(lines.begin(), lines.end(), "U101\r");
     ASSERT_NE(fired, lines.end());
@@ -167,13 +186,15 @@ TEST_F(ActionBoundaryTest, AFailingPrintOfTheMagnetRegulationShowsItsErrorAndThe
 TEST_F(ActionBoundaryTest, AFailingPrintWhileCapturingShowsItsErrorAndTheCaptureEnds)
 {
     ASSERT_TRUE(UnitStandingBy());
-    RunView(MenuItem::AssistenzaPesoOscilloscopio, [](QDialog& view) {
+    RunView(MenuItem::AssistenzaPesoOscilloscopio, [this](QDialog& view) {
         Click(view, "Cattura");
-        RunEventLoopFor(300);
+        RunEventLoopUntil([this] { return HasReceived("O1300\r"); }, kViewPatience,
+                          "the capture started");
         Click(view, "Stampa");
     });
     EXPECT_EQ(ErrorsShown(), std::vector<std::string>{"Stampante non disponibile"});
-    RunEventLoopFor(200);
+    RunEventLoopUntil([this] { return ReceivedInOrder("O1300\r", "\x1b"); }, kViewPatience,
+                      "the capture stopped");
     const auto whileOpen = Received();
     const auto capture = std::find(whileOpen.begin(), whileOpen.end(), "O1300\r");
     ASSERT_NE(capture, whileOpen.end());
@@ -181,7 +202,12 @@ TEST_F(ActionBoundaryTest, AFailingPrintWhileCapturingShowsItsErrorAndTheCapture
 
     // The polling is back, and with it the unit's state.
     unit_->Model()->ClearReceivedLines();
-    RunEventLoopFor(600);
+    const auto polled = [this] {
+        const auto lines = Received();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.starts_with("A"); });
+    };
+    RunEventLoopUntil(polled, kViewPatience, "a status poll");
     const auto afterwards = Received();
     EXPECT_NE(std::find_if(afterwards.begin(), afterwards.end(),
                            [](const std::string& line) { return line.starts_with("A"); }),

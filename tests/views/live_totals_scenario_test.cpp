@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -26,7 +28,6 @@ namespace ortavel {
 namespace {
 
 using namespace std::chrono_literals;
-using view_tests::RunEventLoopFor;
 using view_tests::WorkingFolder;
 
 class LiveTotalsScenario : public ::testing::TestWithParam<int> {
@@ -71,16 +72,15 @@ protected:
         unit_->Stop();
     }
 
-    bool RunUntil(const std::function<bool()>& done)
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done, std::string_view awaited)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 40s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            RunEventLoopFor(50);
-        }
-        return true;
+        return view_tests::RunEventLoopUntil(done, 40s, awaited);
+    }
+    int Polls() const
+    {
+        const auto lines = ReceivedLines();
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [](const auto& line) { return line.starts_with("A"); }));
     }
     bool Grading() const
     {
@@ -90,9 +90,10 @@ protected:
     long long ShownTotal() const
     {
         const auto labels = window_->findChildren<QLabel*>(QStringLiteral("Totale"));
-        return labels.isEmpty() ? -1 : Trim(labels.front()->text().toStdString()).empty()
-                                           ? 0
-                                           : std::stoll(labels.front()->text().toStdString());
+        return labels.isEmpty() ? -1
+               : Trim(labels.front()->text().toStdString()).empty()
+                   ? 0
+                   : std::stoll(labels.front()->text().toStdString());
     }
     // What the window shows and what the unit received, for a failure's message.
     std::string Seen() const
@@ -123,17 +124,20 @@ using LiveTotals = LiveTotalsScenario;
 TEST_P(LiveTotals, TheFiguresFollowTheGradingOnlyWhenSet)
 {
     // Following the work program at the first poll reads the totals once, whatever is set.
-    ASSERT_TRUE(RunUntil([this] { return Grading(); }));
+    ASSERT_TRUE(RunUntil([this] { return Grading(); }, "grading"));
     const std::size_t grading = ReceivedLines().size();
     const long long before = ShownTotal();
     if (GetParam() == 0) {
-        RunEventLoopFor(4000);
+        // Polls go on, a few seconds' worth, and the figures stand still.
+        const int polls = Polls();
+        ASSERT_TRUE(RunUntil([&] { return Polls() >= polls + 4; }, "four more polls"));
         EXPECT_EQ(ShownTotal(), before);
     } else {
-        ASSERT_TRUE(RunUntil([&] { return ShownTotal() > before && ShownTotal() > 0; }))
+        ASSERT_TRUE(RunUntil([&] { return ShownTotal() > before && ShownTotal() > 0; },
+                             "figures above the first"))
             << Seen();
         const long long first = ShownTotal();
-        ASSERT_TRUE(RunUntil([&] { return ShownTotal() > first; }))
+        ASSERT_TRUE(RunUntil([&] { return ShownTotal() > first; }, "the figures moving on"))
             << "the figures stood still at " << first;
     }
 

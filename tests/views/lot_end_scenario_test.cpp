@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/note_archive.h"
@@ -37,7 +38,6 @@ namespace ortavel {
 namespace {
 
 using namespace std::chrono_literals;
-using view_tests::RunEventLoopFor;
 using view_tests::WorkingFolder;
 
 // A system without printers, whatever this machine has.
@@ -152,16 +152,9 @@ protected:
         unit_->Stop();
     }
 
-    bool RunUntil(const std::function<bool()>& done)
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done, std::string_view awaited)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 40s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            RunEventLoopFor(50);
-        }
-        return true;
+        return view_tests::RunEventLoopUntil(done, 40s, awaited);
     }
 
     const TraceabilityList& List() const { return workstation_->Tracing().List(); }
@@ -197,24 +190,34 @@ protected:
 
 TEST_F(LotEndScenario, TwoBinsRunningOutTogetherMakeTwoNotesAndTwoPdfsWithoutAQuestion)
 {
-    ASSERT_TRUE(RunUntil([this] {
-        return workstation_->State().Unit.UnitState() == ControlUnitState::Working &&
-               workstation_->State().Unit.AccountingProgram() == 1;
-    }));
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            return workstation_->State().Unit.UnitState() == ControlUnitState::Working &&
+                   workstation_->State().Unit.AccountingProgram() == 1;
+        },
+        "grading on program 1"));
     absent_.Forget();  // the start-up's own messages
     ASSERT_TRUE(reader_.Send("111"));
     ASSERT_TRUE(reader_.Send("222"));
-    ASSERT_TRUE(RunUntil([this] { return List().Count() == 2; }));
+    ASSERT_TRUE(RunUntil([this] { return List().Count() == 2; }, "both codes listed"));
     unit_->Model()->TipBin();
-    ASSERT_TRUE(RunUntil([this] { return List().Bins[0].Countdown < 99999; }));
+    ASSERT_TRUE(
+        RunUntil([this] { return List().Bins[0].Countdown < 99999; }, "the first countdown"));
     unit_->Model()->TipBin();
-    ASSERT_TRUE(RunUntil([this] { return List().Bins[1].Countdown < 99999; }));
+    ASSERT_TRUE(
+        RunUntil([this] { return List().Bins[1].Countdown < 99999; }, "the second countdown"));
 
     // Both countdowns stand at the same value: they run out at the same poll.
     unit_->Model()->SetTraceCountPerPoll(400);
-    ASSERT_TRUE(RunUntil([this] { return Notes() == 2 && absent_.Boxes().size() == 2; }))
+    ASSERT_TRUE(RunUntil([this] { return Notes() == 2 && absent_.Boxes().size() == 2; },
+                         "two notes and two boxes"))
         << Notes() << " notes; " << ::testing::PrintToString(absent_.Boxes());
-    RunEventLoopFor(300);
+    RunUntil(
+        [this] {
+            return window_->statusBar()->currentMessage().startsWith(
+                QStringLiteral("Bolla n. 2 archiviata"));
+        },
+        "the second note's notice");
 
     // The traceability folder is missing: each end of lot names it once its steps are done,
     // and the second box comes after the first is closed.

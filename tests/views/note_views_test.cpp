@@ -13,8 +13,8 @@
 #include "notes/ui/note_editor_dialog.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
-#include "views/test_gate.h"
 #include "views/live_view_support.h"
+#include "views/test_gate.h"
 #include "views/view_test_support.h"
 
 namespace ortavel {
@@ -94,8 +94,7 @@ TEST(NoteEditorDialogTest, TypingReplacesAFocusedWeightAndEscWithChangesAsks)
         SCOPED_TRACE(component);
         auto* entry = dialog.findChild<QLineEdit*>(QString::fromLatin1(component));
         ASSERT_NE(entry, nullptr);
-        entry->setFocus(Qt::TabFocusReason);
-        view_tests::RunEventLoopFor(10);
+        ASSERT_TRUE(view_tests::TabInto(*entry));
         QTest::keyClicks(entry, QStringLiteral("123"));
         EXPECT_EQ(model.Text(component), "123");
     }

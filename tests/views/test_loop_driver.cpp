@@ -30,7 +30,8 @@ protected:
 };
 
 // However long the quiet spell, passes follow Timer1's ticks and the few events of the test's
-// own loop; a spinning loop would make thousands.
+// own loop; a spinning loop would make thousands. These tests count what the driver does over a
+// stretch of time, so their waits are the stretch itself, not a condition.
 constexpr int kQuietMilliseconds = 300;
 constexpr int kStrayPassesAllowed = 4;
 
@@ -40,7 +41,7 @@ TEST_F(LoopDriverTest, NoPassesBeforeTimer1Starts)
     for (int event = 0; event < 10; ++event) {
         QCoreApplication::postEvent(&other, new QEvent(QEvent::User));
     }
-    RunEventLoopFor(150);
+    RunEventLoopFor(150);  // a stretch in which nothing may happen
     EXPECT_EQ(ticks_, 0);
     EXPECT_EQ(passes_, 0);
 }
@@ -114,7 +115,9 @@ TEST_F(LoopDriverTest, PassesGoOnUnderAModalLoopOpenedByAPass)
         --depth;
     };
     driver_.StartTimer1();
-    RunEventLoopFor(450);
+    ASSERT_TRUE(view_tests::RunEventLoopUntil([&] { return opened && depth == 0; },
+                                              view_tests::kViewPatience,
+                                              "the pass's modal loop over"));
     EXPECT_TRUE(opened);
     EXPECT_GE(nestedPasses, 2);
     EXPECT_LE(passes_, ticks_ + kStrayPassesAllowed);

@@ -30,7 +30,7 @@ namespace {
 using namespace ortavel::literals;
 using view_tests::MessageBoxAnswerer;
 using view_tests::Occurrences;
-using view_tests::RunEventLoopFor;
+using view_tests::RunEventLoopUntil;
 using view_tests::WorkingFolder;
 
 const QString kMainCaption = QString::fromUtf8("OV7 Calibratrice Peso/Colore + Rintracciabilità");
@@ -269,7 +269,8 @@ TEST(MainWindowCloseBoxTest, AsksWhetherToEndWithFine)
         const MessageBoxAnswerer answerer(answer);
         window.close();
         EXPECT_TRUE(window.isVisible());  // until the question is answered
-        RunEventLoopFor(200);
+        RunEventLoopUntil([&window] { return !window.isVisible(); }, view_tests::kViewPatience,
+                          "the window closed");
         EXPECT_FALSE(window.isVisible());
         ASSERT_EQ(answerer.Seen().size(), 1u);
         EXPECT_EQ(answerer.Seen()[0].Text,

@@ -294,8 +294,7 @@ TEST_F(NewProgramDialogTest, SalvaStoresTheNewProgramAndClosingStoresNothing)
         WhenOpen([](QWidget& open) {
             QTest::keyClicks(&Entry(open, "NomeProgramma"), "PERE");
             QLineEdit& weight = Entry(open, "PesoCalMax3");
-            weight.setFocus(Qt::TabFocusReason);
-            view_tests::RunEventLoopFor(10);
+            EXPECT_TRUE(view_tests::TabInto(weight));
             QTest::keyClicks(&weight, "9");  // the focused field's value is replaced
             QTest::keyClick(&open, Qt::Key_Escape);
             EXPECT_TRUE(open.isVisible());

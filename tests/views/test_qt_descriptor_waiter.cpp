@@ -40,9 +40,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using view_tests::kViewPatience;
 using view_tests::MessageBoxAnswerer;
 using view_tests::Occurrences;
-using view_tests::RunEventLoopFor;
+using view_tests::RunEventLoopUntil;
 using view_tests::WorkingFolder;
 
 // A pipe standing for the serial line: the test writes the unit's bytes into one end.
@@ -153,7 +154,8 @@ TEST_F(QtDescriptorWaiterTest, SilentLineEndsAtTheDeadlineWithTheWindowAlive)
     PaintCounter window;
     QLineEdit field(&window);
     window.show();
-    RunEventLoopFor(20);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return window.Paints > 0; }, kViewPatience,
+                                  "the window's first paint"));
     const int paintsBefore = window.Paints;
 
     int timerShots = 0;
@@ -205,7 +207,8 @@ TEST_F(QtDescriptorWaiterTest, Timer1AndIdlePassDuringAWaitRunOnceAfterItWithout
     EXPECT_LT(sleeps.Count(), 60);
 
     driver.reset();  // no further ticks: what runs now is what was kept
-    RunEventLoopFor(20);
+    RunEventLoopUntil([&] { return ticks > 0 && passes > 0; }, kViewPatience,
+                      "the kept tick and pass");
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(passes, 1);
     EXPECT_FALSE(gate_.Deferring());
@@ -241,7 +244,7 @@ TEST_F(QtDescriptorWaiterTest, ClientSendingDuringAWaitIsReadOnceAfterItWithoutS
     EXPECT_EQ(reads, 0);
     EXPECT_LT(sleeps.Count(), 60);
 
-    RunEventLoopFor(20);
+    RunEventLoopUntil([&] { return reads > 0; }, kViewPatience, "the kept read");
     EXPECT_EQ(reads, 1);
     EXPECT_GT(sent, 4U);
     EXPECT_EQ(received, std::string(sent, 'x'));
@@ -249,7 +252,7 @@ TEST_F(QtDescriptorWaiterTest, ClientSendingDuringAWaitIsReadOnceAfterItWithoutS
 
     // Watched again: the client's next byte is read as it comes.
     EXPECT_EQ(::write(client[1], "y", 1), 1);
-    RunEventLoopFor(20);
+    RunEventLoopUntil([&] { return reads > 1; }, kViewPatience, "the next read");
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(received, std::string(sent, 'x') + "y");
     ::close(client[0]);
@@ -286,7 +289,7 @@ TEST_F(QtDescriptorWaiterTest, ErrorOfAKeptEntryIsShownAfterTheWait)
     QTimer::singleShot(10, [&] { gate_.Run([] { throw RangeError(); }); });
     EXPECT_FALSE(WaitFor(-1, 60ms));
     EXPECT_TRUE(ui_.Shown.empty());
-    RunEventLoopFor(20);
+    RunEventLoopUntil([this] { return !ui_.Shown.empty(); }, kViewPatience, "the error shown");
     EXPECT_EQ(ui_.Shown, std::vector<std::string>{"ERROR Range check error"});
 }
 
@@ -368,7 +371,7 @@ TEST_F(MainWindowWaitTest, MenuCommandChosenDuringAWaitRunsAfterIt)
     EXPECT_TRUE(window_.isVisible());
     EXPECT_EQ(folder_.Read("ov7.tmp"), "");
 
-    RunEventLoopFor(20);
+    RunEventLoopUntil([this] { return !window_.isVisible(); }, kViewPatience, "the window closed");
     EXPECT_FALSE(window_.isVisible());
     EXPECT_NE(folder_.Read("ov7.tmp").find("9999"), std::string::npos);
     EXPECT_EQ(Occurrences(Log(), "Stop Lm3\r\n"), 1);
@@ -384,7 +387,7 @@ TEST_F(MainWindowWaitTest, ClosingTheWindowDuringAWaitClosesItAfterwardsWithOneT
     EXPECT_TRUE(window_.isVisible());
     EXPECT_EQ(Occurrences(Log(), "Stop Lm3"), 0);
 
-    RunEventLoopFor(20);
+    RunEventLoopUntil([this] { return !window_.isVisible(); }, kViewPatience, "the window closed");
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(Occurrences(Log(), "Stop Lm3\r\n"), 1);
     window_.close();

@@ -32,8 +32,10 @@ namespace ortavel {
 namespace {
 
 using namespace ortavel::literals;
+using view_tests::kViewPatience;
+using view_tests::LetTheLayoutSettle;
 using view_tests::MessageBoxAnswerer;
-using view_tests::RunEventLoopFor;
+using view_tests::RunEventLoopUntil;
 using view_tests::WorkingFolder;
 
 TEST(QtTextTest, ConvertsBetweenWindows1252AndQString)
@@ -184,7 +186,7 @@ TEST(QtUiTest, CommandChosenDuringAWaitShowsTheBusyCursorAndTheNoteUntilItRuns)
     EXPECT_EQ(note, QString::fromUtf8("Attesa centralina…"));
     EXPECT_TRUE(window.isVisible());  // "Fine" has not run yet
 
-    RunEventLoopFor(20);
+    RunEventLoopUntil([&window] { return !window.isVisible(); }, kViewPatience, "Fine run");
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("CommandWaiting"))->isHidden());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -214,10 +216,10 @@ TEST(QtUiTest, TheWaitingNoteAndThePanelsFitTheStatusBarAt1024)
     TMain window(workstation);
     window.resize(1024, 768);
     window.show();
-    RunEventLoopFor(20);
+    LetTheLayoutSettle();
     const std::vector<QRect> before = PanelPlaces(window);
     window.ShowCommandWaiting(true);
-    RunEventLoopFor(20);
+    LetTheLayoutSettle();
     EXPECT_EQ(PanelPlaces(window), before);
     const QRect bar = window.statusBar()->rect();
     for (const QLabel* label : window.statusBar()->findChildren<QLabel*>()) {
@@ -244,7 +246,7 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
     ui.AttachMainWindow(&window);
     window.resize(1024, 768);
     window.show();
-    RunEventLoopFor(20);
+    LetTheLayoutSettle();
     const auto label = [&window](const char* name) {
         return window.statusBar()->findChild<QLabel*>(QLatin1String(name));
     };
@@ -260,7 +262,7 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
     }
 
     ui.ShowUser("Anna (capoturno)");
-    RunEventLoopFor(20);
+    LetTheLayoutSettle();
     EXPECT_EQ(PanelPlaces(window), before);
     EXPECT_TRUE(shown("UtenteCollegato"));
     EXPECT_EQ(label("UtenteCollegato")->text(), QStringLiteral("Anna (capoturno)"));
@@ -269,7 +271,7 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
     ui.ShowRemoteAssistance("Assistenza remota attiva fino alle 12:45");
     ui.ShowDatabaseState("Database centrale non raggiungibile");
     window.ShowCommandWaiting(true);
-    RunEventLoopFor(20);
+    LetTheLayoutSettle();
     EXPECT_EQ(PanelPlaces(window), before);
     EXPECT_TRUE(shown("CommandWaiting"));
     EXPECT_EQ(label("CommandWaiting")->text(), QString::fromUtf8("Attesa centralina…"));
@@ -278,7 +280,7 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
 
     // The note gone, the user comes first, cut to the room.
     window.ShowCommandWaiting(false);
-    RunEventLoopFor(20);
+    LetTheLayoutSettle();
     EXPECT_EQ(PanelPlaces(window), before);
     EXPECT_FALSE(label("CommandWaiting")->isVisible());
     EXPECT_TRUE(shown("UtenteCollegato"));
@@ -287,7 +289,7 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
     EXPECT_FALSE(label("StatoDatabase")->isVisible());
 
     window.resize(1920, 1080);
-    RunEventLoopFor(20);
+    LetTheLayoutSettle();
     EXPECT_EQ(label("UtenteCollegato")->text(), QStringLiteral("Mario Rossi (capoturno)"));
     EXPECT_EQ(label("AssistenzaRemota")->text(),
               QStringLiteral("Assistenza remota attiva fino alle 12:45"));
@@ -328,11 +330,12 @@ TEST(QtUiTest, TheTransferWindowStaysUpUntilTheTransferEnds)
         EXPECT_EQ(bar->maximum(), 0) << "the unit says nothing of how far it got";
         const QString pictures = qEnvironmentVariable("ORTAVEL_SCREENSHOTS");
         if (!pictures.isEmpty()) {
-            RunEventLoopFor(50);
+            view_tests::RunEventLoopFor(50);  // the bar under way in the picture
             EXPECT_TRUE(shown->grab().save(QDir(pictures).filePath("trasferimento.png")));
         }
         ui.ShowTransfer("");
-        RunEventLoopFor(20);
+        RunEventLoopUntil([&] { return transferWindow() == nullptr; }, kViewPatience,
+                          "the transfer window gone");
         EXPECT_EQ(transferWindow(), nullptr);
     }
 }

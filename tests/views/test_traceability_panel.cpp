@@ -161,10 +161,12 @@ protected:
         for (const char* code : {"8001234567890", "8001234567891", "8001234567892"}) {
             ASSERT_TRUE(reader_.Send(code));
             ++read;
-            for (int pass = 0; pass < 1000 && traceability.List().Count() < read; ++pass) {
-                workstation_.Watch().IdlePass();
-                QTest::qWait(10);
-            }
+            testing::RunUntil([&] { return traceability.List().Count() >= read; },
+                              view_tests::kViewPatience, "the code on the list",
+                              [this] {
+                                  workstation_.Watch().IdlePass();
+                                  QTest::qWait(10);
+                              });
             ASSERT_EQ(traceability.List().Count(), read);
             for (int tick = 0; tick < 10; ++tick) {
                 traceability.TraceabilityTick();

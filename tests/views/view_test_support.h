@@ -1,20 +1,26 @@
-// Helpers for the view tests: running the event loop for a while, answering the message boxes
-// a test provokes, and a temporary working folder for a Workstation.
+// Helpers for the view tests: running the event loop until something shows (or, where a test
+// shows that nothing happens, for a while), answering the message boxes a test provokes, and a
+// temporary working folder for a Workstation.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "support/run_until.h"
 #include "workstation/workstation.h"
 
 namespace ortavel::view_tests {
@@ -26,6 +32,36 @@ inline void RunEventLoopFor(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// A few turns of the event loop for a window to lay itself out after a change: the layout's
+// requests and the texts fitted to the room are posted events, and nothing signals the last of
+// them, so this is a short stretch rather than a condition.
+inline void LetTheLayoutSettle()
+{
+    RunEventLoopFor(20);
+}
+
+// Long enough for anything a view test awaits on a loaded machine.
+inline constexpr std::chrono::milliseconds kViewPatience = std::chrono::seconds(30);
+
+// Runs the event loop until the condition holds or the time is up (testing::RunUntil, with a
+// few milliseconds of the event loop as its step).
+inline ::testing::AssertionResult RunEventLoopUntil(const std::function<bool()>& condition,
+                                                    std::chrono::milliseconds limit,
+                                                    std::string_view awaited)
+{
+    return testing::RunUntil(condition, limit, awaited, [] { RunEventLoopFor(10); });
+}
+
+// Gives the entry the focus as the Tab key does, and runs the event loop until the entry has
+// selected its text, as entries do once the focus has arrived, so that typing replaces it.
+inline ::testing::AssertionResult TabInto(QLineEdit& entry)
+{
+    entry.setFocus(Qt::TabFocusReason);
+    return RunEventLoopUntil(
+        [&entry] { return entry.hasFocus() && entry.selectedText() == entry.text(); },
+        kViewPatience, "the entry's text selected");
 }
 
 struct SeenMessageBox {
