@@ -22,9 +22,7 @@ public:
     void ShowNotice(std::string_view) override {}
     void ShowTransfer(std::string_view) override {}
     void ShowProgress(std::string_view, int, int) override {}
-    void ShowDatabaseState(std::string_view) override {}
-    void ShowUser(std::string_view) override {}
-    void ShowRemoteAssistance(std::string_view) override {}
+    void ShowStatusBarTexts(const StatusBarTexts&) override {}
     void ShowAlarm(std::string_view, std::string_view) override {}
     void ViewChanged(const ModalView&) override {}
     void MainWindowChanged() override {}

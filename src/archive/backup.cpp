@@ -88,11 +88,11 @@ bool CopyUnlessRefused(Ui& ui, const fs::path& source, const fs::path& target,
 
 void RunStepsAfterRestore(const BackupContext& context)
 {
-    context.ports.ReloadSettings();
+    context.parts.settings.ReloadSettings();
     if (context.ui.Ask(MessageKind::Confirmation, kResetUnit, DefaultAnswer::No)) {
-        context.ports.ResetUnit();
+        context.parts.unit.ResetUnit();
     }
-    context.ports.ReinitialiseUnit();
+    context.parts.unit.ReinitialiseUnit();
 }
 
 void DeleteFile(const fs::path& path)
@@ -158,7 +158,7 @@ void SaveArchiveToFloppy(const BackupContext& context)
 void ClearArchive(const BackupContext& context)
 {
     const std::optional<fs::path> archive = FindArchiveFile(context.WorkingFolder);
-    if (!archive || context.ports.NoteContinued()) {
+    if (!archive || context.parts.lot.NoteContinued()) {
         context.ui.ShowMessage(MessageKind::Warning, kClearRefused);
         return;
     }
@@ -168,7 +168,7 @@ void ClearArchive(const BackupContext& context)
         return;
     }
     DeleteFile(*archive);
-    context.ports.ArchiveCleared();
+    context.parts.archive.ArchiveCleared();
     context.ui.ShowMessage(MessageKind::Information, kArchiveCleared);
 }
 

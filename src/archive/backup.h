@@ -11,30 +11,64 @@ namespace ortavel {
 
 class Ui;
 
-// What a restore and the clearing of the archive need of the program around them. A restore's
-// steps run in the order declared here.
-class BackupPorts {
+// What a restore and the clearing of the archive reach of the program around them, one role per
+// part that answers. A restore reads the settings again, then asks the unit to start afresh.
+
+// The settings read again after a restore, as at start-up; the workstation answers.
+class SettingsReload {
 public:
     // Reads the installation settings again from "ov7.ini", which builds the strings the unit
     // is configured with anew, then offers the import of "q83.cfg" when it exists.
     virtual void ReloadSettings() = 0;
+
+protected:
+    ~SettingsReload() = default;
+};
+
+// The control unit asked to start afresh; the supervision loop, which keeps the unit's record,
+// answers.
+class UnitRestarts {
+public:
     // Requests a reset of the control unit.
     virtual void ResetUnit() = 0;
     // Requests the control unit's re-initialisation with the new strings.
     virtual void ReinitialiseUnit() = 0;
-    // The lot in progress continues a note of the archive (NoteOpen with ResumedNote 1 or
-    // more), so the archive must not be cleared under it.
+
+protected:
+    ~UnitRestarts() = default;
+};
+
+// The lot in progress; the notes answer.
+class ContinuedNote {
+public:
+    // The lot continues a note of the archive (NoteOpen with ResumedNote 1 or more), so the
+    // archive must not be cleared under it.
     virtual bool NoteContinued() const = 0;
-    // The archive was deleted: whoever follows it (the lot database's mirror) hears of it.
+
+protected:
+    ~ContinuedNote() = default;
+};
+
+// Whoever follows the archive (the lot database's mirror); it answers.
+class ArchiveClearing {
+public:
+    // The archive was deleted.
     virtual void ArchiveCleared() = 0;
 
 protected:
-    ~BackupPorts() = default;
+    ~ArchiveClearing() = default;
+};
+
+struct BackupParts {
+    SettingsReload& settings;
+    UnitRestarts& unit;
+    const ContinuedNote& lot;
+    ArchiveClearing& archive;
 };
 
 struct BackupContext {
     Ui& ui;
-    BackupPorts& ports;
+    BackupParts parts;
     std::filesystem::path WorkingFolder;
     std::filesystem::path FloppyFolder;  // the folder that stands for the floppy's root
 };

@@ -31,10 +31,19 @@ protected:
     ~NoteArchiveFollower() = default;
 };
 
+// Whether the archive's notes were graded with a program; the note archive answers.
+class ProgramUsage {
+public:
+    virtual bool NoteUsesProgram(int program) const = 0;
+
+protected:
+    ~ProgramUsage() = default;
+};
+
 // The archive's name is matched without regard to letter case: an existing "Bolle.dat" or
 // "BOLLE.DAT" in the folder is the archive; a new one is created as "bolle.dat". File errors
 // throw FileError.
-class NoteArchive {
+class NoteArchive : public ProgramUsage {
 public:
     explicit NoteArchive(std::filesystem::path folder);  // the working folder
     // The workstation's archive, whose changes the follower hears of.
@@ -63,7 +72,7 @@ public:
     void CutTornRecord();
 
     // True when a record's program number (blanks allowed before the digits) equals program.
-    bool NoteUsesProgram(int program) const;
+    bool NoteUsesProgram(int program) const override;
 
 private:
     std::filesystem::path folder_;

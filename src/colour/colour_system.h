@@ -102,9 +102,9 @@ public:
     void SendColourProgram(int slot) override;
     // As SendColourProgram, when the unit reports itself configured (status 7 or more): the
     // editor's refresh of a program the unit holds.
-    void SendColourProgramWhenConfigured(int slot);
+    void SendColourProgramWhenConfigured(int slot) override;
     // A program was confirmed in the editor; the unit is told so with every program from now on.
-    void ProgramConfirmedInEditor() { programEdited_ = true; }
+    void ProgramConfirmedInEditor() override { programEdited_ = true; }
 
     // "informazioni interne", from a double click on the status bar.
     void ShowInternalInformation();

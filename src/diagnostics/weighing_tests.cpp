@@ -133,7 +133,7 @@ void WeighingTests::ControlloCELLE1Click()
     if (RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
-    const TestScreenScope screen(state_, kCellTestScreen);
+    const TestScreenScope screen(state_.Tests, kCellTestScreen);
     ui_.RunModalView(cells_);
 }
 
@@ -144,7 +144,7 @@ void WeighingTests::Memorizzato1Click()
     if (RefusedWhileUnitOff(ui_, state_) || link_ == nullptr) {
         return;
     }
-    const TestScreenScope screen(state_, kStoredNetScreen, [this] { link_->StopStoredNetTest(); });
+    const TestScreenScope screen(state_.Tests, kStoredNetScreen, [this] { link_->StopStoredNetTest(); });
     storedNet_.Clear();
     if (link_->RequestLineTares()) {
         storedNet_.ShowLineTares(link_->CellTest(), config_.WeightMultiplier);
@@ -174,7 +174,7 @@ void WeighingTests::Calibrazione1Click()
         return;
     }
     {
-        const TestScreenScope screen(state_, kLineCalibrationScreen,
+        const TestScreenScope screen(state_.Tests, kLineCalibrationScreen,
                                      [this] { calibration_.Finish(); });
         calibration_.Open(config_, link_);
         const bool saved = RunThenClose([this] { return ui_.RunModalView(calibration_); },
@@ -207,7 +207,7 @@ void WeighingTests::Encoder1Click()
     if (RefusedWhileUnitOff(ui_, state_) || link_ == nullptr || !link_->StartEncoderTest()) {
         return;
     }
-    const TestScreenScope screen(state_, kEncoderScreen, [this] { link_->StopEncoderTest(); });
+    const TestScreenScope screen(state_.Tests, kEncoderScreen, [this] { link_->StopEncoderTest(); });
     encoder_.Clear();
     RunThenClose([this] { ui_.RunModalView(encoder_); },
                  [this] {
@@ -241,7 +241,7 @@ void WeighingTests::ControlloTazze1Click()
         return;
     }
     {
-        const TestScreenScope screen(state_, kEmptyCupsScreen, [this] { emptyCups_.Close(); });
+        const TestScreenScope screen(state_.Tests, kEmptyCupsScreen, [this] { emptyCups_.Close(); });
         emptyCups_.Open(config_.WeightMultiplier, link_);
         RunThenClose([this] { ui_.RunModalView(emptyCups_); }, [this] { emptyCups_.Close(); });
     }
@@ -259,7 +259,7 @@ void WeighingTests::Oscilloscopio1Click()
         RefusedWhileUnitOff(ui_, state_)) {
         return;
     }
-    const TestScreenScope screen(state_, kOscilloscopeScreen, [this] { oscilloscope_.Close(); });
+    const TestScreenScope screen(state_.Tests, kOscilloscopeScreen, [this] { oscilloscope_.Close(); });
     while (RunOscilloscopeOnce()) {
         SaveEncoderZero();
     }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/backup.h"
 #include "archive/note_archive.h"
 #include "lotdb/closed_lot.h"
 #include "lotdb/lot_database.h"
@@ -40,7 +41,7 @@ protected:
     ~LotRecorderReports() = default;
 };
 
-class LotRecorder final : public NoteArchiveFollower {
+class LotRecorder final : public NoteArchiveFollower, public ArchiveClearing {
 public:
     // As long as the window's thread used to wait for a lock before calling it a failure.
     static constexpr std::chrono::seconds kLastingLock{5};
@@ -75,6 +76,7 @@ public:
     void NoteRecordRemoved(int record) override;
     // The archive changed as a whole (cleared): the mirror follows.
     void ArchiveChanged();
+    void ArchiveCleared() override { ArchiveChanged(); }
     // From the loop, about once a minute and every second while WaitingForLock(): a database in
     // trouble is opened afresh, the lots kept meanwhile written and the mirror levelled.
     void CatchUp();

@@ -28,7 +28,7 @@ LotClosing::LotClosing(SupervisionState& state, const MachineConfig& config, Ui&
                        LotTotals& totals, const ProductionMeasure& measure, NoteEditorModel& editor,
                        NoteArchive& archive, LotHeader& lotHeader,
                        const AccountingFrameModel& accountingView, WallClock clock,
-                       EndOfLotPorts& ports)
+                       LotEndDisplay& display, EndOfLotPorts& ports)
     : state_(state),
       config_(config),
       ui_(ui),
@@ -39,6 +39,7 @@ LotClosing::LotClosing(SupervisionState& state, const MachineConfig& config, Ui&
       lotHeader_(lotHeader),
       accountingView_(accountingView),
       clock_(std::move(clock)),
+      display_(display),
       ports_(ports)
 {
 }
@@ -50,7 +51,7 @@ void LotClosing::EndOfLot(LotEnd end)
     }
     const LotRecord::ClosingHold closing(state_.Lot);
     const bool resetAfter = end != LotEnd::AtExit;
-    ports_.ShowNoteNumber(std::string());
+    display_.ShowNoteNumber(std::string());
     FirstEndOfLotCaption();
     const int program = NoteProgram();
     editor_.Show("NProgramma", ZeroFilledNumber(program, 2));
@@ -112,9 +113,9 @@ void LotClosing::FirstEndOfLotCaption()
         return;
     }
     accountingCaptionSet_ = true;
-    ports_.ShowAccountingHeading(std::string("Contabile"));
-    ports_.ShowProgramName(state_.Unit.AccountingProgram());
-    ports_.ShowAccountingProgram();
+    display_.ShowAccountingHeading(std::string("Contabile"));
+    display_.ShowProgramName(state_.Unit.AccountingProgram());
+    display_.ShowAccountingProgram();
     totals_.RefreshTotals();
 }
 

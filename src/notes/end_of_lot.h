@@ -31,8 +31,8 @@ enum class LotEnd {
     AtExit,       // "&Fine": the continued note brought up to date, nothing printed or reset
 };
 
-// The parts of the program the end of a lot reaches beyond the note and its totals.
-class EndOfLotPorts {
+// What the production views show of a lot that ends.
+class LotEndDisplay {
 public:
     // BollaNum of both production views.
     virtual void ShowNoteNumber(const std::string& text) = 0;
@@ -40,6 +40,14 @@ public:
     virtual void ShowAccountingHeading(const std::string& text) = 0;
     virtual void ShowProgramName(int program) = 0;
     virtual void ShowAccountingProgram() = 0;
+
+protected:
+    ~LotEndDisplay() = default;
+};
+
+// The parts of the program the end of a lot reaches beyond the note, its totals and the views.
+class EndOfLotPorts {
+public:
     // The bar code of the bin whose unload ended the lot, without its carriage return, taken off
     // the traceability list; none when no bin is waiting.
     virtual std::optional<std::string> TakeFinishedBinCode() = 0;
@@ -69,7 +77,7 @@ public:
     LotClosing(SupervisionState& state, const MachineConfig& config, Ui& ui, LotTotals& totals,
                const ProductionMeasure& measure, NoteEditorModel& editor, NoteArchive& archive,
                LotHeader& lotHeader, const AccountingFrameModel& accountingView, WallClock clock,
-               EndOfLotPorts& ports);
+               LotEndDisplay& display, EndOfLotPorts& ports);
 
     // Closes the lot and says in the status bar which note it archived (and the PDF file it
     // printed into). Does nothing while another end of lot runs.
@@ -93,6 +101,7 @@ private:
     LotHeader& lotHeader_;
     const AccountingFrameModel& accountingView_;
     WallClock clock_;
+    LotEndDisplay& display_;
     EndOfLotPorts& ports_;
     // The accounting view is renamed at the first end of lot after start-up only.
     bool accountingCaptionSet_ = false;

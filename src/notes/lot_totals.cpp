@@ -72,7 +72,7 @@ void LotTotals::RefreshTotals()
     }
     round_.reset();
     {
-        const TestScreenScope exchange(state_, kOwnExchangeScreen);
+        const TestScreenScope exchange(state_.Tests, kOwnExchangeScreen);
         totals_.TotalWeight = 0;
         totals_.TotalPieces = 0;
         for (int classIndex = 0; classIndex < ClassCount(); ++classIndex) {
@@ -118,7 +118,7 @@ void LotTotals::ReadNextClassWhenDue()
     }
     std::optional<ClassCounters> read;
     {
-        const TestScreenScope exchange(state_, kOwnExchangeScreen);
+        const TestScreenScope exchange(state_.Tests, kOwnExchangeScreen);
         read = ReadClass(round_->ClassesRead);
     }
     if (!read) {
@@ -226,7 +226,7 @@ void LotTotals::ResetCounters(bool accounting)
 {
     const std::chrono::milliseconds settle = accounting ? kAccountingSettle : kWorkSettle;
     {
-        const TestScreenScope exchange(state_, kOwnExchangeScreen);
+        const TestScreenScope exchange(state_.Tests, kOwnExchangeScreen);
         settle_(settle);
         if (link_ != nullptr) {
             if (accounting) {

@@ -49,7 +49,7 @@ NoteOperations::NoteOperations(NoteOperationsContext context)
                  lotUi_, context_.link, context_.clock, context_.settle, *this),
       lotClosing_(context_.state, context_.config, lotUi_, lotTotals_, measure_, noteEditor_,
                   context_.archive, lotHeader_, context_.production.Accounting(), context_.clock,
-                  *this)
+                  *this, *this)
 {
 }
 
@@ -339,6 +339,11 @@ void NoteOperations::ExportLastNoteOfLot()
         ExportLastNote(context_.workingFolder, context_.platform.TraceFolder, kLastNoteExportFile,
                        note_);
     });
+}
+
+bool NoteOperations::NoteContinued() const
+{
+    return context_.state.Lot.ContinuesArchivedNote();
 }
 
 void NoteOperations::ReadWorkState(WorkStateRestored& restored)

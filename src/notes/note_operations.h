@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "archive/backup.h"
 #include "archive/company_files.h"
 #include "archive/delivery_note.h"
 #include "archive/work_state.h"
@@ -74,7 +75,9 @@ struct NoteOperationsContext {
 // It answers the loop's lot role and program loading's resumption role itself.
 class NoteOperations : public LotAccounts,
                        public NoteResumption,
+                       public ContinuedNote,
                        private LotTotalsPorts,
+                       private LotEndDisplay,
                        private EndOfLotPorts {
 public:
     explicit NoteOperations(NoteOperationsContext context);
@@ -115,6 +118,7 @@ public:
     void RestartCostMeasure() override { lotTotals_.RestartCostMeasure(); }
     ListSelection NoteList() override;
     void KeepLotHeader() override;
+    bool NoteContinued() const override;
 
 private:
     // What the totals and the end of a lot show and reach.

@@ -53,9 +53,7 @@ public:
     {
         ui_.ShowProgress(text, done, total);
     }
-    void ShowDatabaseState(std::string_view text) override { ui_.ShowDatabaseState(text); }
-    void ShowUser(std::string_view text) override { ui_.ShowUser(text); }
-    void ShowRemoteAssistance(std::string_view text) override { ui_.ShowRemoteAssistance(text); }
+    void ShowStatusBarTexts(const StatusBarTexts& texts) override { ui_.ShowStatusBarTexts(texts); }
     void ShowAlarm(std::string_view change, std::string_view text) override
     {
         ui_.ShowAlarm(change, text);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "operator/status_bar_texts.h"
+
 namespace ortavel {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
@@ -105,13 +107,9 @@ public:
     // database): a window with the text and a bar of done out of total. A total of 0 takes it
     // down.
     virtual void ShowProgress(std::string_view text, int done, int total) = 0;
-    // A lasting line at the end of the status bar about the lot database, up until replaced;
-    // empty: none, and nothing of it shows.
-    virtual void ShowDatabaseState(std::string_view text) = 0;
-    // Lasting words in the status bar about who is logged in ("Mario (tecnico)"), and about the
-    // remote assistance the operator switched on; empty: none, and nothing of it shows.
-    virtual void ShowUser(std::string_view text) = 0;
-    virtual void ShowRemoteAssistance(std::string_view text) = 0;
+    // The lasting texts at the right of the status bar changed: the record as it now stands,
+    // every text of it shown until the next.
+    virtual void ShowStatusBarTexts(const StatusBarTexts& texts) = 0;
     // An alarm changed its state ("attivo", "riconosciuto", "rientrato"): the console writes it
     // down; the window shows its alarms in the banner of the main window's model.
     virtual void ShowAlarm(std::string_view change, std::string_view text) = 0;

@@ -60,7 +60,7 @@ bool SaveEditorWithColourState(ProgramContext& context, int number)
 {
     const std::optional<ColourLimitValues> colour = SaveEditor(context, number);
     if (colour) {
-        context.ports.ColourLimitsConfirmed(*colour);
+        context.parts.sends.ColourLimitsConfirmed(*colour);
     }
     return colour.has_value();
 }
@@ -70,7 +70,7 @@ void NotifyIfLoaded(ProgramContext& context, int number)
     const bool work = number == context.workProgram;
     const bool accounting = number == context.accountingProgram;
     if (work || accounting) {
-        context.ports.ProgramChanged(number, work, accounting);
+        context.parts.sends.ProgramChanged(number, work, accounting);
     }
 }
 
@@ -178,7 +178,7 @@ void MenuDeleteProgram(ProgramContext& context)
     if (*number == context.workProgram || *number == context.accountingProgram) {
         context.ui.ShowMessage(MessageKind::Error,
                                "Il programma è quello corrente; non è possibile cancellarlo!"_cp);
-    } else if (context.ports.NoteUsesProgram(*number)) {
+    } else if (context.parts.usage.NoteUsesProgram(*number)) {
         context.ui.ShowMessage(
             MessageKind::Error,
             "Il programma è usato da alcune bolle; non è possibile cancellarlo!"_cp);
@@ -198,9 +198,9 @@ void EditRunningProgram(ProgramContext& context)
     if (!RunEditor(context, number) || !SaveEditorWithColourState(context, number)) {
         return;
     }
-    context.ports.FeedPositionChanged(context.editor.FeedSpeed().Position);
-    context.ports.SendSpeeds(SpeedDigits(context.editor));
-    context.ports.ProgramChanged(number, true, number == context.accountingProgram);
+    context.parts.display.FeedPositionChanged(context.editor.FeedSpeed().Position);
+    context.parts.sends.SendSpeeds(SpeedDigits(context.editor));
+    context.parts.sends.ProgramChanged(number, true, number == context.accountingProgram);
 }
 
 }  // namespace ortavel

@@ -8,16 +8,16 @@
 
 namespace ortavel {
 
-ProgramOperations::ProgramOperations(Ui& ui, ProgramStore& store, GradingProgram& program,
+ProgramOperations::ProgramOperations(Ui& ui, ProgramStore& store, NewProgramModel& editor,
                                      SettingsService& settings, const int& workProgram,
-                                     const int& accountingProgram, ProgramPorts& ports)
+                                     const int& accountingProgram, ProgramParts parts)
     : ui_(ui),
       store_(store),
       settings_(settings),
       workProgram_(workProgram),
       accountingProgram_(accountingProgram),
-      ports_(ports),
-      editor_(store, program, settings.Config())
+      editor_(editor),
+      parts_(parts)
 {
     settings_.AddListener(*this);
 }
@@ -34,7 +34,7 @@ void ProgramOperations::RegisterMenus(MenuOperations& menus)
 
 ProgramContext ProgramOperations::MakeContext()
 {
-    return {ui_, store_, editor_, workProgram_, accountingProgram_, ports_};
+    return {ui_, store_, editor_, workProgram_, accountingProgram_, parts_};
 }
 
 void ProgramOperations::NewProgram()
@@ -69,7 +69,8 @@ void ProgramOperations::EditRunningProgram()
 
 void ProgramOperations::EditParameters()
 {
-    EditProgramParameters(ui_, settings_, parameters_, [this] { ports_.WeightUnitChanged(); });
+    EditProgramParameters(ui_, settings_, parameters_,
+                          [this] { parts_.display.WeightUnitChanged(); });
 }
 
 }  // namespace ortavel

@@ -13,7 +13,6 @@ namespace ortavel {
 class MenuOperations;
 class ProgramStore;
 class Ui;
-struct GradingProgram;
 struct MachineConfig;
 
 // The editor follows every change of the settings (its weight width, colour pages and speed
@@ -22,15 +21,11 @@ class ProgramOperations : private SettingsListener {
 public:
     // workProgram and accountingProgram are the programs the unit holds, as the supervision
     // loop keeps them.
-    ProgramOperations(Ui& ui, ProgramStore& store, GradingProgram& program,
+    ProgramOperations(Ui& ui, ProgramStore& store, NewProgramModel& editor,
                       SettingsService& settings, const int& workProgram,
-                      const int& accountingProgram, ProgramPorts& ports);
+                      const int& accountingProgram, ProgramParts parts);
 
     void RegisterMenus(MenuOperations& menus);
-
-    // The program editor: the program being edited, downloaded or printed.
-    NewProgramModel& Editor() { return editor_; }
-    const NewProgramModel& Editor() const { return editor_; }
 
 private:
     void SettingsChanged(const MachineConfig& config) override { editor_.ApplySettings(config); }
@@ -47,8 +42,8 @@ private:
     SettingsService& settings_;
     const int& workProgram_;
     const int& accountingProgram_;
-    ProgramPorts& ports_;
-    NewProgramModel editor_;
+    NewProgramModel& editor_;
+    ProgramParts parts_;
     ProgramParametersModel parameters_;
 };
 

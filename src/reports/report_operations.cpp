@@ -13,7 +13,7 @@ ReportOperations::ReportOperations(Ui& ui, ProgramStore& store, NewProgramModel&
                                    const CompanyHeader& company, const MachineConfig& config,
                                    const PlatformSettings& platform,
                                    const std::unique_ptr<ReportPrinter>& printer, WallClock clock,
-                                   std::filesystem::path workingFolder, BackupPorts& backup)
+                                   std::filesystem::path workingFolder, BackupParts backup)
     : ui_(ui),
       store_(store),
       editor_(editor),

@@ -26,7 +26,7 @@ public:
                      const CompanyHeader& company, const MachineConfig& config,
                      const PlatformSettings& platform,
                      const std::unique_ptr<ReportPrinter>& printer, WallClock clock,
-                     std::filesystem::path workingFolder, BackupPorts& backup);
+                     std::filesystem::path workingFolder, BackupParts backup);
 
     void RegisterMenus(MenuOperations& menus);
 
@@ -47,7 +47,7 @@ private:
     const std::unique_ptr<ReportPrinter>& printer_;
     WallClock clock_;
     std::filesystem::path workingFolder_;
-    BackupPorts& backup_;
+    BackupParts backup_;
 };
 
 }  // namespace ortavel

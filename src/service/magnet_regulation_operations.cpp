@@ -17,6 +17,7 @@ MagnetRegulation::MagnetRegulation(MagnetRegulationOperationsContext context)
       link_(context.link),
       settings_(context.settings),
       state_(context.state),
+      tests_(context.tests),
       log_(context.log),
       printer_(context.printer),
       clock_(std::move(context.clock))
@@ -39,7 +40,7 @@ void MagnetRegulation::REgolazionemagneti1Click()
                  DefaultAnswer::Yes)) {
         return;
     }
-    const TestScreenScope screen(state_, kOwnExchangeScreen);
+    const TestScreenScope screen(tests_, kOwnExchangeScreen);
     // The sliders tune the table live with the unit; "Salva" commits it.
     view_.Open({.Config = &settings_.Live(),
                 .Link = link_,

@@ -13,13 +13,16 @@
 namespace ortavel {
 
 class EventLog;
+class TestSession;
 struct SupervisionState;
 
 struct MagnetRegulationOperationsContext {
     Ui& ui;
     const UnitLinkHandle& link;
     SettingsService& settings;
-    SupervisionState& state;
+    // The unit is read; the test session is shared with every part that holds the line.
+    const SupervisionState& state;
+    TestSession& tests;
     const EventLog& log;
     const std::unique_ptr<ReportPrinter>& printer;
     WallClock clock = LocalNow;
@@ -37,7 +40,8 @@ private:
     Ui& ui_;
     const UnitLinkHandle& link_;
     SettingsService& settings_;
-    SupervisionState& state_;
+    const SupervisionState& state_;
+    TestSession& tests_;
     const EventLog& log_;
     const std::unique_ptr<ReportPrinter>& printer_;
     WallClock clock_;

@@ -15,6 +15,7 @@ ServiceChecks::ServiceChecks(ServiceChecksContext context)
       link_(context.link),
       config_(context.config),
       state_(context.state),
+      tests_(context.tests),
       store_(context.store),
       production_(context.production)
 {
@@ -36,7 +37,7 @@ void ServiceChecks::tabellaTara1Click()
     }
     bool read = false;
     {
-        const TestScreenScope exchange(state_, kOwnExchangeScreen);
+        const TestScreenScope exchange(tests_, kOwnExchangeScreen);
         const TransferNotice transfer(ui_, kTareTransferNotice);
         read = tareTable_.Open(link_, config_.CupCount);
     }

@@ -12,13 +12,16 @@ namespace ortavel {
 class ProductionDisplay;
 class ProgramStore;
 struct MachineConfig;
+class TestSession;
 struct SupervisionState;
 
 struct ServiceChecksContext {
     Ui& ui;
     const UnitLinkHandle& link;
     const MachineConfig& config;
-    SupervisionState& state;
+    // The unit is read; the test session is shared with every part that holds the line.
+    const SupervisionState& state;
+    TestSession& tests;
     const ProgramStore& store;
     const ProductionDisplay& production;
 };
@@ -40,7 +43,8 @@ private:
     Ui& ui_;
     const UnitLinkHandle& link_;
     const MachineConfig& config_;
-    SupervisionState& state_;
+    const SupervisionState& state_;
+    TestSession& tests_;
     const ProgramStore& store_;
     const ProductionDisplay& production_;
 

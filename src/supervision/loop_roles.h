@@ -87,13 +87,19 @@ protected:
     ~NoteResumption() = default;
 };
 
-// The colour unit's share of a pass and of a download; the colour system answers.
+// The colour unit's share of a pass, of a download and of an edited program; the colour system
+// answers.
 class ColourUnitSteps {
 public:
     // One step of the colour link's supervision (status panel 4, automatic settings).
     virtual void ColourSupervisionStep() = 0;
     // Sends the editor program's colour classes to the colour unit, into a slot.
     virtual void SendColourProgram(int slot) = 0;
+    // As SendColourProgram, once the unit reports itself configured: the editor's refresh of a
+    // program the unit holds.
+    virtual void SendColourProgramWhenConfigured(int slot) = 0;
+    // A program was confirmed in the editor; the unit is told so with every program from now on.
+    virtual void ProgramConfirmedInEditor() = 0;
 
 protected:
     ~ColourUnitSteps() = default;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "operator/main_menu.h"
+#include "operator/status_bar_texts.h"
 #include "platform/jpeg_image.h"
 #include "supervision/alarm_banner.h"
 
@@ -33,6 +34,7 @@ struct MainWindowModel {
     bool FeedBlockWarningVisible = false;
     std::string numtazza;  // the cup number on both frames
     AlarmBanner Alarm;
+    StatusBarTexts StatusBar;
 };
 
 }  // namespace ortavel

@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "operator/ui_port.h"
+#include "programs/program_menus.h"
 #include "supervision/production_view.h"
 
 namespace ortavel {
@@ -103,7 +104,7 @@ struct WidestFieldTexts {
     std::string Speed;        // SpeedAlim
 };
 
-class ProductionDisplay : public ProductionView, public MachineGauges {
+class ProductionDisplay : public ProductionView, public MachineGauges, public ProgramDisplay {
 public:
     ProductionDisplay(Ui& ui, const MachineConfig& config, SupervisionState& state,
                       MainWindowModel& mainWindow, NewProgramModel& editor,
@@ -118,6 +119,9 @@ public:
     void ClearProduction();
     // The totals' unit changed: the weight heading and the totals are written anew.
     void ShowWeightUnit();
+    void WeightUnitChanged() override { ShowWeightUnit(); }
+    // The program editor moved the running program's feed position.
+    void FeedPositionChanged(int feedPosition) override { MoveSpeedBar(feedPosition); }
 
     // Status panel 0: the program's number and the start of its name.
     void ShowProgramName(int program) override;

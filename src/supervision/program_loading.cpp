@@ -184,6 +184,34 @@ int ProgramLoading::ProgramCount() const
     return static_cast<int>(store_.ListPrograms().size());
 }
 
+// The editor's change reaches the colour unit too, once the unit can take a program.
+void ProgramLoading::ProgramChanged(int program, bool work, bool accounting)
+{
+    if (work && accounting) {
+        LoadBothProgramsIntoUnit(program);
+    } else if (work) {
+        LoadWorkProgramIntoUnit(program);
+    } else if (accounting) {
+        LoadAccountingProgramIntoUnit(program);
+    }
+    if (config_.ColourEnabled) {
+        parts_.colour.SendColourProgramWhenConfigured(kColourSlot);
+    }
+}
+
+// The limits themselves are in the editor's program, which the colour sends take.
+void ProgramLoading::ColourLimitsConfirmed(const ColourLimitValues&)
+{
+    parts_.colour.ProgramConfirmedInEditor();
+}
+
+void ProgramLoading::SendSpeeds(std::string_view nineDigits)
+{
+    if (link_) {
+        link_->SendSpeeds(nineDigits);
+    }
+}
+
 // A request while a download runs is refused whole: rebuilding the lines under a running
 // download would send the unit a mixture of two programs.
 void ProgramLoading::LoadWorkProgramIntoUnit(int program)

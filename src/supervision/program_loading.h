@@ -16,6 +16,7 @@
 #include "link/unit_link_handle.h"
 #include "operator/event_sink.h"
 #include "operator/ui_port.h"
+#include "programs/program_menus.h"
 #include "supervision/loop_roles.h"
 #include "supervision/production_view.h"
 #include "supervision/program_transfer.h"
@@ -79,7 +80,9 @@ struct ProgramLoadingParts {
 // Without a link (an installation with no control unit) the download still runs its course,
 // sending nothing, so that the workstation never waits for a download that cannot end; the
 // menus refuse to start one anyway while the unit is not on.
-class ProgramLoading : public UnitDownloads {
+// It answers the program flows' sends too: a saved program loaded again, its colour limits
+// and the speeds.
+class ProgramLoading : public UnitDownloads, public ProgramSends {
 public:
     // Each download that ends, whole or given up, is an event of the sink.
     ProgramLoading(SupervisionState& state, const MachineConfig& config, NewProgramModel& editor,
@@ -92,6 +95,9 @@ public:
     // work and exit lines, in one download (the program editor's refresh of a program loaded as
     // both).
     void LoadBothProgramsIntoUnit(int program);
+    void ProgramChanged(int program, bool work, bool accounting) override;
+    void ColourLimitsConfirmed(const ColourLimitValues& limits) override;
+    void SendSpeeds(std::string_view nineDigits) override;
     // Downloads the programs and calibre totals of delivery note n; 0 is the temporary note.
     // False when archived note n could not be loaded, and nothing was resumed.
     bool LoadNoteIntoUnit(int note) override;

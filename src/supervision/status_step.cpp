@@ -224,7 +224,7 @@ void SupervisionLoop::ReloadTemporaryNote()
 void SupervisionLoop::ReloadNote(int note, std::string_view logText)
 {
     {
-        const TestScreenScope exchange(state_, kOwnExchangeScreen);
+        const TestScreenScope exchange(state_.Tests, kOwnExchangeScreen);
         parts_.downloads.LoadNoteIntoUnit(note);
     }
     log_.WriteLog(logText);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "archive/backup.h"
 #include "config/machine_config.h"
 #include "link/cvx40.h"
 #include "link/event_log.h"
@@ -46,7 +47,8 @@ struct LoopParts {
 // number (an empty or blank one included).
 int ReportedProgramNumber(std::string_view text);
 
-class SupervisionLoop {
+// It keeps the unit's record, so it answers a restore's request for a fresh start.
+class SupervisionLoop : public UnitRestarts {
 public:
     SupervisionLoop(SupervisionState& state, const MachineConfig& config,
                     MainWindowModel& mainWindow, Ui& ui, const EventLog& log,
@@ -60,6 +62,8 @@ public:
     // sends the initialisation block with the reset code.
     void RegisterMenus(MenuOperations& menus);
     void ResetCentralina();
+    void ResetUnit() override { state_.Unit.RequestResetCode(); }
+    void ReinitialiseUnit() override { state_.Unit.RequestReinitialisation(); }
 
 private:
     // The status panels the loop writes.

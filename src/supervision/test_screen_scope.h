@@ -6,14 +6,14 @@
 
 #include <utility>
 
-#include "supervision/supervision_state.h"
+#include "supervision/test_session.h"
 
 namespace ortavel {
 
 class TestScreenScope {
 public:
-    TestScreenScope(SupervisionState& state, int screen, TestSession::EndAtUnit end = {})
-        : tests_(state.Tests), ticket_(tests_.BeginTest(screen, std::move(end)))
+    TestScreenScope(TestSession& tests, int screen, TestSession::EndAtUnit end = {})
+        : tests_(tests), ticket_(tests_.BeginTest(screen, std::move(end)))
     {
     }
     ~TestScreenScope() { tests_.EndTest(ticket_); }

@@ -36,9 +36,9 @@ void ConditionWatch::Sample(const MachineConditions& conditions, Clock::time_poi
                 conditions.ColourEnabled && colour_.Seen && !conditions.ColourReachable);
     alarms_.Set(AlarmCondition::ReaderUnplugged,
                 conditions.ReaderInUse && reader_.Seen && !conditions.ReaderPresent);
-    alarms_.Set(AlarmCondition::FeedBlocked,
-                conditions.UnitOn && conditions.LotOpen && feedBlocked_ &&
-                    now - feedBlockedSince_ >= kFeedBlockedAlarmAfter);
+    alarms_.Set(AlarmCondition::FeedBlocked, conditions.UnitOn && conditions.LotOpen &&
+                                                 feedBlocked_ &&
+                                                 now - feedBlockedSince_ >= kFeedBlockedAlarmAfter);
     alarms_.Set(AlarmCondition::DiskAlmostFull, conditions.DiskAlmostFull);
     alarms_.Set(AlarmCondition::CentralDatabaseUnreachable, conditions.CentralDatabaseUnreachable);
 }
@@ -58,8 +58,7 @@ void ConditionWatch::Follow(Presence& presence, bool up, Clock::time_point now, 
     }
     if (up) {
         const auto gone = std::chrono::duration_cast<std::chrono::seconds>(now - presence.Since);
-        events_.Record(kind, EventSeverity::Info,
-                       std::string(back) + " dopo " + OutageText(gone));
+        events_.Record(kind, EventSeverity::Info, std::string(back) + " dopo " + OutageText(gone));
     } else {
         events_.Record(kind, EventSeverity::Warning, lost);
     }

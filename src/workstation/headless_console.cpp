@@ -526,19 +526,25 @@ void HeadlessConsole::ShowProgress(std::string_view text, int done, int total)
     }
 }
 
-void HeadlessConsole::ShowDatabaseState(std::string_view text)
+void HeadlessConsole::ShowStatusBarTexts(const StatusBarTexts& texts)
 {
-    PrintLine(text.empty() ? std::string("DATABASE OK") : "DATABASE " + Cp1252ToUtf8(text));
-}
-
-void HeadlessConsole::ShowUser(std::string_view text)
-{
-    PrintLine(text.empty() ? std::string("USER -") : "USER " + Cp1252ToUtf8(text));
-}
-
-void HeadlessConsole::ShowRemoteAssistance(std::string_view text)
-{
-    PrintLine(text.empty() ? std::string("ASSIST OFF") : "ASSIST " + Cp1252ToUtf8(text));
+    for (const StatusBarText which : ChangedStatusBarTexts(statusBar_, texts)) {
+        const std::string& text = TextOf(texts, which);
+        switch (which) {
+            case StatusBarText::Database:
+                PrintLine(text.empty() ? std::string("DATABASE OK")
+                                       : "DATABASE " + Cp1252ToUtf8(text));
+                break;
+            case StatusBarText::User:
+                PrintLine(text.empty() ? std::string("USER -") : "USER " + Cp1252ToUtf8(text));
+                break;
+            case StatusBarText::RemoteAssistance:
+                PrintLine(text.empty() ? std::string("ASSIST OFF")
+                                       : "ASSIST " + Cp1252ToUtf8(text));
+                break;
+        }
+    }
+    statusBar_ = texts;
 }
 
 void HeadlessConsole::ShowAlarm(std::string_view change, std::string_view text)

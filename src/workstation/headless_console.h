@@ -100,9 +100,8 @@ public:
     void ShowNotice(std::string_view text) override;
     void ShowTransfer(std::string_view text) override;
     void ShowProgress(std::string_view text, int done, int total) override;
-    void ShowDatabaseState(std::string_view text) override;
-    void ShowUser(std::string_view text) override;
-    void ShowRemoteAssistance(std::string_view text) override;
+    // "DATABASE", "USER" and "ASSIST" lines, for each text that changed.
+    void ShowStatusBarTexts(const StatusBarTexts& texts) override;
     // "ALARM <change> <text>"
     void ShowAlarm(std::string_view change, std::string_view text) override;
     // A live view's fields are printed when the script asks for them ("show").
@@ -143,6 +142,8 @@ private:
     std::deque<std::string> answers_;
     // The panels start empty, as the window's do; only changes are printed.
     std::array<std::string, kStatusPanelCount> panels_;
+    // The status bar's texts as the lines last said them.
+    StatusBarTexts statusBar_;
 };
 
 }  // namespace ortavel

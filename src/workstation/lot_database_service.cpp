@@ -63,8 +63,8 @@ std::string LineName(const PackhouseDatabase& server)
 }  // namespace
 
 LotDatabaseService::LotDatabaseService(const std::filesystem::path& workingFolder, Ui& ui,
-                                       const EventLog& log)
-    : ui_(ui), log_(log), recorder_(workingFolder, *this)
+                                       const EventLog& log, StatusBarTexts& statusBar)
+    : ui_(ui), log_(log), statusBar_(statusBar), recorder_(workingFolder, *this)
 {
 }
 
@@ -153,7 +153,7 @@ void LotDatabaseService::ShowSenderState(EventSink& events)
     }
     unreachableShown_ = status.Unreachable;
     if (status.Unreachable) {
-        ui_.ShowDatabaseState(kUnreachable);
+        ChangeStatusBarText(ui_, statusBar_, &StatusBarTexts::Database, kUnreachable);
         // libpq's messages run over several lines; the log keeps one line per entry.
         const std::string reason = status.LastError.substr(0, status.LastError.find('\n'));
         const std::string text =
@@ -161,7 +161,7 @@ void LotDatabaseService::ShowSenderState(EventSink& events)
         log_.WriteLog(text + "\r\n");
         events.Record(EventKind::Database, EventSeverity::Warning, text);
     } else {
-        ui_.ShowDatabaseState({});
+        ChangeStatusBarText(ui_, statusBar_, &StatusBarTexts::Database, {});
         log_.WriteLog("Database centrale raggiunto\r\n");
         events.Record(EventKind::Database, EventSeverity::Info,
                       "Database centrale raggiunto, partite inviate");

@@ -12,6 +12,7 @@
 #include "lotdb/lot_recorder.h"
 #include "lotdb/packhouse_sender.h"
 #include "operator/event_sink.h"
+#include "operator/status_bar_texts.h"
 
 namespace ortavel {
 
@@ -20,7 +21,9 @@ class Ui;
 
 class LotDatabaseService final : private LotRecorderReports {
 public:
-    LotDatabaseService(const std::filesystem::path& workingFolder, Ui& ui, const EventLog& log);
+    // The server's trouble shows among the status bar's texts.
+    LotDatabaseService(const std::filesystem::path& workingFolder, Ui& ui, const EventLog& log,
+                       StatusBarTexts& statusBar);
     ~LotDatabaseService();
     LotDatabaseService(const LotDatabaseService&) = delete;
     LotDatabaseService& operator=(const LotDatabaseService&) = delete;
@@ -50,6 +53,7 @@ private:
 
     Ui& ui_;
     const EventLog& log_;
+    StatusBarTexts& statusBar_;
     LotRecorder recorder_;
     PackhouseDatabase server_;
     std::filesystem::path databaseFile_;

@@ -39,7 +39,8 @@ void MachineWatch::SampleConditions()
     }
     nextConditions_ = now + std::chrono::seconds(1);
     if (context_.remote.EndConsentIfDue()) {
-        context_.ui.ShowRemoteAssistance({});
+        ChangeStatusBarText(context_.ui, context_.mainWindow.StatusBar,
+                            &StatusBarTexts::RemoteAssistance, {});
     }
     if (now >= nextDiskCheck_) {
         nextDiskCheck_ = now + std::chrono::minutes(1);

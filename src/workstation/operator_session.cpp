@@ -112,11 +112,10 @@ void OperatorSession::WatchIdleUser()
 void OperatorSession::UserChanged()
 {
     const std::string shown = access_.StatusText();
-    if (shown == shownUser_) {
+    if (shown == mainWindow_.StatusBar.User) {
         return;
     }
-    shownUser_ = shown;
-    ui_.ShowUser(shown);
+    ChangeStatusBarText(ui_, mainWindow_.StatusBar, &StatusBarTexts::User, shown);
     mainWindow_.Menu.SetAllowed(MenuItem::ServizioEsciUtente, !shown.empty());
     ui_.MainWindowChanged();
 }
@@ -125,7 +124,8 @@ void OperatorSession::UserChanged()
 void OperatorSession::ToggleRemoteAssistance()
 {
     remote_.ToggleConsent(clock_());
-    ui_.ShowRemoteAssistance(remote_.Consent().StatusText());
+    ChangeStatusBarText(ui_, mainWindow_.StatusBar, &StatusBarTexts::RemoteAssistance,
+                        remote_.Consent().StatusText());
 }
 
 }  // namespace ortavel

@@ -59,9 +59,7 @@ private:
     RemoteTechnician& remote_;
     RecorderUserDatabase userDatabase_;
     AccessControl access_;
-    // What the status bar shows of the user, and whether a guarded entry is running: its
-    // minutes do not count as idle.
-    std::string shownUser_;
+    // A guarded entry is running: its minutes do not count as idle.
     bool guardedActionRunning_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "archive/legacy_config.h"
 #include "base/numbers.h"
 #include "config/profile_ini.h"
+#include "platform/files.h"
 #include "platform/jpeg_image.h"
 
 namespace ortavel {
@@ -19,6 +20,29 @@ constexpr std::string_view kPreviousProgramKey = "prog lavorazione";
 constexpr std::string_view kNoPreviousProgram = "9999";
 
 }  // namespace
+
+std::optional<std::string> LoadSettings(SettingsService& settings, PlatformSettings& platform)
+{
+    try {
+        settings.Load(platform);
+    } catch (const FileError& error) {
+        settings.ForgetSerialPort();
+        return error.what();
+    }
+    if (!settings.Config().UnreadSettings.empty()) {
+        return UnreadSettingsMessage(settings.Config().UnreadSettings);
+    }
+    return std::nullopt;
+}
+
+void RemoveInterruptedWritesEverywhere(const std::filesystem::path& folder,
+                                       const PlatformSettings& platform)
+{
+    for (const std::filesystem::path& each : {folder, std::filesystem::path(platform.TraceFolder),
+                                              std::filesystem::path(platform.FloppyFolder)}) {
+        RemoveInterruptedWrites(each);
+    }
+}
 
 void OfferLegacyImport(Ui& ui, SettingsService& settings, const std::filesystem::path& folder)
 {

@@ -25,16 +25,13 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
       setup_(std::move(setup)),
       log_(setup_.WorkingFolder / "lm3.log", setup_.Clock),
       gate_(ui_),
-      lotDatabase_(setup_.WorkingFolder, ui_, log_),
-      settings_(setup_.WorkingFolder / kSettingsFile, events_),
+      lotDatabase_(setup_.WorkingFolder, ui_, log_, mainWindow_.StatusBar),
+      settings_(setup_.WorkingFolder / "ov7.ini", events_),
       unit_({.config = config_, .platform = platform_, .log = log_, .ui = ui_}),
       programStore_(setup_.WorkingFolder / "programmi.lm3"),
       noteArchive_(setup_.WorkingFolder, lotDatabase_.Recorder()),
-      programs_(ui_, programStore_, program_, settings_, state_.Unit.WorkProgram(),
-                state_.Unit.AccountingProgram(), *this),
-      reports_(ui_, programStore_, programs_.Editor(), companyHeader_, config_, platform_, printer_,
-               setup_.Clock, setup_.WorkingFolder, *this),
-      production_(ui_, config_, state_, mainWindow_, programs_.Editor(), programStore_, totals_),
+      editor_(programStore_, program_, config_),
+      production_(ui_, config_, state_, mainWindow_, editor_, programStore_, totals_),
       traceability_(config_, ui_, unit_),
       notes_({.ui = ui_,
               .link = unit_.Handle(),
@@ -69,13 +66,16 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                     .unit = colour_,
                     .editorProgram = program_,
                     .workingFolder = setup_.WorkingFolder}),
-      programLoading_(state_, config_, programs_.Editor(), programStore_, ui_, unit_.Handle(),
+      programLoading_(state_, config_, editor_, programStore_, ui_, unit_.Handle(),
                       {.production = production_,
                        .gauges = production_,
                        .notes = notes_,
                        .colour = colour_,
                        .log = log_},
                       events_),
+      programs_(ui_, programStore_, editor_, settings_, state_.Unit.WorkProgram(),
+                state_.Unit.AccountingProgram(),
+                {.usage = noteArchive_, .sends = programLoading_, .display = production_}),
       weighingTests_({.ui = ui_,
                       .link = unit_.Handle(),
                       .settings = settings_,
@@ -87,6 +87,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                       .link = unit_.Handle(),
                       .config = config_,
                       .state = state_,
+                      .tests = state_.Tests,
                       .store = programStore_,
                       .production = production_}),
       installation_({.ui = ui_,
@@ -105,6 +106,7 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
                          .link = unit_.Handle(),
                          .settings = settings_,
                          .state = state_,
+                         .tests = state_.Tests,
                          .log = log_,
                          .printer = printer_,
                          .clock = setup_.Clock}),
@@ -123,11 +125,15 @@ Workstation::Workstation(Ui& ui, WorkstationSetup setup)
             {.production = production_,
              .gauges = production_,
              .downloads = programLoading_,
-             .editor = programs_.Editor(),
+             .editor = editor_,
              .bins = traceability_,
              .lot = notes_,
              .colour = colour_,
              .tests = weighingTests_}),
+      reports_(
+          ui_, programStore_, editor_, companyHeader_, config_, platform_, printer_, setup_.Clock,
+          setup_.WorkingFolder,
+          {.settings = *this, .unit = loop_, .lot = notes_, .archive = lotDatabase_.Recorder()}),
       session_({.ui = ui_,
                 .mainWindow = mainWindow_,
                 .menus = menus_,
@@ -205,17 +211,14 @@ void Workstation::FormShow()
     mainWindow_.Caption = "OV7 Calibratrice Peso/Colore + Rintracciabilità"_cp;
     log_.WriteLog("start LM3\r\n");
     events_.Record(EventKind::Program, EventSeverity::Info, "avvio");
-    LoadSettings();
+    if (const auto problem = LoadSettings(settings_, platform_)) {
+        Inform(MessageKind::Error, *problem);
+    }
     // The operator's consent is asked only where the installation says so.
     mainWindow_.Menu.SetAvailable(MenuItem::ServizioAssistenzaRemota,
                                   platform_.RemoteAssistanceOnConsent);
     if (!quitRequested_) {
-        // What saves cut short by a crash or a kill left beside the files they replace.
-        for (const std::filesystem::path& folder :
-             {setup_.WorkingFolder, std::filesystem::path(platform_.TraceFolder),
-              std::filesystem::path(platform_.FloppyFolder)}) {
-            RemoveInterruptedWrites(folder);
-        }
+        RemoveInterruptedWritesEverywhere(setup_.WorkingFolder, platform_);
         noteArchive_.CutTornRecord();
         lotDatabase_.Start(platform_.Database);
     }
@@ -263,32 +266,21 @@ void Workstation::FormShow()
     }
 }
 
-void Workstation::LoadSettings()
+// A restore brings new settings: they are read again and the unit is configured anew with them
+// at its next poll.
+void Workstation::ReloadSettings()
 {
-    try {
-        settings_.Load(platform_);
-    } catch (const FileError& error) {
-        // Without its settings the unit is not contacted: it would be configured from defaults.
-        settings_.ForgetSerialPort();
-        Inform(MessageKind::Error, error.what());
-        return;
+    if (const auto problem = LoadSettings(settings_, platform_)) {
+        Inform(MessageKind::Error, *problem);
     }
-    // Start-up goes on with the defaults of the keys named, so that the operator can mend them.
-    if (!config_.UnreadSettings.empty()) {
-        Inform(MessageKind::Error, UnreadSettingsMessage(config_.UnreadSettings));
-    }
+    OfferLegacyImport(ui_, settings_, setup_.WorkingFolder);
 }
 
-std::vector<std::string> Workstation::UnsetLinks() const
+// Without a desktop nothing is printed and help pages are named.
+DesktopServices& Workstation::Desktop()
 {
-    std::vector<std::string> unset;
-    if (setup_.Desktop == nullptr) {
-        unset.emplace_back("WorkstationSetup::Desktop");
-    }
-    if (setup_.Readiness == nullptr) {
-        unset.emplace_back("WorkstationSetup::Readiness");
-    }
-    return unset;
+    static NoDesktop none;
+    return setup_.Desktop != nullptr ? *setup_.Desktop : none;
 }
 
 // The lot in progress is closed or kept so that the next start resumes it. A work state that

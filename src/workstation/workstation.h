@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "archive/company_files.h"
@@ -34,8 +33,6 @@
 #include "operator/menu_operations.h"
 #include "operator/panel_keeping_ui.h"
 #include "operator/ui_port.h"
-#include "platform/readiness_watch.h"
-#include "platform/single_instance.h"
 #include "programs/program_operations.h"
 #include "remote/remote_technician.h"
 #include "reports/report_operations.h"
@@ -50,31 +47,16 @@
 #include "supervision/supervision_state.h"
 #include "traceability/traceability.h"
 #include "workstation/database_views.h"
-#include "workstation/desktop_services.h"
 #include "workstation/lot_database_service.h"
 #include "workstation/machine_watch.h"
 #include "workstation/operator_session.h"
 #include "workstation/unit_connection.h"
+#include "workstation/workstation_setup.h"
 
 namespace ortavel {
 
-struct WorkstationSetup {
-    std::filesystem::path WorkingFolder;  // where every file of the installation lives
-    std::filesystem::path ProgramPath;    // the executable, kept for later use
-    // Empty when the program running the workstation took the lock itself.
-    std::filesystem::path LockFile = SingleInstanceLock::DefaultPath();
-    WallClock Clock = LocalNow;
-    // How the program lets the unit settle around a counter reset.
-    SettleWait Settle = [](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); };
-    // The printer and the help viewer; without them nothing is printed and help pages are named.
-    DesktopServices* Desktop = nullptr;
-    // How the remote technician's server and the colour unit's halt hear of their sockets;
-    // without one neither starts.
-    ReadinessWatcher* Readiness = nullptr;
-};
-
-// The program flows and a restore reach across the parts; their ports are answered here.
-class Workstation : private ProgramPorts, private BackupPorts {
+// A restore reads the settings again as start-up does.
+class Workstation : private SettingsReload {
 public:
     Workstation(Ui& ui, WorkstationSetup setup);
     Workstation(const Workstation&) = delete;
@@ -90,9 +72,7 @@ public:
     // The teardown, run when the main window closes by whatever means.
     void FormClose();
 
-    // What a runner gives after construction that is missing, by name: the desktop and the
-    // readiness watcher. Empty when the wiring is whole.
-    std::vector<std::string> UnsetLinks() const;
+    const WorkstationSetup& Setup() const { return setup_; }
     // True when another workstation holds the machine: the program ends after start-up.
     bool QuitRequested() const { return quitRequested_; }
 
@@ -108,48 +88,30 @@ public:
     DatabaseViews& Databases() { return databaseViews_; }
     const MainWindowModel& MainWindow() const { return mainWindow_; }
     const MachineConfig& Config() const { return config_; }
-    const PlatformSettings& Platform() const { return platform_; }
     const SupervisionState& State() const { return state_; }
     ProductionDisplay& Production() { return production_; }
     // The bin traceability: its list and the view of its part of the accounting frame.
     Traceability& Tracing() { return traceability_; }
-    WeighingTests& Diagnostics() { return weighingTests_; }
     // The remote technician's server, its session and the main window's panel of it.
     RemoteTechnician& Remote() { return remote_; }
     // The colour unit's side of the program: its link, status panel, views' feed and halt.
     ColourSystem& Colour() { return colour_; }
 
-    // The settings file of the installation.
-    static constexpr std::string_view kSettingsFile = "ov7.ini";
-
 private:
-    // The program flows' ports and a restore's, in workstation_ports.cpp.
-    bool NoteUsesProgram(int program) const override;
-    void ProgramChanged(int program, bool work, bool accounting) override;
-    void ColourLimitsConfirmed(const ColourLimitValues& limits) override;
-    void FeedPositionChanged(int feedPosition) override;
-    void SendSpeeds(std::string_view nineDigits) override;
-    void WeightUnitChanged() override;
     void ReloadSettings() override;
-    void ResetUnit() override;
-    void ReinitialiseUnit() override;
-    bool NoteContinued() const override;
-    void ArchiveCleared() override;
-
     void RegisterMenus();
-    void LoadSettings();
     void ReportingFileErrors(const std::function<void()>& step);
     void Inform(MessageKind kind, std::string_view text);
-    DesktopServices& Desktop() { return setup_.Desktop != nullptr ? *setup_.Desktop : noDesktop_; }
+    DesktopServices& Desktop();
 
     // The shared records. The panels are kept for whoever reads them back.
     PanelKeepingUi ui_;
     WorkstationSetup setup_;
-    NoDesktop noDesktop_;
     EventLog log_;
     EntryGate gate_;
     SingleInstanceLock instanceLock_;
     bool quitRequested_ = false;
+    MainWindowModel mainWindow_;
     // Before the settings, which record their changes as events.
     LotDatabaseService lotDatabase_;
     EventJournal events_{lotDatabase_.Recorder(), setup_.Clock};
@@ -157,7 +119,6 @@ private:
     const MachineConfig& config_ = settings_.Config();
     PlatformSettings platform_;
     SupervisionState state_;
-    MainWindowModel mainWindow_;
     UnitConnection unit_;
     GradingProgram program_;
     ProgramStore programStore_;
@@ -165,10 +126,10 @@ private:
     CompanyHeader companyHeader_;
     ProductionTotals totals_;
     std::unique_ptr<ReportPrinter> printer_;
-    // The subsystems, each after the ones it is built on; the loop, the menu and the three
-    // running jobs last.
-    ProgramOperations programs_;
-    ReportOperations reports_;
+    // The program being edited, downloaded or printed.
+    NewProgramModel editor_;
+    // The subsystems, each after the ones it is built on; the menu and the three running jobs
+    // last.
     ProductionDisplay production_;
     Traceability traceability_;
     NoteOperations notes_;
@@ -176,12 +137,14 @@ private:
     ColourSystem colour_;
     ColourViews colourViews_;
     ProgramLoading programLoading_;
+    ProgramOperations programs_;
     WeighingTests weighingTests_;
     ServiceChecks serviceChecks_;
     ServiceInstallation installation_;
     MagnetRegulation magnetRegulation_;
     RemoteTechnician remote_;
     SupervisionLoop loop_;
+    ReportOperations reports_;
     MenuOperations menus_;
     OperatorSession session_;
     DatabaseViews databaseViews_;

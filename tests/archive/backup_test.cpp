@@ -32,7 +32,10 @@ const std::string kAskReset = "ASK Vuoi resettare la centrlina? ";
 const std::string kClearRefused = "WARNING Cancellazione non possibile, Bolla precedente in corso.";
 
 // The steps after a restore, written down in the order they run.
-class RecordingBackupPorts : public BackupPorts {
+class RecordingBackupPorts : public SettingsReload,
+                             public UnitRestarts,
+                             public ContinuedNote,
+                             public ArchiveClearing {
 public:
     void ReloadSettings() override { Steps.emplace_back("reload"); }
     void ResetUnit() override { Steps.emplace_back("reset"); }
@@ -53,7 +56,7 @@ protected:
     ScriptedUi ui;
     RecordingBackupPorts ports;
     std::vector<std::string>& steps = ports.Steps;
-    BackupContext context{ui, ports, work.Path(), floppy.Path()};
+    BackupContext context{ui, {ports, ports, ports, ports}, work.Path(), floppy.Path()};
 
     void Answer(std::deque<bool> answers) { ui.Answers = std::move(answers); }
     void RemoveFloppy() { std::filesystem::remove_all(floppy.Path()); }

@@ -82,10 +82,11 @@ TEST_F(LotClosingScenario, TheEndOfALotStoresTheUnitsCountersAndTheLotHeader)
     ASSERT_TRUE(program->WaitForOutput("vuoi continuare ? -> SI\n", kPatience))
         << program->Output();
     // The counters zeroed, the machine grades some fruit before it stops, into a later second
-    // than the lot's start: the lot's times are kept to the second.
+    // than the lot's start: the lot's times are kept to the second, and the lot starts once the
+    // unit has settled after the reset, a moment after the answer.
     const std::time_t answered = std::time(nullptr);
     const auto gradedSinceTheReset = [&] {
-        if (resets() == resetsBefore || std::time(nullptr) <= answered) {
+        if (resets() == resetsBefore || std::time(nullptr) <= answered + 2) {
             return false;
         }
         const auto grams = unit.Model()->Grading().Accounting()[0].CalibreGrams;

@@ -45,10 +45,10 @@ TEST(Wiring, TheWorkstationStartedOnTheUnitLeavesNoLinkUnset)
     setup.Readiness = &readiness;
 
     Workstation workstation(ui, setup);
-    EXPECT_EQ(workstation.UnsetLinks(), std::vector<std::string>{});
+    EXPECT_EQ(UnsetLinks(workstation.Setup()), std::vector<std::string>{});
     workstation.FormShow();
     ASSERT_NE(workstation.Unit().Link(), nullptr);
-    EXPECT_EQ(workstation.UnsetLinks(), std::vector<std::string>{});
+    EXPECT_EQ(UnsetLinks(workstation.Setup()), std::vector<std::string>{});
     workstation.FormClose();
 }
 
@@ -61,7 +61,7 @@ TEST(Wiring, ARunnerThatGivesNothingIsNamed)
     setup.WorkingFolder = folder.Path();
     setup.LockFile = folder / "ortavel.lock";
     const Workstation workstation(ui, setup);
-    EXPECT_EQ(workstation.UnsetLinks(), (std::vector<std::string>{"WorkstationSetup::Desktop",
+    EXPECT_EQ(UnsetLinks(workstation.Setup()), (std::vector<std::string>{"WorkstationSetup::Desktop",
                                                                   "WorkstationSetup::Readiness"}));
 }
 

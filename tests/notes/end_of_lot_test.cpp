@@ -110,7 +110,7 @@ protected:
 
     // What the totals show and the end of a lot reaches: the production display, and a record
     // of the exports, header changes and printouts.
-    class RecordingPorts : public LotTotalsPorts, public EndOfLotPorts {
+    class RecordingPorts : public LotTotalsPorts, public LotEndDisplay, public EndOfLotPorts {
     public:
         void ShowProduction() override { Display->ShowProduction(); }
         void ShowHourlyProduction(const std::string&) override {}
@@ -192,7 +192,7 @@ private:
             [this](auto time) { settles.push_back(time); }, ports);
         closing =
             std::make_unique<LotClosing>(state, config, ui, *totals, measure, *noteEditor, archive,
-                                         lotHeader, display->Accounting(), clock, ports);
+                                         lotHeader, display->Accounting(), clock, ports, ports);
     }
 
     std::unique_ptr<NewProgramModel> programEditor;

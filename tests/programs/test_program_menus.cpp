@@ -58,7 +58,10 @@ protected:
         }
         return *editor;
     }
-    ProgramContext Context() { return {ui, store, Editor(), work, accounting, ports}; }
+    ProgramContext Context()
+    {
+        return {ui, store, Editor(), work, accounting, {ports, ports, ports}};
+    }
     std::vector<std::string> Listed() const
     {
         std::vector<std::string> names;
@@ -78,7 +81,7 @@ protected:
     int accounting = 9999;
 
     // What the flows asked of the rest of the program.
-    class RecordingPorts : public ProgramPorts {
+    class RecordingPorts : public ProgramUsage, public ProgramSends, public ProgramDisplay {
     public:
         bool NoteUsesProgram(int program) const override { return program == UsedByNotes; }
         void ProgramChanged(int program, bool isWork, bool isAccounting) override

@@ -245,6 +245,7 @@ protected:
                                  .link = unitLink,
                                  .settings = settings,
                                  .state = state,
+                                 .tests = state.Tests,
                                  .log = link.Log,
                                  .printer = printer}};
 };

@@ -76,7 +76,7 @@ protected:
     MainWindowModel mainWindow;
     ProductionTotals totals;
     ProductionDisplay production{ui, config, state, mainWindow, editor, store, totals};
-    ServiceChecks checks{{ui, unitLink, config, state, store, production}};
+    ServiceChecks checks{{ui, unitLink, config, state, state.Tests, store, production}};
 };
 
 const std::vector<std::string> kUnread{"----", "----", "----", "----"};

@@ -33,6 +33,8 @@ public:
     void ShowProgramName(int program) override { Run(ShowProgramNameWith, program); }
     void ShowNoteNumber(std::string_view text) override { Run(ShowNoteNumberWith, text); }
     void ColourSupervisionStep() override {}
+    void SendColourProgramWhenConfigured(int) override {}
+    void ProgramConfirmedInEditor() override {}
     void SendColourProgram(int slot) override { Run(SendColourProgramWith, slot); }
     int VisibleFrame() const override { return VisibleFrameWith ? VisibleFrameWith() : 0; }
     void SwitchToFrame(int frame) override { Run(SwitchToFrameWith, frame); }

@@ -102,6 +102,8 @@ protected:
 
         void TakeBinCodes() override { test_.Record("TakeBinCodes"); }
         void ColourSupervisionStep() override { test_.Record("ColourSupervisionStep"); }
+        void SendColourProgramWhenConfigured(int) override {}
+        void ProgramConfirmedInEditor() override {}
         void SendColourProgram(int slot) override
         {
             test_.Record("SendColourProgram " + std::to_string(slot));

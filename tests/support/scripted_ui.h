@@ -105,15 +105,16 @@ public:
                                    : "PROGRESS " + std::string(text) + " " + std::to_string(done) +
                                          "/" + std::to_string(total));
     }
-    void ShowDatabaseState(std::string_view text) override
+    // "DATABASE", "USER" and "ASSIST" for each text that changed.
+    void ShowStatusBarTexts(const StatusBarTexts& texts) override
     {
-        Shown.push_back("DATABASE " + std::string(text));
+        static constexpr const char* kNames[] = {"DATABASE ", "USER ", "ASSIST "};
+        for (const StatusBarText which : ChangedStatusBarTexts(StatusBar, texts)) {
+            Shown.push_back(kNames[static_cast<int>(which)] + TextOf(texts, which));
+        }
+        StatusBar = texts;
     }
-    void ShowUser(std::string_view text) override { Shown.push_back("USER " + std::string(text)); }
-    void ShowRemoteAssistance(std::string_view text) override
-    {
-        Shown.push_back("ASSIST " + std::string(text));
-    }
+    StatusBarTexts StatusBar;
     void ShowAlarm(std::string_view change, std::string_view text) override
     {
         Shown.push_back("ALARM " + std::string(change) + " " + std::string(text));

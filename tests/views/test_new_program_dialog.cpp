@@ -139,10 +139,10 @@ protected:
     {
         return ui.Views().Create(Editor(), view_tests::TestGate(), nullptr);
     }
-    ProgramContext Context() { return {ui, store, Editor(), 9999, 9999, ports}; }
+    ProgramContext Context() { return {ui, store, Editor(), 9999, 9999, {ports, ports, ports}}; }
 
     // Nothing around the editor: no note uses a program, nothing is loaded in the unit.
-    class NoPorts : public ProgramPorts {
+    class NoPorts : public ProgramUsage, public ProgramSends, public ProgramDisplay {
     public:
         bool NoteUsesProgram(int) const override { return false; }
         void ProgramChanged(int, bool, bool) override {}

@@ -261,15 +261,15 @@ TEST(QtUiTest, TheTextsAtTheRightOfTheStatusBarNeverPushThePanels)
         EXPECT_GT(before[index].left(), before[index - 1].right()) << "Panel" << index;
     }
 
-    ui.ShowUser("Anna (capoturno)");
+    ui.ShowStatusBarTexts({.Database = {}, .User = "Anna (capoturno)", .RemoteAssistance = {}});
     LetTheLayoutSettle();
     EXPECT_EQ(PanelPlaces(window), before);
     EXPECT_TRUE(shown("UtenteCollegato"));
     EXPECT_EQ(label("UtenteCollegato")->text(), QStringLiteral("Anna (capoturno)"));
 
-    ui.ShowUser("Mario Rossi (capoturno)");
-    ui.ShowRemoteAssistance("Assistenza remota attiva fino alle 12:45");
-    ui.ShowDatabaseState("Database centrale non raggiungibile");
+    ui.ShowStatusBarTexts({.Database = "Database centrale non raggiungibile",
+                           .User = "Mario Rossi (capoturno)",
+                           .RemoteAssistance = "Assistenza remota attiva fino alle 12:45"});
     window.ShowCommandWaiting(true);
     LetTheLayoutSettle();
     EXPECT_EQ(PanelPlaces(window), before);

@@ -147,19 +147,11 @@ void QtUi::ShowStatusText(StatusTexts::Slot slot, std::string_view text)
     }
 }
 
-void QtUi::ShowDatabaseState(std::string_view text)
+void QtUi::ShowStatusBarTexts(const StatusBarTexts& texts)
 {
-    ShowStatusText(StatusTexts::DatabaseState, text);
-}
-
-void QtUi::ShowUser(std::string_view text)
-{
-    ShowStatusText(StatusTexts::User, text);
-}
-
-void QtUi::ShowRemoteAssistance(std::string_view text)
-{
-    ShowStatusText(StatusTexts::RemoteAssistance, text);
+    ShowStatusText(StatusTexts::DatabaseState, texts.Database);
+    ShowStatusText(StatusTexts::User, texts.User);
+    ShowStatusText(StatusTexts::RemoteAssistance, texts.RemoteAssistance);
 }
 
 void QtUi::MainWindowChanged()

@@ -43,9 +43,7 @@ public:
     void ShowTransfer(std::string_view text) override;
     void ShowProgress(std::string_view text, int done, int total) override;
     // A label at the right of the status bar, hidden while empty.
-    void ShowDatabaseState(std::string_view text) override;
-    void ShowUser(std::string_view text) override;
-    void ShowRemoteAssistance(std::string_view text) override;
+    void ShowStatusBarTexts(const StatusBarTexts& texts) override;
     // The banner draws the alarms from the main window's model, which changes with them.
     void ShowAlarm(std::string_view, std::string_view) override {}
     void ViewChanged(const ModalView& view) override;
