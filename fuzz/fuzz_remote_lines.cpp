@@ -42,9 +42,7 @@ public:
     void ShowNotice(std::string_view) override {}
     void ShowTransfer(std::string_view) override {}
     void ShowProgress(std::string_view, int, int) override {}
-    void ShowDatabaseState(std::string_view) override {}
-    void ShowUser(std::string_view) override {}
-    void ShowRemoteAssistance(std::string_view) override {}
+    void ShowStatusBarTexts(const ortavel::StatusBarTexts&) override {}
     void ShowAlarm(std::string_view, std::string_view) override {}
     void ViewChanged(const ortavel::ModalView&) override {}
     void MainWindowChanged() override {}
@@ -61,14 +59,16 @@ constexpr char kGreetFirst = '\xfe';
 }  // namespace
 
 // The rest of the program answers nothing, no trace is the technician's, and no event is kept.
-class NoPorts : public ortavel::RemotePorts,
+class NoPorts : public ortavel::UnitDownloads,
                 public ortavel::RemoteTraceSink,
                 public ortavel::EventSink {
 public:
     void Record(ortavel::EventKind, ortavel::EventSeverity, std::string_view) override {}
-    void ReloadWorkProgram(int) override {}
-    std::string PanelText(int) const override { return {}; }
-    std::string ProgramPath() const override { return {}; }
+    bool TransferRunning() const override { return false; }
+    void TransferStep() override {}
+    void LoadWorkProgramIntoUnit(int) override {}
+    bool LoadNoteIntoUnit(int) override { return false; }
+    int ProgramCount() const override { return 0; }
     bool TakeTrace(const ortavel::rcTracciaGrafica&) override { return false; }
 };
 
@@ -86,15 +86,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ortavel::EventLog log("/dev/null",
                                 [] { return ortavel::LocalDateTime{2026, 1, 1, 8, 0, 0}; });
     std::unique_ptr<ortavel::ReportPrinter> printer;
+    const ortavel::UnitLinkHandle noLink;
+    const ortavel::PanelKeepingUi panels(ui);
     ortavel::WeighingTests weighing({.ui = ui,
+                                     .link = noLink,
                                      .settings = settings,
                                      .state = state,
                                      .log = log,
                                      .printer = printer,
-                                     .workingFolder = ortavel::fuzz::Folder(),
-                                     .remoteTraces = ports});
+                                     .workingFolder = ortavel::fuzz::Folder()});
+    weighing.RouteTracesTo(ports);
     ortavel::RemoteSession session({.settings = settings,
-                                    .ports = ports,
+                                    .link = noLink,
+                                    .downloads = ports,
+                                    .panels = panels,
+                                    .programPath = {},
                                     .state = state,
                                     .mainWindow = mainWindow,
                                     .log = log,
