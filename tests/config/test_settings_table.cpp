@@ -156,7 +156,7 @@ const std::map<std::string, std::vector<Case>, std::less<>>& Cases()
         // Beyond the byte the key is unread; a text that is no number reads 0.
         {"patt# L#",
          {{"12", "12", "12"}, {"256", kUnread, "256"}, {"-1", kUnread, "-1"}, {"abc", "0", "0"}}},
-        {"ip", {{"10.0.0.7", "10.0.0.7", "10.0.0.7"}, {"", "", ""}}},
+        {"ip", {{"127.0.0.1", "127.0.0.1", "127.0.0.1"}, {"", "", ""}}},
         {"mac", {{"00:1a:2B:ff:10:7e", "00:1a:2B:ff:10:7e", "00:1a:2B:ff:10:7e"}, {"", "", ""}}},
         {"enc_rit_zero", {{"5", "5", "  5"}, {"65536", kUnread, "65536"}, {"5a", kUnread, "5a"}}},
         {"n_passi_enc", {{"65535", "65535", "65535"}, {"5", "5", "   5"}, {"-1", kUnread, "-1"}}},

@@ -41,12 +41,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !query->Busy(); }));
     }
 
+    // The failures, as the asking view would show them.
+    class RecordedFailures : public QueryFailures {
+    public:
+        void QueryFailed(const std::string& error) override { Lines.push_back(error); }
+        std::vector<std::string> Lines;
+    };
+
     testing::TempFolder folder;
     std::vector<std::string> answers;
-    std::vector<std::string> failures;
-    std::unique_ptr<BackgroundQuery> query = std::make_unique<BackgroundQuery>(
-        folder / "lotti.db", [this](const std::string& error) { failures.push_back(error); },
-        nullptr);
+    RecordedFailures recorded;
+    std::vector<std::string>& failures = recorded.Lines;
+    std::unique_ptr<BackgroundQuery> query =
+        std::make_unique<BackgroundQuery>(folder / "lotti.db", recorded, nullptr);
 };
 
 TEST_F(BackgroundQueryTest, TheLatestRequestReplacesOneNotYetStarted)

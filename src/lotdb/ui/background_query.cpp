@@ -95,10 +95,9 @@ void BackgroundQuery::Worker::Run()
     }
 }
 
-BackgroundQuery::BackgroundQuery(std::filesystem::path file, Failure failed, QObject* parent)
-    : QObject(parent),
-      worker_(std::make_shared<Worker>(std::move(file))),
-      failed_(std::move(failed))
+BackgroundQuery::BackgroundQuery(std::filesystem::path file, QueryFailures& failures,
+                                 QObject* parent)
+    : QObject(parent), worker_(std::make_shared<Worker>(std::move(file))), failures_(failures)
 {
     worker_->Helper = this;
     std::thread([worker = worker_] { worker->Run(); }).detach();
@@ -150,7 +149,7 @@ void BackgroundQuery::Finished(const Answer& answer, const std::string& error)
 {
     --unfinished_;
     if (!error.empty()) {
-        failed_(error);
+        failures_.QueryFailed(error);
     } else if (answer) {
         answer();
     }

@@ -15,6 +15,16 @@ namespace ortavel {
 
 class SqliteDatabase;
 
+// Told why a query failed (the database's text), on the helper's thread; the view that asked
+// answers. An interrupted query neither answers nor fails.
+class QueryFailures {
+public:
+    virtual void QueryFailed(const std::string& error) = 0;
+
+protected:
+    ~QueryFailures() = default;
+};
+
 class BackgroundQuery : public QObject {
 public:
     // What a query hands back, run on the helper's thread once the query ended.
@@ -23,11 +33,8 @@ public:
     // outlive them. Only the Answer it gives may use them, as it runs on the helper's thread
     // and never once the helper is gone.
     using Query = std::function<Answer(SqliteDatabase&)>;
-    // Why a query failed (the database's text), on the helper's thread. An interrupted query
-    // neither answers nor fails.
-    using Failure = std::function<void(const std::string&)>;
 
-    BackgroundQuery(std::filesystem::path file, Failure failed, QObject* parent);
+    BackgroundQuery(std::filesystem::path file, QueryFailures& failures, QObject* parent);
     ~BackgroundQuery() override;
     BackgroundQuery(const BackgroundQuery&) = delete;
     BackgroundQuery& operator=(const BackgroundQuery&) = delete;
@@ -47,7 +54,7 @@ private:
     void Finished(const Answer& answer, const std::string& error);
 
     std::shared_ptr<Worker> worker_;
-    Failure failed_;
+    QueryFailures& failures_;
     int unfinished_ = 0;
 };
 

@@ -144,8 +144,7 @@ std::optional<QColor> SeverityColour(EventSeverity severity)
 
 EventView::EventView(SqliteDatabase& db, EntryGate& gate, WallClock today, QWidget* parent)
     : QDialog(parent),
-      query_(new BackgroundQuery(
-          FileOf(db), [this](const std::string& error) { ShowError(error); }, this)),
+      query_(new BackgroundQuery(FileOf(db), *this, this)),
       model_(new EventTableModel(this))
 {
     setObjectName(QStringLiteral("Eventi"));
@@ -306,7 +305,7 @@ void EventView::ShowEvents(const EventFilter& filter, std::vector<StoredEvent> e
     count_->setText(text);
 }
 
-void EventView::ShowError(const std::string& error)
+void EventView::QueryFailed(const std::string& error)
 {
     count_->setText(QStringLiteral("Archivio degli eventi non leggibile: ") +
                     QString::fromStdString(error));

@@ -15,6 +15,7 @@
 
 #include "lotdb/event_store.h"
 #include "lotdb/history_period.h"
+#include "lotdb/ui/background_query.h"
 #include "platform/local_time.h"
 
 class QComboBox;
@@ -25,12 +26,11 @@ class QTableView;
 
 namespace ortavel {
 
-class BackgroundQuery;
 class EntryGate;
 class EventTableModel;
 class SqliteDatabase;
 
-class EventView : public QDialog {
+class EventView : public QDialog, private QueryFailures {
 public:
     // `today` gives the day the view opens on.
     EventView(SqliteDatabase& db, EntryGate& gate, WallClock today, QWidget* parent = nullptr);
@@ -47,7 +47,7 @@ private:
     QWidget* MakeFilters(EntryGate& gate);
     EventFilter Filter() const;
     void ShowEvents(const EventFilter& filter, std::vector<StoredEvent> events);
-    void ShowError(const std::string& error);
+    void QueryFailed(const std::string& error) override;
     void ChooseCsvFile();
 
     BackgroundQuery* query_;

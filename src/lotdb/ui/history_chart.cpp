@@ -61,7 +61,8 @@ void HistoryChart::Draw(const QString& title, const QStringList& labels,
     series_->append(bars);
     texts_ = labels;
     PlaceLabels();
-    const qreal highest = kilograms.isEmpty() ? 0 : *std::max_element(kilograms.begin(), kilograms.end());
+    const qreal highest =
+        kilograms.isEmpty() ? 0 : *std::max_element(kilograms.begin(), kilograms.end());
     // Whole kilograms on the axis: an empty chart still needs room for distinct labels.
     kilograms_->setRange(0, std::max<qreal>(highest, 10));
     kilograms_->applyNiceNumbers();
@@ -85,7 +86,8 @@ void HistoryChart::PlaceLabels()
     for (const QString& text : texts_) {
         widest = std::max(widest, metrics.horizontalAdvance(text) + kLabelRoom);
     }
-    const qsizetype fit = std::max<qsizetype>(1, static_cast<qsizetype>(width() * kPlotShare) / widest);
+    const qsizetype fit =
+        std::max<qsizetype>(1, static_cast<qsizetype>(width() * kPlotShare) / widest);
     const qsizetype every = std::max<qsizetype>(1, (texts_.size() + fit - 1) / fit);
     for (qsizetype at = 0; at < texts_.size(); at += every) {
         labels_->append(texts_[at], static_cast<qreal>(at));

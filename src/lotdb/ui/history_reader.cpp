@@ -8,16 +8,15 @@
 namespace ortavel {
 
 HistoryReader::HistoryReader(std::filesystem::path file, QObject* parent)
-    : QObject(parent),
-      query_(new BackgroundQuery(
-          std::move(file),
-          [this](const std::string& error) {
-              HistoryAnswer failed;
-              failed.Error = error;
-              Show(std::move(failed));
-          },
-          this))
+    : QObject(parent), query_(new BackgroundQuery(std::move(file), *this, this))
 {
+}
+
+void HistoryReader::QueryFailed(const std::string& error)
+{
+    HistoryAnswer failed;
+    failed.Error = error;
+    Show(std::move(failed));
 }
 
 HistoryReader::~HistoryReader() = default;

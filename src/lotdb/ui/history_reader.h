@@ -10,10 +10,9 @@
 #include <string>
 
 #include "lotdb/lot_history.h"
+#include "lotdb/ui/background_query.h"
 
 namespace ortavel {
-
-class BackgroundQuery;
 
 struct HistoryRequest {
     std::optional<HistoryFilter> Filter;  // none: the lots stay as they are
@@ -27,7 +26,7 @@ struct HistoryAnswer {
     std::string Error;  // why the database could not be read; empty when it was
 };
 
-class HistoryReader : public QObject {
+class HistoryReader : public QObject, private QueryFailures {
     Q_OBJECT
 
 public:
@@ -43,6 +42,7 @@ signals:
     void Answered();
 
 private:
+    void QueryFailed(const std::string& error) override;
     void Show(HistoryAnswer answer);
 
     BackgroundQuery* query_;

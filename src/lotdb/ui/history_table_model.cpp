@@ -58,16 +58,16 @@ int HistoryTableModel::columnCount(const QModelIndex& parent) const
 
 QStringList HistoryTableModel::Headers()
 {
-    return {QStringLiteral("Chiusa il"), QStringLiteral("Bolla"),    QStringLiteral("Produttore"),
-            QStringLiteral("Note"),      QStringLiteral("Cassone"),  QStringLiteral("Programma"),
+    return {QStringLiteral("Chiusa il"), QStringLiteral("Bolla"),   QStringLiteral("Produttore"),
+            QStringLiteral("Note"),      QStringLiteral("Cassone"), QStringLiteral("Programma"),
             QStringLiteral("Kg"),        QStringLiteral("Q.li/ora")};
 }
 
 QStringList HistoryTableModel::Cells(const ClosedLot& lot)
 {
-    const QString program =
-        lot.WorkProgram > 0 ? Joined(std::to_string(lot.WorkProgram), lot.WorkProgramName)
-                            : Utf8(lot.WorkProgramName);
+    const QString program = lot.WorkProgram > 0
+                                ? Joined(std::to_string(lot.WorkProgram), lot.WorkProgramName)
+                                : Utf8(lot.WorkProgramName);
     return {ShownTime(lot.ClosedAt),
             Utf8(lot.NoteNumber),
             Joined(lot.ProducerCode, lot.ProducerName),
